@@ -1,0 +1,9 @@
+// The window and documents are not built yet; until they are, the program
+// says so rather than pretending to run.
+
+#include <cstdio>
+
+int main() {
+    std::puts("Tavrik: the tiling model is built; the application window is not part of this build yet.");
+    return 0;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+// The geometry and display data of one tile kind: its outline with unit
+// edges, built from integer corner weights, its variant count, a mirror axis,
+// the heading of its icon, its two line patterns and lazily derived values.
+// A figure is built once and never changed; every lazy value is computed on
+// first read from the final vertices and weights and kept for good.
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/path.h"
+#include "tiling/geometry.h"
+#include "tiling/pattern.h"
+#include "tiling/shapes_fwd.h"
+
+namespace tavrik {
+
+// Constants the figure builders use.
+inline const double sqrt5 = std::sqrt(5.0);
+inline const double goldenRatio = (std::sqrt(5.0) + 1) / 2;
+inline const double sqrt3 = std::sqrt(3.0);
+inline const double cos72 = (std::sqrt(5.0) - 1) / 4;
+inline const double sin72 = std::sqrt(2 * std::sqrt(5.0) + 10) / 4;
+inline const double tan72 = std::sqrt(2 * std::sqrt(5.0) + 5);
+
+// The list in reverse order: the weights of a mirror twin.
+std::vector<int> reverseDividends(std::vector<int> dividends);
+
+class Figure {
+public:
+    static constexpr double defaultPatternAngle = 0.3 * std::numbers::pi;
+    static constexpr double defaultStarPatternAngle = 0.4 * std::numbers::pi;
+
+    Figure(Shapes tool, std::string name);
+    virtual ~Figure() = default;
+    Figure(const Figure&) = delete;
+    Figure& operator=(const Figure&) = delete;
+
+    // Stored values, set by the builder and then left alone.
+    Shapes tool;
+    std::vector<Vertex> vertices;  // counter-clockwise, unit edges, vertex 0 at the origin
+    std::vector<int> dividends;    // dividends[i] weights the corner at vertex (i + 1) mod n
+    int variantCount = 1;
+    std::string name;
+    Heading heading = Heading::south;
+    Axis axis = Axis::edge(0);
+    std::shared_ptr<Pattern> pattern;      // strapwork, contact angle 0.3π
+    std::shared_ptr<Pattern> starPattern;  // star pattern, contact angle 0.4π
+
+    // Stores the weights, sets the variant count and axis and walks the
+    // outline from vertex 1. Called once, on a figure still at [(0,0), (1,0)].
+    void setDividends(std::vector<int> weights);
+
+    // Lazily derived values.
+    virtual Vertex center() const;   // mean of the vertices, unless stored
+    void setCenter(Vertex center);   // a builder's exact centre, used as is
+    Vertex middle() const;           // centre of the box of the vertices and the origin
+    double radius() const;           // largest distance from the centre, at least 0.5
+    double area() const;             // signed, positive counter-clockwise
+    double minimumDistance() const;  // smallest distance between two vertices
+    double angle() const;            // smallest interior angle, degrees
+    const std::vector<double>& angles() const;  // first variantCount corners, degrees
+    int concave() const;             // reflex corners of the whole outline
+    const std::vector<Axis>& vertexAxes() const;
+    const std::vector<Axis>& edgeAxes() const;
+    const Path& path() const;        // closed outline
+    const Path& ballsPath() const;   // circles of diameter 1 on the vertices
+    const Path& ballsPath2() const;  // diameter 0.5
+    const Path& ballsPath3() const;  // diameter 0.25
+    const std::vector<Vertex>& points() const;  // outline inset by 1/32 of each edge
+
+    // The mirror tests of setDividends, for one edge or one vertex.
+    bool isEdgeAxis(int r) const;
+    bool isVertexAxis(int v) const;
+
+private:
+    void computeAngles() const;
+    const Path& balls(std::optional<Path>& cache, double diameter) const;
+
+    mutable std::optional<Vertex> center_;
+    mutable std::optional<Vertex> middle_;
+    mutable std::optional<double> radius_;
+    mutable std::optional<double> area_;
+    mutable std::optional<double> minimumDistance_;
+    mutable std::optional<double> angle_;
+    mutable std::vector<double> angles_;
+    mutable int concave_ = 0;
+    mutable std::optional<std::vector<Axis>> vertexAxes_;
+    mutable std::optional<std::vector<Axis>> edgeAxes_;
+    mutable std::optional<Path> path_;
+    mutable std::optional<Path> ballsPath_;
+    mutable std::optional<Path> ballsPath2_;
+    mutable std::optional<Path> ballsPath3_;
+    mutable std::optional<std::vector<Vertex>> points_;
+};
+
+}  // namespace tavrik

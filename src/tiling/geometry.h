@@ -1,0 +1,112 @@
+#pragma once
+
+// The small value types every geometric part of the tiling model shares, the
+// one tolerance it compares coordinates with, and three helpers over vertex
+// lists. Figure coordinates have unit edges; the y axis points up.
+
+#include <numbers>
+#include <span>
+
+namespace tavrik {
+
+// One tolerance, 2⁻⁹, in four fixed forms. Each use names the form it needs;
+// they are not interchangeable (strict and non-strict comparisons differ).
+inline constexpr double kTolerance = 1.0 / 512.0;
+// Two points are the same when their distance is below this.
+inline constexpr double kSamePointDistance = kTolerance;
+// Two points are the same when their squared distance is below this.
+inline constexpr double kSamePointSquaredDistance = kTolerance;
+// A cross product or determinant this small (in absolute value) is collinear or parallel.
+inline constexpr double kCollinear = kTolerance;
+// Boxes are widened by this on every side.
+inline constexpr double kWidening = kTolerance;
+
+struct Vertex {
+    double x = 0;
+    double y = 0;
+
+    // Exact comparison; a not-a-number coordinate equals nothing.
+    friend bool operator==(const Vertex&, const Vertex&) = default;
+};
+
+struct Line {
+    Vertex vertex0;
+    Vertex vertex1;
+};
+
+struct Corner {
+    Vertex vertex0;
+    Vertex vertex1;  // the corner itself
+    Vertex vertex2;
+};
+
+struct CrossingLine {
+    Vertex vertex0;
+    Vertex vertex1;
+    bool end = false;
+};
+
+struct Crossing {
+    Vertex vertex;
+    CrossingLine line0;
+    CrossingLine line1;
+};
+
+struct PathElement {
+    enum class Kind { move, line, close };
+    Kind kind = Kind::close;
+    double x = 0;
+    double y = 0;
+
+    static PathElement move(double x, double y) { return {Kind::move, x, y}; }
+    static PathElement line(double x, double y) { return {Kind::line, x, y}; }
+    static PathElement move(Vertex v) { return {Kind::move, v.x, v.y}; }
+    static PathElement line(Vertex v) { return {Kind::line, v.x, v.y}; }
+    static PathElement close() { return {Kind::close, 0, 0}; }
+
+    Vertex vertex() const { return {x, y}; }
+
+    friend bool operator==(const PathElement&, const PathElement&) = default;
+};
+
+struct Axis {
+    enum class Kind { vertex, edge };
+    Kind kind = Kind::edge;
+    int index = 0;
+
+    static Axis vertex(int index) { return {Kind::vertex, index}; }
+    static Axis edge(int index) { return {Kind::edge, index}; }
+
+    friend bool operator==(const Axis&, const Axis&) = default;
+};
+
+enum class Heading { east, north, west, southWest, south, southEast };
+
+constexpr double drawingAngle(Heading heading) {
+    constexpr double pi = std::numbers::pi;
+    switch (heading) {
+    case Heading::east: return 0;
+    case Heading::north: return pi / 2;
+    case Heading::west: return pi;
+    case Heading::southWest: return 5 * pi / 4;
+    case Heading::south: return 3 * pi / 2;
+    case Heading::southEast: return 7 * pi / 4;
+    }
+    return 0;
+}
+
+enum class Orientation { colinear, left, right };
+
+// The turn from a through b to c: `left` is counter-clockwise.
+Orientation orientation(Vertex a, Vertex b, Vertex c);
+
+// Even-odd test, ray to the right, strict: no tolerance.
+bool polygonContains(std::span<const Vertex> vertices, double x, double y);
+
+// Midpoint of edge i, edge n − 1 closing back to vertex 0. Stops on a bad index.
+Vertex edgeMidpoint(std::span<const Vertex> vertices, int i);
+
+// The axis point: the vertex, or the midpoint of the edge.
+Vertex axisPoint(std::span<const Vertex> vertices, Axis axis);
+
+}  // namespace tavrik

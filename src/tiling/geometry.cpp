@@ -9,7 +9,8 @@ namespace tavrik {
 namespace {
 
 bool samePoint(Vertex p, Vertex q) {
-    return std::hypot(p.x - q.x, p.y - q.y) < kSamePointDistance;
+    const double dx = p.x - q.x, dy = p.y - q.y;
+    return std::sqrt(dx * dx + dy * dy) < kSamePointDistance;
 }
 
 }  // namespace

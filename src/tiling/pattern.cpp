@@ -14,11 +14,22 @@ struct Vec {
 
 Vec sub(Vertex a, Vertex b) { return {a.x - b.x, a.y - b.y}; }
 Vertex add(Vertex a, Vec v) { return {a.x + v.x, a.y + v.y}; }
-Vec rotate(Vec v, double t) {
-    const double c = std::cos(t), s = std::sin(t);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
+struct Turn {
+    double c, s;
+    explicit Turn(double t) : c(std::cos(t)), s(std::sin(t)) {}
+};
+Vec rotate(Vec v, const Turn& t) { return {v.x * t.c - v.y * t.s, v.x * t.s + v.y * t.c}; }
+Vec rotate(Vec v, double t) { return rotate(v, Turn(t)); }
+double distance(Vertex a, Vertex b) {
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
-double distance(Vertex a, Vertex b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The turns of the a-ray (α − β) and of the b-ray (−(α + β)), computed once per construction.
+struct RayTurns {
+    Turn a, b;
+    RayTurns(double angle, double angle2) : a(angle - angle2), b(-(angle + angle2)) {}
+};
 Vertex midpoint(Vertex a, Vertex b) { return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5}; }
 bool colinear(Vertex a, Vertex b, Vertex c) { return orientation(a, b, c) == Orientation::colinear; }
 
@@ -46,13 +57,12 @@ std::optional<Vertex> rayCrossing(const Ray& r1, const Ray& r2) {
     return p;
 }
 
-}  // namespace
-
-Intersection Intersection::between(Vertex p0, Vertex p1, Vertex q0, Vertex q1, double angle, double angle2) {
+Intersection intersectionBetween(Vertex p0, Vertex p1, Vertex q0, Vertex q1, const RayTurns& turns) {
+    using Kind = Intersection::Kind;
     const Vertex m1 = midpoint(p0, p1), m2 = midpoint(q0, q1);
     const Vec d1 = sub(p1, p0), d2 = sub(q1, q0);
-    const Vec a1 = rotate(d1, angle - angle2), a2 = rotate(d2, angle - angle2);
-    const Vec b1 = rotate({-d1.x, -d1.y}, -(angle + angle2)), b2 = rotate({-d2.x, -d2.y}, -(angle + angle2));
+    const Vec a1 = rotate(d1, turns.a), a2 = rotate(d2, turns.a);
+    const Vec b1 = rotate({-d1.x, -d1.y}, turns.b), b2 = rotate({-d2.x, -d2.y}, turns.b);
     const Vertex A1 = add(m1, a1), B1 = add(m1, b1), A2 = add(m2, a2), B2 = add(m2, b2);
     const Vertex h = midpoint(m1, m2);
 
@@ -66,6 +76,12 @@ Intersection Intersection::between(Vertex p0, Vertex p1, Vertex q0, Vertex q1, d
     if (auto p = rayCrossing({m1, a1}, {m2, a2})) return {Kind::intersection, *p, IntersectionVariant::aa};
     if (auto p = rayCrossing({m1, b1}, {m2, b2})) return {Kind::intersection, *p, IntersectionVariant::bb};
     return {};
+}
+
+}  // namespace
+
+Intersection Intersection::between(Vertex p0, Vertex p1, Vertex q0, Vertex q1, double angle, double angle2) {
+    return intersectionBetween(p0, p1, q0, q1, RayTurns(angle, angle2));
 }
 
 Path makePath(std::span<const PathElement> elements) {
@@ -129,6 +145,7 @@ void Pattern::update(std::span<const Vertex> vertices, int variantCount, double 
             result.push_back(PathElement::close());
         }
     } else if (n >= 2) {
+        const RayTurns turns(angle, angle2);
         std::vector<Vertex> mids(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) mids[size_t(i)] = edgeMidpoint(vertices, i);
 
@@ -141,7 +158,7 @@ void Pattern::update(std::span<const Vertex> vertices, int variantCount, double 
             auto& list = lists[size_t(i)];
             for (int k = 1; k < n; ++k) {
                 const int j = (i + k) % n;
-                const Intersection x = Intersection::between(vertex(i), vertex(i + 1), vertex(j), vertex(j + 1), angle, angle2);
+                const Intersection x = intersectionBetween(vertex(i), vertex(i + 1), vertex(j), vertex(j + 1), turns);
                 if (x.kind == Intersection::Kind::none) continue;
                 if (!polygonContains(vertices, x.vertex.x, x.vertex.y)) continue;
                 Candidate c{{k, x}, 0, 0};
@@ -277,13 +294,14 @@ void Pattern::updateInner(std::span<const Vertex> vertices, int variantCount, do
     const int n = int(vertices.size());
     if (innerAngle > 0 && variantCount == 1 && n >= 7) {
         auto vertex = [&](int i) { return vertices[size_t(((i % n) + n) % n)]; };
+        const RayTurns turns(innerAngle, angle2);
         bool failed = false;
         int points = 0;
         for (int i = 1; i <= n && !failed; ++i) {
             const int e0 = i - 1, e1 = i, e2 = i + 1;
             const Intersection xs[2] = {
-                Intersection::between(vertex(e0), vertex(e0 + 1), vertex(e1), vertex(e1 + 1), innerAngle, angle2),
-                Intersection::between(vertex(e0), vertex(e0 + 1), vertex(e2), vertex(e2 + 1), innerAngle, angle2),
+                intersectionBetween(vertex(e0), vertex(e0 + 1), vertex(e1), vertex(e1 + 1), turns),
+                intersectionBetween(vertex(e0), vertex(e0 + 1), vertex(e2), vertex(e2 + 1), turns),
             };
             for (const Intersection& x : xs) {
                 if (!x.isCrossing(IntersectionVariant::ab)) continue;

@@ -56,6 +56,12 @@ public:
     // outline from vertex 1. Called once, on a figure still at [(0,0), (1,0)].
     void setDividends(std::vector<int> weights);
 
+    // Corner-pattern constructions, each for both line families (0.3π and
+    // 0.4π). The first empties both element lists; the other two append.
+    void makeSharpestCornerPatterns();
+    void makeRunPatterns(int dividend);
+    void makeCornerPatterns(const std::vector<int>& weights);
+
     // Lazily derived values.
     virtual Vertex center() const;   // mean of the vertices, unless stored
     void setCenter(Vertex center);   // a builder's exact centre, used as is

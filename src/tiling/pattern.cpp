@@ -1,5 +1,6 @@
 #include "tiling/pattern.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tiling/figure.h"
@@ -32,6 +33,53 @@ struct RayTurns {
 };
 Vertex midpoint(Vertex a, Vertex b) { return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5}; }
 bool colinear(Vertex a, Vertex b, Vertex c) { return orientation(a, b, c) == Orientation::colinear; }
+
+// polygonContains over one polygon for many points: the same even-odd test,
+// edge for edge, but only over the edges that span the point's height. Edge
+// (i, j) counts for height y exactly when min(yi, yj) ≤ y < max(yi, yj), so
+// between two consecutive vertex heights the counted set is fixed.
+class PolygonIndex {
+public:
+    explicit PolygonIndex(std::span<const Vertex> v) : v_(v) {
+        const size_t n = v.size();
+        for (const Vertex& p : v) heights_.push_back(p.y);
+        std::sort(heights_.begin(), heights_.end());
+        heights_.erase(std::unique(heights_.begin(), heights_.end()), heights_.end());
+        bands_.resize(heights_.size());
+        for (size_t i = 0; i < n; ++i) {
+            const double a = v[i].y, b = v[(i + 1) % n].y;
+            if (!(std::isfinite(a) && std::isfinite(b))) {
+                fallback_ = true;
+                return;
+            }
+            const double lo = std::min(a, b), hi = std::max(a, b);
+            for (size_t k = 0; k < heights_.size(); ++k)
+                if (lo <= heights_[k] && hi > heights_[k]) bands_[k].push_back(i);
+        }
+    }
+
+    bool contains(double x, double y) const {
+        if (fallback_ || !std::isfinite(y)) return polygonContains(v_, x, y);
+        auto it = std::upper_bound(heights_.begin(), heights_.end(), y);
+        if (it == heights_.begin()) return false;  // below every vertex
+        const size_t band = size_t(it - heights_.begin()) - 1;
+        const size_t n = v_.size();
+        bool inside = false;
+        for (size_t i : bands_[band]) {
+            const Vertex& vi = v_[i];
+            const Vertex& vj = v_[(i + 1) % n];
+            const double x0 = (y - vi.y) * (vj.x - vi.x) / (vj.y - vi.y) + vi.x;
+            if (x0 > x) inside = !inside;
+        }
+        return inside;
+    }
+
+private:
+    std::span<const Vertex> v_;
+    std::vector<double> heights_;
+    std::vector<std::vector<size_t>> bands_;
+    bool fallback_ = false;
+};
 
 struct Ray {
     Vertex m;  // start
@@ -146,6 +194,7 @@ void Pattern::update(std::span<const Vertex> vertices, int variantCount, double 
         }
     } else if (n >= 2) {
         const RayTurns turns(angle, angle2);
+        const PolygonIndex inside(vertices);
         std::vector<Vertex> mids(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) mids[size_t(i)] = edgeMidpoint(vertices, i);
 
@@ -160,7 +209,7 @@ void Pattern::update(std::span<const Vertex> vertices, int variantCount, double 
                 const int j = (i + k) % n;
                 const Intersection x = intersectionBetween(vertex(i), vertex(i + 1), vertex(j), vertex(j + 1), turns);
                 if (x.kind == Intersection::Kind::none) continue;
-                if (!polygonContains(vertices, x.vertex.x, x.vertex.y)) continue;
+                if (!inside.contains(x.vertex.x, x.vertex.y)) continue;
                 Candidate c{{k, x}, 0, 0};
                 if (x.kind == Intersection::Kind::inlined) {
                     c.key1 = c.key2 = distance(mids[size_t(i)], mids[size_t(j)]) / 2;

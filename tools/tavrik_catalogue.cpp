@@ -1,0 +1,32 @@
+// Developer tool: prints the catalogue as a table or JSON lines, or writes a
+// contact sheet of every kind. Not installed with the program.
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "catalogue_report.h"
+
+int main(int argc, char** argv) {
+    using namespace tavrik::tools;
+    if (argc == 2 && std::strcmp(argv[1], "--table") == 0) {
+        std::cout << catalogueTable();
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--json") == 0) {
+        std::cout << catalogueJson();
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--svg") == 0) {
+        std::ofstream file(argv[2], std::ios::binary);
+        file << contactSheetSvg();
+        if (!file.good()) {
+            std::fprintf(stderr, "tavrik-catalogue: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "usage: tavrik-catalogue --table | --json | --svg FILE\n");
+    return 2;
+}

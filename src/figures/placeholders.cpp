@@ -4,6 +4,7 @@
 // plain equilateral triangle, marked so that no check counts it as finished.
 
 #include "figures/builders.h"
+#include "figures/families.h"
 #include "tiling/catalogue.h"
 
 namespace tavrik {
@@ -26,5 +27,11 @@ void placeholder(Figure& f) {
     [[gnu::weak]] void builder(Figure& figure) { placeholder(figure); }
 #include "figures/placeholders.inc"
 #undef TAVRIK_PLACEHOLDER
+
+// A family not written yet leaves its callers' kinds as placeholders too.
+#define TAVRIK_FAMILY(name, count) \
+    [[gnu::weak]] void name(Figure& figure, TAVRIK_FAMILY_PARAMS_##count) { placeholder(figure); }
+#include "figures/families.inc"
+#undef TAVRIK_FAMILY
 
 }  // namespace tavrik

@@ -92,6 +92,16 @@ public:
         return true;
     }
     void expect(std::string_view word) { TAVRIK_CHECK(take(word), "malformed recipe"); }
+    double real() {
+        skipSpace();
+        double value = 0;
+        const bool negative = s_.substr(i_, 3) == "\u2212";
+        if (negative) i_ += 3;
+        const auto [end, ec] = std::from_chars(s_.data() + i_, s_.data() + s_.size(), value);
+        TAVRIK_CHECK(ec == std::errc(), "malformed recipe number");
+        i_ = size_t(end - s_.data());
+        return negative ? -value : value;
+    }
     int integer() {
         skipSpace();
         int sign = 1;
@@ -135,6 +145,13 @@ void interpret(const Recipe& r, std::string_view text, Sink&& sink) {
             const int i = in.integer();
             in.expect("]");
             return r.V(i);
+        }
+        if (in.take("(")) {
+            const double x = in.real();
+            in.expect(",");
+            const double y = in.real();
+            in.expect(")");
+            return {x, y};
         }
         TAVRIK_CHECK(false, "unknown point in recipe");
         return {};

@@ -43,7 +43,7 @@ public:
 
     // Runs a recipe written in the notation, e.g.
     // "move(M(3)); line(X(3,4)); line(M(4)); close; loop(0, 2, -1)".
-    // Points are M(i), X(i,j) and V[i]; a malformed recipe stops the program.
+    // Points are M(i), X(i,j), V[i] and literal (x, y); a malformed recipe stops the program.
     Recipe& run(std::string_view text);
 
 private:

@@ -47,6 +47,8 @@ TEST(Recipe, NotationPointsAgreeWithTheirDefinitions) {
     EXPECT_EQ(r.X(0, 1), Pattern::rayIntersection(f->vertices[0], f->vertices[1], f->vertices[1], f->vertices[2], r.t()));
     EXPECT_EQ(testing_support::describePoint(*f, r.t(), r.X(2, 3)), "X(2,3)");
     EXPECT_EQ(testing_support::describePoint(*f, r.t(), r.M(4)), "M(4)");
+    EXPECT_EQ(evaluateRecipe(*f, r.t(), "move((0.25, -1.5e-1)); line((\u22122, 3))"),
+              (std::vector{PathElement::move(0.25, -0.15), PathElement::line(-2, 3)}));
 }
 
 TEST(RecipeMatchers, AWrongIndexFails) {

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iostream>
 
+#include <QGuiApplication>
+
+#include "catalogue_png.h"
 #include "catalogue_report.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +30,15 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: tavrik-catalogue --table | --json | --svg FILE\n");
+    if (argc == 3 && std::strcmp(argv[1], "--png") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        if (!writeContactSheetPng(argv[2])) {
+            std::fprintf(stderr, "tavrik-catalogue: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "usage: tavrik-catalogue --table | --json | --svg FILE | --png FILE\n");
     return 2;
 }

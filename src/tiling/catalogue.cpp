@@ -92,11 +92,11 @@ void complete(Figure& f, const KindRow& r) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<Figure>> buildFigureTable() {
-    std::vector<std::unique_ptr<Figure>> table;
+std::vector<std::shared_ptr<Figure>> buildFigureTable() {
+    std::vector<std::shared_ptr<Figure>> table;
     table.reserve(kShapesCount);
     for (int i = 0; i < kShapesCount; ++i) {
-        auto f = std::make_unique<Figure>(Shapes(i), std::string(kRows[i].name));
+        auto f = std::make_shared<Figure>(Shapes(i), std::string(kRows[i].name));
         complete(*f, kRows[i]);
         table.push_back(std::move(f));
     }

@@ -15,18 +15,20 @@ namespace tavrik {
 class FigureTable {
 public:
     Figure& operator[](Shapes kind) const { return *figures_[size_t(int(kind))]; }
+    // The shared figure, for the tiles of the kind to hold.
+    const std::shared_ptr<Figure>& pointer(Shapes kind) const { return figures_[size_t(int(kind))]; }
     size_t size() const { return figures_.size(); }
 
 private:
     friend const FigureTable& figures();
-    explicit FigureTable(std::vector<std::unique_ptr<Figure>> figures) : figures_(std::move(figures)) {}
-    std::vector<std::unique_ptr<Figure>> figures_;
+    explicit FigureTable(std::vector<std::shared_ptr<Figure>> figures) : figures_(std::move(figures)) {}
+    std::vector<std::shared_ptr<Figure>> figures_;
 };
 
 const FigureTable& figures();
 
 // A fresh table, built exactly as the shared one; for benchmarks and tools.
-std::vector<std::unique_ptr<Figure>> buildFigureTable();
+std::vector<std::shared_ptr<Figure>> buildFigureTable();
 
 // One empty angle pattern per tile kind, at the kind's case index; new objects every call.
 std::vector<std::shared_ptr<Pattern>> makePatterns();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drawing_context.h"
 #include "platform/path.h"
 #include "tiling/geometry.h"
 #include "tiling/pattern.h"
@@ -80,6 +81,17 @@ public:
     const Path& ballsPath3() const;  // diameter 0.25
     const std::vector<Vertex>& points() const;  // outline inset by 1/32 of each edge
 
+    const Path& bezierPath() const;  // closed outline for printing
+
+    // The icon, turned so that the direction from the centre to the axis
+    // point follows the heading; drawn when shown, at the resolution shown.
+    void draw(DrawingContext& context, const Rect& rect) const;
+    void draw(DrawingContext& context, const Rect& rect, double angle) const;
+    const DeferredImage& image() const;         // 20 by 20 points
+    const DeferredImage& toolbarImage() const;  // 32 by 32 points
+    DeferredImage imageOfSize(Size size) const;
+    DeferredImage angledImage(Size size, double angle) const;
+
     // The mirror tests of setDividends, for one edge or one vertex.
     bool isEdgeAxis(int r) const;
     bool isVertexAxis(int v) const;
@@ -103,6 +115,9 @@ private:
     mutable std::optional<Path> ballsPath2_;
     mutable std::optional<Path> ballsPath3_;
     mutable std::optional<std::vector<Vertex>> points_;
+    mutable std::optional<Path> bezierPath_;
+    mutable std::optional<DeferredImage> image_;
+    mutable std::optional<DeferredImage> toolbarImage_;
 };
 
 }  // namespace tavrik

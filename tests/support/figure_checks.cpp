@@ -90,17 +90,17 @@ struct Chain {
 
 void checkPattern(const Figure& f, const std::vector<PathElement>& elements, double contactAngle, bool rosette,
                   Check chains, Check inside, Check contacts, const char* what, std::vector<Finding>& out) {
+    // Every fault is reported, and the chains that can be read are still
+    // checked for the outline and the contacts, so one fault hides no other.
     std::vector<Chain> list;
-    bool chainFault = false;
-    auto fault = [&](Check c, const std::string& detail) {
-        out.push_back({c, std::string(what) + ": " + detail});
-        if (c == chains) chainFault = true;
-    };
+    auto fault = [&](Check c, const std::string& detail) { out.push_back({c, std::string(what) + ": " + detail}); };
+    bool finite = true;
     for (size_t i = 0; i < elements.size(); ++i) {
         const PathElement& e = elements[i];
         if (e.kind != PathElement::Kind::close && !(std::isfinite(e.x) && std::isfinite(e.y))) {
             fault(chains, "element " + std::to_string(i) + " is not finite");
-            return;
+            finite = false;
+            continue;
         }
         switch (e.kind) {
         case PathElement::Kind::move:
@@ -110,21 +110,21 @@ void checkPattern(const Figure& f, const std::vector<PathElement>& elements, dou
         case PathElement::Kind::line:
             if (list.empty() || list.back().closed) {
                 fault(chains, "line at element " + std::to_string(i) + " outside a chain");
-                return;
+                list.push_back({{}, false});
             }
             list.back().points.push_back({e.x, e.y});
             break;
         case PathElement::Kind::close:
             if (list.empty() || list.back().closed) {
                 fault(chains, "close at element " + std::to_string(i) + " without a chain");
-                return;
+                break;
             }
             list.back().closed = true;
             break;
         }
     }
     if (!list.empty() && !list.back().closed) fault(chains, "last chain is not closed");
-    if (chainFault) return;
+    if (!finite) return;
 
     const auto& v = f.vertices;
     const size_t n = v.size();
@@ -132,16 +132,20 @@ void checkPattern(const Figure& f, const std::vector<PathElement>& elements, dou
         const auto& pts = list[c].points;
         const std::string where = "chain " + std::to_string(c);
         if (pts.size() < 2) {
-            fault(chains, where + " has fewer than two points");
-            continue;
+            if (list[c].closed) fault(chains, where + " has fewer than two points");
+            continue;  // a lone move is already reported as an open chain
         }
+        // An open chain has no closing segment; its ends are not judged as contacts.
+        const bool closed = list[c].closed;
         for (size_t k = 0; k < pts.size(); ++k) {
-            const P a = pts[k], b = pts[(k + 1) % pts.size()];
-            if (length(b - a) < 1e-9) fault(chains, where + " point " + std::to_string(k) + ": zero-length segment");
+            const bool lastOfOpen = !closed && k + 1 == pts.size();
+            const P a = pts[k], b = lastOfOpen ? pts[k] : pts[(k + 1) % pts.size()];
+            if (!lastOfOpen && length(b - a) < 1e-9) fault(chains, where + " point " + std::to_string(k) + ": zero-length segment");
             bool in = insideOrOn(v, a);
             for (double t : {0.25, 0.5, 0.75}) in = in && insideOrOn(v, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
             if (!in) fault(inside, where + " point " + std::to_string(k) + " or its segment leaves the outline");
             if (rosette || boundaryDistance(v, a) >= kClose) continue;
+            if (!closed && (k == 0 || k + 1 == pts.size())) continue;
             int edge = -1;
             for (size_t i = 0; i < n; ++i)
                 if (length(a - p(edgeMidpoint(v, int(i)))) < kClose) edge = int(i);

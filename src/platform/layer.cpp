@@ -1,0 +1,185 @@
+#include "platform/layer.h"
+
+#include <algorithm>
+
+#include "platform/check.h"
+
+namespace tavrik {
+
+namespace {
+
+struct MakeLayer : Layer {};
+struct MakeShapeLayer : ShapeLayer {};
+
+}  // namespace
+
+std::shared_ptr<Layer> Layer::make() { return std::make_shared<MakeLayer>(); }
+std::shared_ptr<ShapeLayer> ShapeLayer::make() { return std::make_shared<MakeShapeLayer>(); }
+
+Layer::~Layer() {
+    for (auto& sub : sublayers_) sub->superlayer_ = nullptr;
+}
+
+void Layer::addSublayer(const std::shared_ptr<Layer>& layer) { insertSublayer(layer, sublayers_.size()); }
+
+void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
+    TAVRIK_CHECK(layer && layer.get() != this, "a layer cannot contain itself");
+    for (const Layer* up = this; up; up = up->superlayer_) TAVRIK_CHECK(up != layer.get(), "a layer cannot contain its ancestor");
+    const std::shared_ptr<Layer> keep = layer;  // survives leaving its old superlayer
+    keep->removeFromSuperlayer();
+    index = std::min(index, sublayers_.size());
+    sublayers_.insert(sublayers_.begin() + long(index), keep);
+    keep->superlayer_ = this;
+    invalidateCache();
+    keep->damage();
+}
+
+void Layer::removeFromSuperlayer() {
+    Layer* super = superlayer_;
+    if (!super) return;
+    damage();
+    auto& list = super->sublayers_;
+    const auto it = std::find_if(list.begin(), list.end(), [this](const auto& l) { return l.get() == this; });
+    superlayer_ = nullptr;
+    if (it != list.end()) list.erase(it);  // may free this layer: nothing after this line
+    super->invalidateCache();
+}
+
+void Layer::removeAllSublayers() {
+    while (!sublayers_.empty()) sublayers_.back()->removeFromSuperlayer();
+}
+
+void Layer::setHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    damage();
+    hidden_ = hidden;
+    contentChanged();
+}
+
+void Layer::setOpacity(float opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    damage();
+}
+
+void Layer::setTransform(const AffineTransform& transform) {
+    if (transform == transform_) return;
+    damage();
+    transform_ = transform;
+    contentChanged();
+}
+
+void Layer::setPosition(Point position) {
+    if (position == position_) return;
+    damage();
+    position_ = position;
+    contentChanged();
+}
+
+void Layer::setBounds(const Rect& bounds) { bounds_ = bounds; }
+
+void Layer::setZPosition(double z) {
+    if (z == zPosition_) return;
+    zPosition_ = z;
+    damage();
+}
+
+AffineTransform Layer::toSuperlayer() const {
+    return AffineTransform::concat(transform_, AffineTransform::translation(position_.x, position_.y));
+}
+
+AffineTransform Layer::toRoot() const {
+    AffineTransform t;
+    for (const Layer* l = this; l->superlayer_; l = l->superlayer_) t = AffineTransform::concat(t, l->toSuperlayer());
+    return t;
+}
+
+const Layer& Layer::root() const {
+    const Layer* l = this;
+    while (l->superlayer_) l = l->superlayer_;
+    return *l;
+}
+
+Rect Layer::paintedBounds() const {
+    if (!paintedBounds_) {
+        Rect r = ownPaintedBounds();
+        for (const auto& sub : sublayers_) {
+            if (sub->hidden_) continue;
+            r = r.united(sub->toSuperlayer().applyToRect(sub->paintedBounds()));
+        }
+        paintedBounds_ = r;
+    }
+    return *paintedBounds_;
+}
+
+std::vector<const Layer*> Layer::drawingOrder() const {
+    std::vector<const Layer*> order;
+    order.reserve(sublayers_.size());
+    for (const auto& sub : sublayers_) order.push_back(sub.get());
+    std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) { return a->zPosition_ < b->zPosition_; });
+    return order;
+}
+
+void Layer::setDamageHandler(std::function<void(const Rect&)> handler) { damageHandler_ = std::move(handler); }
+
+void Layer::invalidateCache() {
+    for (Layer* l = this; l; l = l->superlayer_) {
+        l->paintedBounds_.reset();
+    }
+}
+
+void Layer::damageRect(const Rect& local) {
+    if (local.isNull()) return;
+    Rect r = local;
+    const Layer* l = this;
+    while (true) {
+        if (l->hidden_) return;  // nothing of a hidden subtree shows
+        if (!l->superlayer_) break;
+        r = l->toSuperlayer().applyToRect(r);
+        l = l->superlayer_;
+    }
+    if (l->damageHandler_) l->damageHandler_(r);
+}
+
+void Layer::damage() { damageRect(paintedBounds()); }
+
+void Layer::contentChanged() {
+    invalidateCache();
+    damage();
+}
+
+template <typename T>
+void ShapeLayer::change(T& field, const T& value) {
+    if (field == value) return;
+    damage();
+    field = value;
+    contentChanged();
+}
+
+void ShapeLayer::setPath(const Path& path) {
+    if (path.sameAs(path_)) return;
+    damage();
+    path_ = path;
+    pathBounds_.reset();
+    contentChanged();
+}
+
+void ShapeLayer::setFillColor(std::optional<Color> color) { change(fillColor_, color); }
+void ShapeLayer::setStrokeColor(std::optional<Color> color) { change(strokeColor_, color); }
+void ShapeLayer::setLineWidth(double width) { change(lineWidth_, width); }
+void ShapeLayer::setLineJoin(LineJoin join) { change(lineJoin_, join); }
+void ShapeLayer::setLineCap(LineCap cap) { change(lineCap_, cap); }
+void ShapeLayer::setMiterLimit(double limit) { change(miterLimit_, limit); }
+void ShapeLayer::setFillRule(FillRule rule) { change(fillRule_, rule); }
+
+Rect ShapeLayer::ownPaintedBounds() const {
+    if (!pathBounds_) pathBounds_ = path_.boundingBox();
+    const Rect box = *pathBounds_;
+    if (box.isNull()) return box;
+    if (!strokeColor_ || lineWidth_ <= 0) return box;
+    // A miter can reach miterLimit half-widths out; caps and round joins reach one.
+    const double reach = lineWidth_ / 2 * (lineJoin_ == LineJoin::miter ? std::max(miterLimit_, 1.0) : 1.5);
+    return box.insetBy(-reach, -reach);
+}
+
+}  // namespace tavrik

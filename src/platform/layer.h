@@ -1,0 +1,136 @@
+#pragma once
+
+// A retained tree of drawing layers: containers with an order, a transform,
+// visibility and opacity, and shape layers that fill and stroke a path.
+// Nothing animates: every change shows at the next paint. Layers are used on
+// the main thread only. A root can be given a damage handler that hears, in
+// root coordinates, the area every change below it touches, so a view can
+// repaint just that area.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/geometry.h"
+#include "platform/path.h"
+
+namespace tavrik {
+
+enum class LineJoin { miter, round, bevel };
+enum class LineCap { butt, round, square };
+
+class Layer : public std::enable_shared_from_this<Layer> {
+public:
+    static std::shared_ptr<Layer> make();
+    virtual ~Layer();
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    Layer* superlayer() const { return superlayer_; }
+    const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
+    // Adding a layer that has a superlayer moves it; it ends last (on top).
+    void addSublayer(const std::shared_ptr<Layer>& layer);
+    void insertSublayer(const std::shared_ptr<Layer>& layer, size_t index);
+    void removeFromSuperlayer();
+    void removeAllSublayers();
+
+    bool hidden() const { return hidden_; }
+    void setHidden(bool hidden);
+    float opacity() const { return opacity_; }
+    void setOpacity(float opacity);
+    // Local coordinates map to the superlayer's by the transform, then the position.
+    const AffineTransform& transform() const { return transform_; }
+    void setTransform(const AffineTransform& transform);
+    Point position() const { return position_; }
+    void setPosition(Point position);
+    const Rect& bounds() const { return bounds_; }
+    void setBounds(const Rect& bounds);
+    // Among siblings, a higher z position draws later; equal ones keep their order.
+    double zPosition() const { return zPosition_; }
+    void setZPosition(double z);
+
+    AffineTransform toSuperlayer() const;
+    AffineTransform toRoot() const;
+    const Layer& root() const;
+
+    // What this layer and its visible sublayers may paint, in local coordinates
+    // (null when nothing); cached and recomputed after changes.
+    Rect paintedBounds() const;
+
+    // Sublayers in drawing order (by z position, then insertion order).
+    std::vector<const Layer*> drawingOrder() const;
+
+    void setDamageHandler(std::function<void(const Rect&)> handler);
+
+    virtual bool isShapeLayer() const { return false; }
+
+protected:
+    Layer() = default;
+    // The area this layer draws itself, without sublayers, in local coordinates.
+    virtual Rect ownPaintedBounds() const { return Rect::null(); }
+    // Call around a change: before, to damage what was painted; after, what will be.
+    void damage();
+    void contentChanged();
+
+private:
+    void invalidateCache();
+    void damageRect(const Rect& local);
+
+    Layer* superlayer_ = nullptr;
+    std::vector<std::shared_ptr<Layer>> sublayers_;
+    bool hidden_ = false;
+    float opacity_ = 1;
+    AffineTransform transform_;
+    Point position_;
+    Rect bounds_;
+    double zPosition_ = 0;
+    std::function<void(const Rect&)> damageHandler_;
+    mutable std::optional<Rect> paintedBounds_;
+};
+
+class ShapeLayer : public Layer {
+public:
+    static std::shared_ptr<ShapeLayer> make();
+
+    const Path& path() const { return path_; }
+    void setPath(const Path& path);
+    // No colour means no fill or no stroke.
+    const std::optional<Color>& fillColor() const { return fillColor_; }
+    void setFillColor(std::optional<Color> color);
+    const std::optional<Color>& strokeColor() const { return strokeColor_; }
+    void setStrokeColor(std::optional<Color> color);
+    double lineWidth() const { return lineWidth_; }
+    void setLineWidth(double width);
+    LineJoin lineJoin() const { return lineJoin_; }
+    void setLineJoin(LineJoin join);
+    LineCap lineCap() const { return lineCap_; }
+    void setLineCap(LineCap cap);
+    double miterLimit() const { return miterLimit_; }
+    void setMiterLimit(double limit);
+    FillRule fillRule() const { return fillRule_; }
+    void setFillRule(FillRule rule);
+
+    bool isShapeLayer() const override { return true; }
+
+protected:
+    ShapeLayer() = default;
+    Rect ownPaintedBounds() const override;
+
+private:
+    template <typename T>
+    void change(T& field, const T& value);
+
+    Path path_;
+    std::optional<Color> fillColor_ = Color::black();
+    std::optional<Color> strokeColor_;
+    double lineWidth_ = 1;
+    LineJoin lineJoin_ = LineJoin::miter;
+    LineCap lineCap_ = LineCap::butt;
+    double miterLimit_ = 10;
+    FillRule fillRule_ = FillRule::nonZero;
+    mutable std::optional<Rect> pathBounds_;
+};
+
+}  // namespace tavrik

@@ -1,0 +1,44 @@
+#pragma once
+
+// Where our drawing stand-ins meet Qt: a layer tree and deferred images
+// painted with QPainter, and the drawing context on a QPainter.
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/drawing_context.h"
+#include "platform/layer.h"
+
+namespace tavrik::qt {
+
+QColor toQColor(const Color& color);
+QPainterPath toQPainterPath(const Path& path, FillRule rule = FillRule::nonZero);
+
+class QtDrawingContext : public DrawingContext {
+public:
+    explicit QtDrawingContext(QPainter& painter) : painter_(painter) {}
+    void save() override { painter_.save(); }
+    void restore() override { painter_.restore(); }
+    void concat(const AffineTransform& t) override;
+    void fillPath(const Path& path, const Color& color, FillRule rule) override;
+    void strokePath(const Path& path, const Color& color, const StrokeStyle& style) override;
+
+private:
+    QPainter& painter_;
+};
+
+// Paints the tree under `root`. `rootToDevice` maps root coordinates (y up)
+// to the painter's device coordinates (y down), flip included. Only the
+// damaged rectangle (device coordinates) is painted, and layers whose painted
+// bounds miss it are skipped.
+void paintLayerTree(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& damage);
+
+// The transform that shows the root rectangle `visible` (y up) on a device of
+// the given size in pixels (y down), the rectangle's top edge at the top.
+AffineTransform flipInto(const Rect& visible, double pixelsPerUnit);
+
+// Renders a deferred image at the given pixels per point.
+QImage renderImage(const DeferredImage& image, double scale);
+
+}  // namespace tavrik::qt

@@ -1,0 +1,368 @@
+#include "tiling/shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/check.h"
+#include "tiling/catalogue.h"
+
+namespace tavrik {
+
+Color statusColor(ShapeStatus status, const Color& shapeColor) {
+    switch (status) {
+    case ShapeStatus::live: return shapeColor;
+    case ShapeStatus::moving: return {1, 0, 0.39195982f, 0.8f};
+    case ShapeStatus::marked: return {0, 0, 0, 0.7f};
+    case ShapeStatus::copy: return {0.40157479f, 1, 0, 0.8f};
+    case ShapeStatus::cut: return {0.93269688f, 0.93725491f, 0, 0.8f};
+    }
+    return shapeColor;
+}
+
+Shape::Shape(std::shared_ptr<Figure> figure) : ShapeModel(std::move(figure)) {}
+
+std::shared_ptr<Shape> Shape::make(std::shared_ptr<Figure> figure) {
+    std::shared_ptr<Shape> tile(new Shape(std::move(figure)));
+    for (const auto& e : tile->edges()) e->shape = tile;
+    return tile;
+}
+
+std::shared_ptr<Shape> Shape::fromModel(const std::shared_ptr<ShapeModel>& model) {
+    TAVRIK_CHECK(model != nullptr, "no model to place");
+    if (auto tile = std::dynamic_pointer_cast<Shape>(model)) return tile;
+    auto tile = make(model->figurePtr());
+    tile->parent = model->parent;
+    tile->setCachedCenter(model->center());
+    tile->edgeOffset = model->edgeOffset;
+    tile->transformation = model->transformation;
+    tile->setCachedBorder(model->border());
+    tile->updateLayer();
+    return tile;
+}
+
+std::shared_ptr<Shape> Shape::copy() {
+    auto tile = make(figurePtr());
+    tile->setStrokeColor(strokeColor_);
+    tile->setStrokeColor2(strokeColor2_);
+    tile->setFillColor(fillColor_);
+    tile->setFillColor2(fillColor2_);
+    tile->setShapeColor(shapeColor_);
+    tile->transformation = transformation;
+    tile->layer()->setPath(layer()->path());
+    tile->copyGroupJoins(*this);
+    return tile;
+}
+
+void Shape::copyGroupJoins(const Shape& other) {
+    const auto& mine = edges();
+    const auto& theirs = other.edges();
+    TAVRIK_CHECK(theirs.size() >= mine.size(), "group joins copied from a smaller tile");
+    for (size_t i = 0; i < mine.size(); ++i) mine[i]->groupJoin = theirs[i]->groupJoin;
+}
+
+void Shape::removeLayers() {
+    using Getter = const std::shared_ptr<ShapeLayer>& (Shape::*)();
+    for (Getter get : {&Shape::layer, &Shape::borderLayer, &Shape::ballsLayer, &Shape::patternLayer, &Shape::patternLayer2,
+                      &Shape::patternLayer3, &Shape::starPatternLayer, &Shape::starPatternLayer2, &Shape::starPatternLayer3,
+                       &Shape::angleLayer, &Shape::angleLayer2, &Shape::angleLayer3})
+        (this->*get)()->removeFromSuperlayer();
+}
+
+void Shape::setStatus(ShapeStatus status) {
+    if (status == status_) return;
+    status_ = status;
+    applyStatusColor();
+}
+
+void Shape::applyStatusColor() {
+    const Color c = statusColor(status_, shapeColor_);
+    layer()->setFillColor(c);
+    ballsLayer()->setFillColor(c);
+}
+
+void Shape::setStrokeColor(const Color& c) {
+    strokeColor_ = c;
+    applyStrokeColor();
+}
+void Shape::setStrokeColor2(const Color& c) {
+    strokeColor2_ = c;
+    applyStrokeColor2();
+}
+void Shape::setFillColor(const Color& c) {
+    fillColor_ = c;
+    applyFillColor();
+}
+void Shape::setFillColor2(const Color& c) {
+    fillColor2_ = c;
+    applyFillColor2();
+}
+void Shape::setShapeColor(const Color& c) {
+    shapeColor_ = c;
+    applyShapeColor();
+}
+
+void Shape::applyStrokeColor() {
+    for (auto* l : {patternLayer().get(), starPatternLayer().get(), angleLayer().get()}) l->setStrokeColor(strokeColor_);
+}
+void Shape::applyStrokeColor2() {
+    for (auto* l : {patternLayer2().get(), starPatternLayer2().get(), angleLayer2().get()}) l->setStrokeColor(strokeColor2_);
+}
+void Shape::applyFillColor() {
+    for (auto* l : {patternLayer().get(), starPatternLayer().get(), angleLayer().get()}) l->setFillColor(fillColor_);
+}
+void Shape::applyFillColor2() {
+    for (auto* l : {patternLayer3().get(), starPatternLayer3().get(), angleLayer3().get()}) l->setFillColor(fillColor2_);
+}
+void Shape::applyShapeColor() {
+    layer()->setFillColor(shapeColor_);
+    ballsLayer()->setFillColor(shapeColor_);
+}
+
+const std::shared_ptr<ShapeLayer>& Shape::lazyLayer(std::shared_ptr<ShapeLayer>& slot) {
+    if (!slot) slot = ShapeLayer::make();
+    return slot;
+}
+
+const std::shared_ptr<ShapeLayer>& Shape::layer() { return lazyLayer(layer_); }
+const std::shared_ptr<ShapeLayer>& Shape::borderLayer() { return lazyLayer(borderLayer_); }
+const std::shared_ptr<ShapeLayer>& Shape::ballsLayer() { return lazyLayer(ballsLayer_); }
+const std::shared_ptr<ShapeLayer>& Shape::patternLayer() { return lazyLayer(patternLayer_); }
+const std::shared_ptr<ShapeLayer>& Shape::patternLayer2() { return lazyLayer(patternLayer2_); }
+const std::shared_ptr<ShapeLayer>& Shape::patternLayer3() { return lazyLayer(patternLayer3_); }
+const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer() { return lazyLayer(starPatternLayer_); }
+const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer2() { return lazyLayer(starPatternLayer2_); }
+const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer3() { return lazyLayer(starPatternLayer3_); }
+const std::shared_ptr<ShapeLayer>& Shape::angleLayer() { return lazyLayer(angleLayer_); }
+const std::shared_ptr<ShapeLayer>& Shape::angleLayer2() { return lazyLayer(angleLayer2_); }
+const std::shared_ptr<ShapeLayer>& Shape::angleLayer3() { return lazyLayer(angleLayer3_); }
+
+int64_t Shape::variant() {
+    if (!variant_) variant_ = orientationKey();
+    return *variant_;
+}
+
+int64_t Shape::orientationKey() const {
+    const Figure& catalogue = figures()[figure().tool];
+    const int v = catalogue.variantCount;
+    TAVRIK_CHECK(v >= 1, "a kind without variants");
+    const int64_t k = int64_t(catalogue.vertices.size()) / v;
+    const double turns = std::atan2(transformation.b, transformation.a) * double(k * 924) * 180 / std::numbers::pi;
+    // A non-finite angle is never converted to an integer.
+    const int64_t r = std::isfinite(turns) ? int64_t(std::round(turns)) : 0;
+    return (r + 13970880) % 332640;
+}
+
+namespace {
+
+// The border walk: every edge that is not group-joined, consecutive ones as
+// one polyline, in figure units; not closed.
+std::vector<PathElement> borderWalk(const std::vector<std::shared_ptr<Edge>>& edges) {
+    std::vector<PathElement> out;
+    bool penDown = false;
+    for (const auto& e : edges) {
+        if (!penDown) {
+            if (e->groupJoin) continue;
+            out.push_back(PathElement::move(e->vertex));
+            penDown = true;
+        } else {
+            out.push_back(PathElement::line(e->vertex));
+            if (e->groupJoin) penDown = false;
+        }
+    }
+    if (!out.empty() && penDown) out.push_back(PathElement::line(edges.front()->vertex));
+    return out;
+}
+
+}  // namespace
+
+void Shape::updateLayer() {
+    layer()->setPath(mapped(figure().path()));
+    updateBorderPath();
+    layer()->setStrokeColor(std::nullopt);
+    layer()->setFillColor(shapeColor_);
+    auto& border = *borderLayer();
+    border.setStrokeColor(borderColor);
+    border.setFillColor(std::nullopt);
+    border.setLineWidth(borderWidth);
+    border.setLineJoin(LineJoin::round);
+    border.setLineCap(LineCap::round);
+    auto& balls = *ballsLayer();
+    balls.setStrokeColor(borderColor);
+    balls.setFillColor(shapeColor_);
+    balls.setLineWidth(borderWidth);
+    balls.setLineJoin(LineJoin::round);
+}
+
+void Shape::updateBorderPath() { borderLayer()->setPath(borderPath()); }
+
+Path Shape::borderPath() const { return mapped(makePath(borderWalk(edges()))); }
+
+void Shape::updateBallsLayer(ShapeMode mode) {
+    const Figure& f = figure();
+    const Path& balls = mode == ShapeMode::smallerBallsLinePolygon ? f.ballsPath3()
+                        : mode == ShapeMode::ballsLinePolygon      ? f.ballsPath2()
+                                                                   : f.ballsPath();
+    ballsLayer()->setPath(mapped(balls));
+}
+
+namespace {
+
+void styleLines(ShapeLayer& outer, ShapeLayer& inner, const Color& stroke, const Color& fill, const Color& stroke2, double width,
+                double width2) {
+    outer.setStrokeColor(stroke);
+    outer.setFillColor(fill);
+    outer.setLineWidth(width);
+    outer.setLineJoin(LineJoin::miter);
+    outer.setMiterLimit(4);
+    outer.setFillRule(FillRule::evenOdd);
+    inner.setStrokeColor(stroke2);
+    inner.setFillColor(std::nullopt);
+    inner.setLineWidth(width2);
+    inner.setLineJoin(LineJoin::miter);
+    inner.setMiterLimit(4);
+}
+
+}  // namespace
+
+void Shape::updatePatternLayers(double width, double width2) {
+    if (figure().pattern->pathElements.size() < 2) return;
+    styleLines(*patternLayer(), *patternLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
+    updatePatternPaths();
+}
+
+void Shape::updatePatternPaths() {
+    Pattern& p = *figure().pattern;
+    patternLayer()->setPath(mapped(p.path()));
+    patternLayer2()->setPath(patternLayer()->path());
+    patternLayer3()->setPath(mapped(p.path2()));
+}
+
+void Shape::updateStarPatternLayers(double width, double width2) {
+    styleLines(*starPatternLayer(), *starPatternLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
+    updateStarPatternPaths();
+}
+
+void Shape::updateStarPatternPaths() {
+    Pattern& p = *figure().starPattern;
+    starPatternLayer()->setPath(mapped(p.path()));
+    starPatternLayer2()->setPath(starPatternLayer()->path());
+    starPatternLayer3()->setPath(mapped(p.path2()));
+}
+
+void Shape::updateAngleLayers(Pattern& pattern, double width, double width2) {
+    styleLines(*angleLayer(), *angleLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
+    if (pattern.pathElements.size() > 1) anglePatternPath(pattern);
+}
+
+void Shape::anglePatternPath(Pattern& pattern) {
+    angleLayer()->setPath(mapped(pattern.path()));
+    angleLayer2()->setPath(angleLayer()->path());
+    angleLayer3()->setPath(mapped(pattern.path2()));
+}
+
+void Shape::updateBorderColor() {
+    borderLayer()->setStrokeColor(borderColor);
+    ballsLayer()->setStrokeColor(borderColor);
+}
+
+void Shape::updateBorderWidth() {
+    borderLayer()->setLineWidth(borderWidth);
+    ballsLayer()->setLineWidth(borderWidth);
+}
+
+void Shape::updateTransformation() {
+    const auto p = parent.lock();
+    if (!p) return;
+    const auto next = p->next.lock();
+    const auto parentTile = p->shape.lock();
+    TAVRIK_CHECK(next && parentTile, "the parent edge has no next edge or no tile");
+    const auto own = p->edge.lock();
+    const bool applyOwn = edgeOffset > 0 && own != nullptr;
+    Vertex s{}, e{};
+    if (applyOwn) {
+        const auto ownNext = own->next.lock();
+        TAVRIK_CHECK(ownNext != nullptr, "an edge ring is broken");
+        s = own->vertex;
+        e = ownNext->vertex;
+    }
+    transformation = gluingTransformation(p->vertex, next->vertex, parentTile->transformation, s, e, applyOwn);
+}
+
+bool Shape::hasGroupJoin() const {
+    for (const auto& e : edges())
+        if (e->groupJoin) return true;
+    return false;
+}
+
+Path Shape::outlineBezierPath() const { return mapped(figure().bezierPath()); }
+
+Path Shape::borderBezierPath() const { return mapped(makePath(borderWalk(edges()))); }
+
+Path Shape::ballsBezierPath(double diameter) const {
+    PathBuilder b;
+    for (const auto& e : edges()) {
+        if (e->groupJoin) continue;
+        b.addEllipse({{e->vertex.x - diameter / 2, e->vertex.y - diameter / 2}, {diameter, diameter}});
+    }
+    return mapped(b.build());
+}
+
+std::vector<PathElement> Shape::groupOutlinePoints() const { return borderWalk(edges()); }
+
+void Shape::joinEdges(Shape& other) {
+    if (&other == this) return;
+    constexpr double kFar = 2560000;  // (1600 points)²: too far apart to share an edge
+    const auto& mine = edges();
+    const auto& theirs = other.edges();
+    auto squared = [](Point a, Point b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); };
+    for (const auto& e : mine) {
+        if (!e->join.expired()) continue;
+        const auto en = e->next.lock();
+        TAVRIK_CHECK(en != nullptr, "an edge ring is broken");
+        const Point p = transformation.apply({en->vertex.x, en->vertex.y});
+        const Point q0 = transformation.apply({e->vertex.x, e->vertex.y});
+        for (const auto& f : theirs) {
+            if (!f->join.expired()) continue;
+            const auto fn = f->next.lock();
+            TAVRIK_CHECK(fn != nullptr, "an edge ring is broken");
+            const double d1 = squared(p, other.transformation.apply({f->vertex.x, f->vertex.y}));
+            if (d1 > kFar) return;
+            if (d1 < kSamePointSquaredDistance) {
+                const double d2 = squared(q0, other.transformation.apply({fn->vertex.x, fn->vertex.y}));
+                if (d2 > kFar) return;
+                if (d2 < kSamePointSquaredDistance) {
+                    e->join = f;
+                    f->join = e;
+                    if (!e->neighbors.empty()) e->neighbors = {};
+                    if (!f->neighbors.empty()) f->neighbors = {};
+                    break;
+                }
+            }
+        }
+    }
+}
+
+std::shared_ptr<Shape> shapes::makeShape(Shapes kind) { return Shape::make(figures().pointer(kind)); }
+
+Rect rotatedBounds(const std::vector<std::shared_ptr<Edge>>& edges, double rotation) {
+    const AffineTransform r = AffineTransform::rotation(rotation * std::numbers::pi / 180);
+    bool any = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const auto& e : edges) {
+        const auto tile = e->shape.lock();
+        if (!tile) continue;
+        const Point p = r.apply(tile->transformation.apply({e->vertex.x, e->vertex.y}));
+        if (!any) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+            any = true;
+        } else {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    }
+    if (!any) return {{0, 0}, {0, 0}};
+    return {{x0, y0}, {x1 - x0, y1 - y0}};
+}
+
+}  // namespace tavrik

@@ -1,0 +1,134 @@
+#pragma once
+
+// A tile placed on the canvas: the placed-tile model plus everything that
+// draws it — twelve layers created on first use, six colours whose setters
+// recolour the layers at once, an editing status, the selection mark and a
+// cached orientation key.
+//
+// Layers are removed from the tree by removeLayers(), called on the main
+// thread at a defined point of a tile's removal; the destructor never touches
+// the layer tree, since the last reference to a tile may go on another thread.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/layer.h"
+#include "tiling/modes.h"
+#include "tiling/shape_model.h"
+
+namespace tavrik {
+
+enum class ShapeStatus { live, moving, marked, copy, cut };
+
+// The face colour of a status; `live` shows the tile's own colour.
+Color statusColor(ShapeStatus status, const Color& shapeColor);
+
+class Shape : public ShapeModel {
+public:
+    static std::shared_ptr<Shape> make(std::shared_ptr<Figure> figure);
+    // A chosen candidate as a placed tile; a tile comes back as itself.
+    static std::shared_ptr<Shape> fromModel(const std::shared_ptr<ShapeModel>& model);
+    std::shared_ptr<Shape> copy();
+    void copyGroupJoins(const Shape& other);
+    void removeLayers();
+
+    int64_t index = 0;
+    bool marked = false;
+    bool customShapesColors = false;
+    Color borderColor = Color::black();
+    double borderWidth = 2;
+
+    ShapeStatus status() const { return status_; }
+    void setStatus(ShapeStatus status);
+
+    const Color& strokeColor() const { return strokeColor_; }
+    const Color& strokeColor2() const { return strokeColor2_; }
+    const Color& fillColor() const { return fillColor_; }
+    const Color& fillColor2() const { return fillColor2_; }
+    const Color& shapeColor() const { return shapeColor_; }
+    // Each write recolours the layers, also when the value is unchanged.
+    void setStrokeColor(const Color& c);
+    void setStrokeColor2(const Color& c);
+    void setFillColor(const Color& c);
+    void setFillColor2(const Color& c);
+    void setShapeColor(const Color& c);
+    void applyStrokeColor();
+    void applyStrokeColor2();
+    void applyFillColor();
+    void applyFillColor2();
+    void applyShapeColor();
+
+    // The layers, each created on first use.
+    const std::shared_ptr<ShapeLayer>& layer();
+    const std::shared_ptr<ShapeLayer>& borderLayer();
+    const std::shared_ptr<ShapeLayer>& ballsLayer();
+    const std::shared_ptr<ShapeLayer>& patternLayer();
+    const std::shared_ptr<ShapeLayer>& patternLayer2();
+    const std::shared_ptr<ShapeLayer>& patternLayer3();
+    const std::shared_ptr<ShapeLayer>& starPatternLayer();
+    const std::shared_ptr<ShapeLayer>& starPatternLayer2();
+    const std::shared_ptr<ShapeLayer>& starPatternLayer3();
+    const std::shared_ptr<ShapeLayer>& angleLayer();
+    const std::shared_ptr<ShapeLayer>& angleLayer2();
+    const std::shared_ptr<ShapeLayer>& angleLayer3();
+
+    // The orientation key, computed on first read and kept.
+    int64_t variant();
+    int64_t orientationKey() const;
+
+    // Paths and styles of the layers.
+    void updateLayer();
+    void updateBorderPath();
+    Path borderPath() const;
+    void updateBallsLayer(ShapeMode mode);
+    void updatePatternLayers(double width, double width2);
+    void updatePatternPaths();
+    void updateStarPatternLayers(double width, double width2);
+    void updateStarPatternPaths();
+    void updateAngleLayers(Pattern& pattern, double width, double width2);
+    void anglePatternPath(Pattern& pattern);
+    void updateBorderColor();
+    void updateBorderWidth();
+    // Re-places the tile on its parent edge; only the transformation changes.
+    void updateTransformation();
+    bool hasGroupJoin() const;
+
+    // Paths for printing and the SVG writer.
+    Path outlineBezierPath() const;
+    Path borderBezierPath() const;
+    Path ballsBezierPath(double diameter) const;
+    std::vector<PathElement> groupOutlinePoints() const;  // figure units
+
+    // Links the coincident free edges of the two tiles.
+    void joinEdges(Shape& other);
+
+private:
+    explicit Shape(std::shared_ptr<Figure> figure);
+    const std::shared_ptr<ShapeLayer>& lazyLayer(std::shared_ptr<ShapeLayer>& slot);
+    Path mapped(const Path& path) const { return path.transformed(transformation); }
+    void applyStatusColor();
+
+    ShapeStatus status_ = ShapeStatus::live;
+    Color strokeColor_{56.f / 255, 2.f / 255, 218.f / 255, 1};
+    Color strokeColor2_ = Color::white();
+    Color fillColor_{0, 2.f / 3, 2.f / 3, 1};
+    Color fillColor2_{0, 2.f / 3, 2.f / 3, 0};
+    Color shapeColor_{1, 1, 1, 0.9f};
+    std::optional<int64_t> variant_;
+
+    std::shared_ptr<ShapeLayer> layer_, borderLayer_, ballsLayer_;
+    std::shared_ptr<ShapeLayer> patternLayer_, patternLayer2_, patternLayer3_;
+    std::shared_ptr<ShapeLayer> starPatternLayer_, starPatternLayer2_, starPatternLayer3_;
+    std::shared_ptr<ShapeLayer> angleLayer_, angleLayer2_, angleLayer3_;
+};
+
+namespace shapes {
+// A new placed tile of the kind, with the kind's figure from the table.
+std::shared_ptr<Shape> makeShape(Shapes kind);
+}  // namespace shapes
+
+// The box of the border edges' start points turned by `rotation` degrees
+// about the origin; edges whose tile is gone are skipped; no point gives the zero rectangle.
+Rect rotatedBounds(const std::vector<std::shared_ptr<Edge>>& edges, double rotation);
+
+}  // namespace tavrik

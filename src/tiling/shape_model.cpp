@@ -1,0 +1,129 @@
+#include "tiling/shape_model.h"
+
+#include <algorithm>
+
+#include "platform/check.h"
+#include "tiling/shape.h"
+
+namespace tavrik {
+
+ShapeModel::ShapeModel(std::shared_ptr<Figure> figure) : figure_(std::move(figure)) {
+    TAVRIK_CHECK(figure_ != nullptr, "a tile needs a figure");
+}
+
+ShapeModel::~ShapeModel() = default;
+
+const std::vector<std::shared_ptr<Edge>>& ShapeModel::edges() const {
+    if (!edges_) edges_ = makeEdges();
+    return *edges_;
+}
+
+const std::vector<Line>& ShapeModel::border() const {
+    if (!border_) border_ = makeBorder();
+    return *border_;
+}
+
+const Line& ShapeModel::bounds() const {
+    if (!bounds_) bounds_ = makeBounds();
+    return *bounds_;
+}
+
+Vertex ShapeModel::center() const {
+    if (!center_) {
+        const Vertex c = figure_->center();
+        const Point p = transformation.apply({c.x, c.y});
+        center_ = Vertex{p.x, p.y};
+    }
+    return *center_;
+}
+
+std::vector<std::shared_ptr<Edge>> ShapeModel::makeEdges() const {
+    TAVRIK_CHECK(!figure_->vertices.empty(), "a figure without vertices has no edges");
+    std::vector<std::shared_ptr<Edge>> ring;
+    ring.reserve(figure_->vertices.size());
+    for (const Vertex& v : figure_->vertices) ring.push_back(std::make_shared<Edge>(v));
+    for (size_t i = 0; i < ring.size(); ++i) ring[i]->next = ring[(i + 1) % ring.size()];
+    return ring;
+}
+
+std::vector<Line> ShapeModel::makeBorder() const {
+    std::vector<Line> out;
+    for (const auto& e : edges()) {
+        const auto next = e->next.lock();
+        TAVRIK_CHECK(next != nullptr, "an edge ring is broken");
+        const Point a = transformation.apply({e->vertex.x, e->vertex.y});
+        const Point b = transformation.apply({next->vertex.x, next->vertex.y});
+        out.push_back({{a.x, a.y}, {b.x, b.y}});
+    }
+    return out;
+}
+
+Line ShapeModel::makeBounds() const {
+    const Vertex c = center();
+    Vertex lo = c, hi = c;
+    for (const auto& e : edges()) {
+        const Point p = transformation.apply({e->vertex.x, e->vertex.y});
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {{lo.x - kWidening, lo.y - kWidening}, {hi.x + kWidening, hi.y + kWidening}};
+}
+
+void Edge::joinChild(const std::shared_ptr<Edge>& child) {
+    TAVRIK_CHECK(child != nullptr, "joining a missing edge");
+    const auto tile = child->shape.lock();
+    TAVRIK_CHECK(tile != nullptr, "the child edge's tile is gone");
+    const auto self = shared_from_this();
+    edge = child;
+    join = child;
+    child->join = self;
+    tile->parent = self;
+    tile->edgeOffset = child->index();
+}
+
+int Edge::index() const {
+    if (!index_) {
+        const auto tile = shape.lock();
+        TAVRIK_CHECK(tile != nullptr, "the edge's tile is gone");
+        const auto& ring = tile->edges();
+        const auto it = std::find_if(ring.begin(), ring.end(), [this](const auto& e) { return e.get() == this; });
+        TAVRIK_CHECK(it != ring.end(), "the edge is not in its tile");
+        index_ = int(it - ring.begin());
+    }
+    return *index_;
+}
+
+ShapeInfo ShapeInfo::of(const Shape& shape) {
+    ShapeInfo info;
+    if (const auto p = shape.parent.lock()) {
+        const auto parentTile = p->shape.lock();
+        TAVRIK_CHECK(parentTile != nullptr, "the parent edge's tile is gone");
+        info.parentShapeIndex = int(parentTile->index);
+        info.parentEdgeIndex = p->index();
+        info.hadParent = true;
+    } else {
+        info.transformation = shape.transformation;
+    }
+    info.index = int(shape.index);
+    info.tag = shapes::rawValue(shape.figure().tool);
+    info.edgeOffset = shape.edgeOffset;
+    info.marked = shape.marked;
+    info.fillColor = shape.fillColor();
+    info.fillColor2 = shape.fillColor2();
+    info.shapeColor = shape.shapeColor();
+    for (const auto& e : shape.edges()) info.groupJoins.push_back(e->groupJoin);
+    return info;
+}
+
+AffineTransform edgeMap(Vertex a, Vertex b) {
+    return {b.x - a.x, b.y - a.y, -(b.y - a.y), b.x - a.x, a.x, a.y};
+}
+
+AffineTransform gluingTransformation(Vertex v, Vertex n, const AffineTransform& parentTransformation, Vertex s, Vertex e,
+                                     bool applyOwnEdge) {
+    const AffineTransform toParentEdge = AffineTransform::concat(edgeMap(n, v), parentTransformation);
+    if (!applyOwnEdge) return toParentEdge;
+    return AffineTransform::concat(edgeMap(s, e).inverted(), toParentEdge);
+}
+
+}  // namespace tavrik

@@ -1,0 +1,137 @@
+#pragma once
+
+// The pieces a tile on the canvas is made of: a figure laid by an affine
+// transformation with its ring of edges, candidates offered at free edges,
+// the edges with their links to glued tiles, and snapshots for undo.
+//
+// Ownership: a tile owns its edges (shared_ptr); every link between edges and
+// from an edge to a tile is weak and reads as absent once the other side is
+// gone. An edge owns the candidates computed for it.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/geometry.h"
+#include "tiling/figure.h"
+#include "tiling/shapes.h"
+
+namespace tavrik {
+
+class Edge;
+class Shape;
+class NeighborModel;
+
+class ShapeModel : public std::enable_shared_from_this<ShapeModel> {
+public:
+    static constexpr double scale = 20;  // canvas points per figure unit of a root tile
+    static constexpr double copyDistanceSquared = 3200;
+    static constexpr double cutDistanceSquared = 7200;
+
+    explicit ShapeModel(std::shared_ptr<Figure> figure);
+    virtual ~ShapeModel();
+    ShapeModel(const ShapeModel&) = delete;
+    ShapeModel& operator=(const ShapeModel&) = delete;
+
+    const std::shared_ptr<Figure>& figurePtr() const { return figure_; }
+    const Figure& figure() const { return *figure_; }
+
+    std::weak_ptr<Edge> parent;  // the parent tile's edge this tile is glued to
+    int edgeOffset = 0;          // this tile's own edge glued to the parent
+    AffineTransform transformation;
+
+    // Lazy, built on first read and kept; changing the transformation later
+    // leaves them as they were, for the caller to mind.
+    const std::vector<std::shared_ptr<Edge>>& edges() const;
+    const std::vector<Line>& border() const;
+    const Line& bounds() const;  // a box: vertex0 the minimum corner, vertex1 the maximum, widened by 2⁻⁹
+    Vertex center() const;
+
+    std::vector<std::shared_ptr<Edge>> makeEdges() const;
+    std::vector<Line> makeBorder() const;
+    Line makeBounds() const;
+
+protected:
+    void setCachedCenter(Vertex center) const { center_ = center; }
+    void setCachedBorder(std::vector<Line> border) const { border_ = std::move(border); }
+
+private:
+    std::shared_ptr<Figure> figure_;
+    mutable std::optional<std::vector<std::shared_ptr<Edge>>> edges_;
+    mutable std::optional<std::vector<Line>> border_;
+    mutable std::optional<Line> bounds_;
+    mutable std::optional<Vertex> center_;
+
+    friend class Shape;
+};
+
+enum class Checked { unknown, ok, overlapping };
+
+// A candidate offered at a free edge, with its overlap verdict.
+class NeighborModel : public ShapeModel {
+public:
+    using ShapeModel::ShapeModel;
+    Checked checked = Checked::unknown;
+};
+
+using NeighborMap = std::map<Shapes, std::vector<std::shared_ptr<NeighborModel>>>;
+
+class Edge : public std::enable_shared_from_this<Edge> {
+public:
+    explicit Edge(Vertex vertex) : vertex(vertex) {}
+
+    Vertex vertex;               // start point in the owning figure's units; ends at next's vertex
+    std::weak_ptr<Edge> edge;    // the child's edge glued onto this one (parent side only)
+    std::weak_ptr<Edge> join;    // the edge glued to this one, on both sides
+    bool groupJoin = false;      // the glue lies inside a copied or grouped set of tiles
+    std::weak_ptr<Edge> next;    // the following edge of the same tile
+    std::weak_ptr<Shape> shape;  // the placed tile owning this edge; absent for a candidate's
+    NeighborMap neighbors;       // candidates per kind
+
+    // Glues the other edge's tile as a child onto this edge.
+    void joinChild(const std::shared_ptr<Edge>& child);
+    // The position of this edge in its tile's edges; the tile must exist.
+    int index() const;
+
+private:
+    mutable std::optional<int> index_;
+};
+
+// One chain of consecutive open edges, used while a copied group is turned into one figure.
+struct Edges {
+    std::vector<std::shared_ptr<Edge>> edges;
+    bool used = false;
+    std::weak_ptr<Edges> next;
+};
+
+// A value snapshot of a placed tile, kept by undo and paste.
+struct ShapeInfo {
+    int parentShapeIndex = 0;
+    int parentEdgeIndex = 0;
+    int index = 0;
+    int tag = 0;  // the kind's raw value
+    int edgeOffset = 0;
+    bool marked = false;
+    Color fillColor;
+    Color fillColor2;
+    Color shapeColor;
+    std::vector<bool> groupJoins;
+    // A root tile's record would otherwise read like one glued to edge 0 of
+    // tile 0: keep whether it had a parent and, if not, where it lay.
+    bool hadParent = false;
+    AffineTransform transformation;
+
+    static ShapeInfo of(const Shape& shape);
+};
+
+// F(A→B): takes (0,0) to a and (1,0) to b, turning and scaling by b − a.
+AffineTransform edgeMap(Vertex a, Vertex b);
+
+// Where a child glued by its own edge s→e onto the parent edge v→n lies: the
+// inverse of F(s→e), then F(n→v), then the parent's transformation.
+AffineTransform gluingTransformation(Vertex v, Vertex n, const AffineTransform& parentTransformation, Vertex s, Vertex e,
+                                     bool applyOwnEdge = true);
+
+}  // namespace tavrik

@@ -1,0 +1,106 @@
+// A small tiling painted offscreen through the Qt painter, pixels checked at
+// known points, so that a flipped axis or a wrong transform shows.
+
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_drawing.h"
+#include "tiling/shape.h"
+
+namespace tavrik {
+namespace {
+
+constexpr double kPixelsPerPoint = 4;
+const Rect kVisible{{-20, -20}, {80, 80}};  // canvas points, y up
+
+std::shared_ptr<Figure> squareFigure() {
+    auto f = std::make_shared<Figure>(Shapes::square, "Square");
+    f->setDividends({1, 1, 1, 1});
+    f->pattern->update(f->vertices, *f, f->pattern->angle, 0);
+    return f;
+}
+
+struct Scene {
+    std::shared_ptr<Layer> root = Layer::make();
+    std::shared_ptr<Layer> faces = Layer::make();
+    std::shared_ptr<Layer> lines = Layer::make();
+    std::vector<std::shared_ptr<Shape>> tiles;
+
+    Scene() {
+        root->addSublayer(faces);
+        root->addSublayer(lines);
+    }
+    void add(const std::shared_ptr<Shape>& tile) {
+        tile->setShapeColor({1, 0, 0, 1});
+        tile->setFillColor({1, 1, 0, 1});
+        tile->setStrokeColor({0, 0, 1, 1});
+        tile->updateLayer();
+        tile->updatePatternLayers(2, 0);
+        faces->addSublayer(tile->layer());
+        lines->addSublayer(tile->patternLayer());
+        tiles.push_back(tile);
+    }
+    QImage paint(QRectF damage = QRectF(0, 0, 320, 320)) const {
+        QImage image(320, 320, QImage::Format_ARGB32);
+        image.fill(QColor(0, 255, 0));
+        QPainter painter(&image);
+        qt::paintLayerTree(painter, *root, qt::flipInto(kVisible, kPixelsPerPoint), damage);
+        painter.end();
+        return image;
+    }
+};
+
+QRgb at(const QImage& image, double x, double y) {
+    const Point p = qt::flipInto(kVisible, kPixelsPerPoint).apply({x, y});
+    return image.pixel(int(p.x), int(p.y));
+}
+
+TEST(Render, TilesAndPatternLandWhereTheirCoordinatesSay) {
+    Scene scene;
+    auto root = Shape::make(squareFigure());
+    root->transformation = AffineTransform::scaling(20, 20);
+    scene.add(root);
+    // A second square on the top edge (edge 2) of the first: above it, y up.
+    auto top = Shape::make(squareFigure());
+    root->edges()[2]->joinChild(top->edges()[0]);
+    top->updateTransformation();
+    scene.add(top);
+    const QImage image = scene.paint();
+
+    const QRgb red = qRgb(255, 0, 0), yellow = qRgb(255, 255, 0), blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0);
+    EXPECT_EQ(at(image, 1.5, 1.5), red) << "inside the first tile, outside its pattern";
+    EXPECT_EQ(at(image, 10, 10), yellow) << "inside the pattern's closed chain";
+    EXPECT_EQ(at(image, 10, 30), yellow) << "the glued tile lies above";
+    EXPECT_EQ(at(image, 1.5, 38.5), red);
+    EXPECT_EQ(at(image, 10, -10), green) << "nothing below the first tile";
+    EXPECT_EQ(at(image, 30, 10), green) << "nothing to its right";
+    // On the strapwork line from the midpoint of edge 0 to the first crossing.
+    const auto& e = root->figure().pattern->pathElements;
+    const Vertex a = e[0].vertex(), b = e[1].vertex();
+    EXPECT_EQ(at(image, 20 * (a.x + b.x) / 2, 20 * (a.y + b.y) / 2), blue);
+}
+
+TEST(Render, OnlyTheDamagedRectangleIsPainted) {
+    Scene scene;
+    auto tile = Shape::make(squareFigure());
+    tile->transformation = AffineTransform::scaling(20, 20);
+    scene.add(tile);
+    // The device rectangle of canvas x from −20 to 5: the tile's left quarter only.
+    const QImage image = scene.paint(QRectF(0, 0, 100, 320));
+    EXPECT_EQ(at(image, 1.5, 1.5), qRgb(255, 0, 0));
+    EXPECT_EQ(at(image, 18.5, 1.5), qRgb(0, 255, 0)) << "outside the damage nothing is drawn";
+}
+
+TEST(Render, IconsDrawAtTheResolutionTheyAreShownAt) {
+    auto f = squareFigure();
+    const QImage small = qt::renderImage(f->image(), 1);
+    const QImage sharp = qt::renderImage(f->image(), 3);
+    EXPECT_EQ(small.width(), 20);
+    EXPECT_EQ(sharp.width(), 60);
+    // The square's outline spans about 12 to 48 pixels; its axes run along the diagonals and midlines.
+    EXPECT_EQ(sharp.pixel(30, 20), qRgba(255, 255, 255, 255)) << "the white face, off the faint spokes";
+    EXPECT_EQ(qAlpha(sharp.pixel(3, 12)), 0) << "transparent outside the outline and its axis rays";
+    EXPECT_GT(qAlpha(sharp.pixel(30, 2)), 0) << "an edge axis ray runs out of the outline";
+}
+
+}  // namespace
+}  // namespace tavrik

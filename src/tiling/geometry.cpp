@@ -8,9 +8,15 @@ namespace tavrik {
 
 namespace {
 
+// distance < ε, decided on the squared distance except within a hair of ε,
+// where the square root settles it exactly as the plain test would.
 bool samePoint(Vertex p, Vertex q) {
     const double dx = p.x - q.x, dy = p.y - q.y;
-    return std::sqrt(dx * dx + dy * dy) < kSamePointDistance;
+    const double s = dx * dx + dy * dy;
+    constexpr double e2 = kSamePointDistance * kSamePointDistance;
+    if (s >= e2) return false;
+    if (s < e2 * 0.999999) return true;
+    return std::sqrt(s) < kSamePointDistance;
 }
 
 }  // namespace

@@ -26,6 +26,28 @@ double distance(Vertex a, Vertex b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// |a − b| > limit, on squares where that is safe, exactly as the plain test.
+bool fartherThan(Vertex a, Vertex b, double limit) {
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    const double s = dx * dx + dy * dy;
+    const double l2 = limit * limit;
+    if (s <= l2) return false;
+    if (s > l2 * 1.000001) return true;
+    return std::sqrt(s) > limit;
+}
+
+// sqrt(a) > sqrt(b) for squared lengths, exactly as comparing the lengths.
+bool longer(double a, double b) {
+    if (a <= b) return false;
+    if (a > b * 1.000001) return true;
+    return std::sqrt(a) > std::sqrt(b);
+}
+
+double squaredDistance(Vertex a, Vertex b) {
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
 // The turns of the a-ray (α − β) and of the b-ray (−(α + β)), computed once per construction.
 struct RayTurns {
     Turn a, b;
@@ -95,23 +117,36 @@ std::optional<Vertex> rayCrossing(const Ray& r1, const Ray& r2) {
     const Vec dm = sub(r2.m, r1.m);
     const double s = (dm.y * w.x - dm.x * w.y) / det;
     const Vertex p = add(r1.m, {u.x * s, u.y * s});
-    if (!(distance(p, r1.m) > kSamePointDistance && distance(p, r2.m) > kSamePointDistance)) return std::nullopt;
+    if (!(fartherThan(p, r1.m, kSamePointDistance) && fartherThan(p, r2.m, kSamePointDistance))) return std::nullopt;
     auto ahead = [&p](const Ray& r) {
         const Vertex x = add(r.m, r.u);
-        const double px = distance(p, x);
-        return distance(r.m, x) > px || distance(r.m, p) > px;
+        const double px = squaredDistance(p, x);
+        return longer(squaredDistance(r.m, x), px) || longer(squaredDistance(r.m, p), px);
     };
     if (!ahead(r1) || !ahead(r2)) return std::nullopt;
     return p;
 }
 
-Intersection intersectionBetween(Vertex p0, Vertex p1, Vertex q0, Vertex q1, const RayTurns& turns) {
+// The two rays of one edge: computed once per edge, used for every pair.
+struct EdgeRays {
+    Vertex m;
+    Vec a, b;
+    Vertex A, B;  // reference points, one edge length out
+
+    EdgeRays(Vertex p0, Vertex p1, const RayTurns& turns) : m(midpoint(p0, p1)) {
+        const Vec d = sub(p1, p0);
+        a = rotate(d, turns.a);
+        b = rotate({-d.x, -d.y}, turns.b);
+        A = add(m, a);
+        B = add(m, b);
+    }
+};
+
+Intersection intersectionBetween(const EdgeRays& e1, const EdgeRays& e2) {
     using Kind = Intersection::Kind;
-    const Vertex m1 = midpoint(p0, p1), m2 = midpoint(q0, q1);
-    const Vec d1 = sub(p1, p0), d2 = sub(q1, q0);
-    const Vec a1 = rotate(d1, turns.a), a2 = rotate(d2, turns.a);
-    const Vec b1 = rotate({-d1.x, -d1.y}, turns.b), b2 = rotate({-d2.x, -d2.y}, turns.b);
-    const Vertex A1 = add(m1, a1), B1 = add(m1, b1), A2 = add(m2, a2), B2 = add(m2, b2);
+    const Vertex m1 = e1.m, m2 = e2.m;
+    const Vec a1 = e1.a, a2 = e2.a, b1 = e1.b, b2 = e2.b;
+    const Vertex A1 = e1.A, B1 = e1.B, B2 = e2.B, A2 = e2.A;
     const Vertex h = midpoint(m1, m2);
 
     if (colinear(m1, A1, m2)) {
@@ -129,7 +164,8 @@ Intersection intersectionBetween(Vertex p0, Vertex p1, Vertex q0, Vertex q1, con
 }  // namespace
 
 Intersection Intersection::between(Vertex p0, Vertex p1, Vertex q0, Vertex q1, double angle, double angle2) {
-    return intersectionBetween(p0, p1, q0, q1, RayTurns(angle, angle2));
+    const RayTurns turns(angle, angle2);
+    return intersectionBetween(EdgeRays(p0, p1, turns), EdgeRays(q0, q1, turns));
 }
 
 Path makePath(std::span<const PathElement> elements) {
@@ -197,6 +233,9 @@ void Pattern::update(std::span<const Vertex> vertices, int variantCount, double 
         const PolygonIndex inside(vertices);
         std::vector<Vertex> mids(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) mids[size_t(i)] = edgeMidpoint(vertices, i);
+        std::vector<EdgeRays> rays;
+        rays.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) rays.emplace_back(vertex(i), vertex(i + 1), turns);
 
         struct Candidate {
             OrderedIntersection entry;
@@ -207,7 +246,7 @@ void Pattern::update(std::span<const Vertex> vertices, int variantCount, double 
             auto& list = lists[size_t(i)];
             for (int k = 1; k < n; ++k) {
                 const int j = (i + k) % n;
-                const Intersection x = intersectionBetween(vertex(i), vertex(i + 1), vertex(j), vertex(j + 1), turns);
+                const Intersection x = intersectionBetween(rays[size_t(i)], rays[size_t(j)]);
                 if (x.kind == Intersection::Kind::none) continue;
                 if (!inside.contains(x.vertex.x, x.vertex.y)) continue;
                 Candidate c{{k, x}, 0, 0};
@@ -348,9 +387,10 @@ void Pattern::updateInner(std::span<const Vertex> vertices, int variantCount, do
         int points = 0;
         for (int i = 1; i <= n && !failed; ++i) {
             const int e0 = i - 1, e1 = i, e2 = i + 1;
+            const EdgeRays r0(vertex(e0), vertex(e0 + 1), turns);
             const Intersection xs[2] = {
-                intersectionBetween(vertex(e0), vertex(e0 + 1), vertex(e1), vertex(e1 + 1), turns),
-                intersectionBetween(vertex(e0), vertex(e0 + 1), vertex(e2), vertex(e2 + 1), turns),
+                intersectionBetween(r0, EdgeRays(vertex(e1), vertex(e1 + 1), turns)),
+                intersectionBetween(r0, EdgeRays(vertex(e2), vertex(e2 + 1), turns)),
             };
             for (const Intersection& x : xs) {
                 if (!x.isCrossing(IntersectionVariant::ab)) continue;

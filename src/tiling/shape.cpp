@@ -334,8 +334,8 @@ void Shape::joinEdges(Shape& other) {
                 if (d2 < kSamePointSquaredDistance) {
                     e->join = f;
                     f->join = e;
-                    if (!e->neighbors.empty()) e->neighbors = {};
-                    if (!f->neighbors.empty()) f->neighbors = {};
+                    if (!e->neighbors->empty()) e->neighbors->clear();
+                    if (!f->neighbors->empty()) f->neighbors->clear();
                     break;
                 }
             }

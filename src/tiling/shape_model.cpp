@@ -69,6 +69,79 @@ Line ShapeModel::makeBounds() const {
     return {{lo.x - kWidening, lo.y - kWidening}, {hi.x + kWidening, hi.y + kWidening}};
 }
 
+bool NeighborSlot::has(Shapes kind) const {
+    std::lock_guard lock(mutex_);
+    return entries_.count(kind) != 0;
+}
+
+bool NeighborSlot::empty() const { return count_.load(std::memory_order_acquire) == 0; }
+
+NeighborList NeighborSlot::candidates(Shapes kind) const {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(kind);
+    return it == entries_.end() ? NeighborList{} : it->second.list;
+}
+
+std::vector<Shapes> NeighborSlot::kinds() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Shapes> out;
+    for (const auto& [kind, entry] : entries_) out.push_back(kind);
+    return out;
+}
+
+std::optional<uint64_t> NeighborSlot::claim(Shapes kind) {
+    std::lock_guard lock(mutex_);
+    if (entries_.count(kind)) return std::nullopt;
+    const uint64_t g = nextGeneration_++;
+    entries_.emplace(kind, Entry{g, {}});
+    counted();
+    return g;
+}
+
+bool NeighborSlot::publish(Shapes kind, uint64_t generation, NeighborList candidates) {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(kind);
+    if (it == entries_.end() || it->second.generation != generation) return false;
+    auto& list = it->second.list;
+    list.insert(list.end(), std::make_move_iterator(candidates.begin()), std::make_move_iterator(candidates.end()));
+    return true;
+}
+
+std::optional<uint64_t> NeighborSlot::generation(Shapes kind) const {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(kind);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second.generation;
+}
+
+uint64_t NeighborSlot::preset(Shapes kind) {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(kind);
+    if (it != entries_.end()) return it->second.generation;
+    const uint64_t g = nextGeneration_++;
+    entries_.emplace(kind, Entry{g, {}});
+    counted();
+    return g;
+}
+
+void NeighborSlot::remove(Shapes kind) {
+    std::lock_guard lock(mutex_);
+    entries_.erase(kind);
+    counted();
+}
+
+void NeighborSlot::clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+    counted();
+}
+
+void NeighborSlot::set(Shapes kind, NeighborList candidates) {
+    std::lock_guard lock(mutex_);
+    entries_[kind] = Entry{nextGeneration_++, std::move(candidates)};
+    counted();
+}
+
 void Edge::joinChild(const std::shared_ptr<Edge>& child) {
     TAVRIK_CHECK(child != nullptr, "joining a missing edge");
     const auto tile = child->shape.lock();

@@ -8,8 +8,11 @@
 // from an edge to a tile is weak and reads as absent once the other side is
 // gone. An edge owns the candidates computed for it.
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -76,7 +79,54 @@ public:
     Checked checked = Checked::unknown;
 };
 
-using NeighborMap = std::map<Shapes, std::vector<std::shared_ptr<NeighborModel>>>;
+using NeighborList = std::vector<std::shared_ptr<NeighborModel>>;
+
+// The candidates of one edge, per kind: where background operations hand
+// their results to the main thread. Each entry carries a generation number;
+// a worker claims an entry, builds its candidates privately and publishes
+// them only if the entry still has the generation it claimed, so results for
+// an entry that was removed or replaced meanwhile are dropped. The lock is
+// held only to read or swap lists, never while computing. After a candidate
+// is published only the main thread touches it.
+class NeighborSlot {
+public:
+    // A kind present (also with an empty list) is never computed again.
+    bool has(Shapes kind) const;
+    bool empty() const;
+    // The candidates of a kind, in edge offset order; empty when absent.
+    NeighborList candidates(Shapes kind) const;
+    std::vector<Shapes> kinds() const;
+
+    // Worker: makes the kind present with an empty list and returns its
+    // generation, or nothing when the kind is present already.
+    std::optional<uint64_t> claim(Shapes kind);
+    // Worker: appends to the kind's list if it still has that generation.
+    bool publish(Shapes kind, uint64_t generation, NeighborList candidates);
+    // The generation of a kind's entry, if present.
+    std::optional<uint64_t> generation(Shapes kind) const;
+
+    // Main thread: give a kind an empty entry when it has none (a new generation).
+    uint64_t preset(Shapes kind);
+    // Main thread: drop a kind's entry, or every entry.
+    void remove(Shapes kind);
+    void clear();
+    // Main thread: set a kind's list outright (a new generation).
+    void set(Shapes kind, NeighborList candidates);
+
+private:
+    struct Entry {
+        uint64_t generation;
+        NeighborList list;
+    };
+    void counted() { count_.store(entries_.size(), std::memory_order_release); }
+
+    mutable std::mutex mutex_;
+    uint64_t nextGeneration_ = 1;
+    std::map<Shapes, Entry> entries_;
+    // The number of entries, readable without the lock: linking thousands of
+    // edges asks mostly whether there is anything to drop.
+    std::atomic<size_t> count_{0};
+};
 
 class Edge : public std::enable_shared_from_this<Edge> {
 public:
@@ -88,7 +138,8 @@ public:
     bool groupJoin = false;      // the glue lies inside a copied or grouped set of tiles
     std::weak_ptr<Edge> next;    // the following edge of the same tile
     std::weak_ptr<Shape> shape;  // the placed tile owning this edge; absent for a candidate's
-    NeighborMap neighbors;       // candidates per kind
+    // Candidates per kind; shared so that an operation can still hand over to it.
+    std::shared_ptr<NeighborSlot> neighbors = std::make_shared<NeighborSlot>();
 
     // Glues the other edge's tile as a child onto this edge.
     void joinChild(const std::shared_ptr<Edge>& child);

@@ -219,14 +219,14 @@ TEST(Shape, JoinEdgesLinksCoincidentFreeEdges) {
 
     const auto b = rootSquare();
     b->transformation = AffineTransform::concat(b->transformation, AffineTransform::translation(20, 0));
-    a->edges()[1]->neighbors[Shapes::square] = {std::make_shared<NeighborModel>(squareFigure())};
+    a->edges()[1]->neighbors->set(Shapes::square, {std::make_shared<NeighborModel>(squareFigure())});
     a->joinEdges(*b);
     int links = 0;
     for (const auto& e : a->edges()) links += !e->join.expired();
     EXPECT_EQ(links, 1);
     EXPECT_EQ(a->edges()[1]->join.lock(), b->edges()[3]);
     EXPECT_EQ(b->edges()[3]->join.lock(), a->edges()[1]);
-    EXPECT_TRUE(a->edges()[1]->neighbors.empty()) << "candidates of a joined edge are dropped";
+    EXPECT_TRUE(a->edges()[1]->neighbors->empty()) << "candidates of a joined edge are dropped";
 
     const auto far = rootSquare();
     far->transformation = AffineTransform::concat(far->transformation, AffineTransform::translation(5000, 0));

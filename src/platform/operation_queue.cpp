@@ -1,0 +1,229 @@
+#include "platform/operation_queue.h"
+
+#include <algorithm>
+
+#include "platform/check.h"
+
+namespace tavrik {
+
+namespace {
+
+struct BlockOperation : Operation {
+    std::function<void()> block;
+    explicit BlockOperation(std::function<void()> b) : block(std::move(b)) {}
+    void main() override { block(); }
+};
+
+}  // namespace
+
+OperationQueue::OperationQueue(std::string name, int maxConcurrentOperations, int qualityOfService)
+    : name_(std::move(name)), maxConcurrent_(std::max(1, maxConcurrentOperations)), qualityOfService_(qualityOfService) {}
+
+OperationQueue::~OperationQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& e : waiting_) e.operation->cancel();
+        waiting_.clear();
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+}
+
+void OperationQueue::addOperation(std::shared_ptr<Operation> operation) {
+    TAVRIK_CHECK(operation != nullptr, "no operation to queue");
+    std::lock_guard lock(mutex_);
+    TAVRIK_CHECK(!stopping_, "queueing on a queue that is going away");
+    waiting_.push_back({std::move(operation), nextSequence_++});
+    if (idleThreads_ == 0 && int(threads_.size()) < maxConcurrent_) {
+        threads_.emplace_back([this] { work(); });
+    } else {
+        wake_.notify_one();
+    }
+}
+
+void OperationQueue::addOperation(std::function<void()> block, QueuePriority priority) {
+    auto op = std::make_shared<BlockOperation>(std::move(block));
+    op->queuePriority = priority;
+    addOperation(std::move(op));
+}
+
+void OperationQueue::cancelAllOperations() {
+    cancelOperations([](const Operation&) { return true; });
+}
+
+void OperationQueue::cancelOperations(const std::function<bool(const Operation&)>& matching) {
+    std::lock_guard lock(mutex_);
+    // Running operations are cancelled through their flag; waiting ones too,
+    // and they are skipped when their turn comes.
+    for (auto& e : waiting_)
+        if (matching(*e.operation)) e.operation->cancel();
+}
+
+void OperationQueue::waitUntilAllOperationsAreFinished() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return waiting_.empty() && running_ == 0; });
+}
+
+size_t OperationQueue::operationCount() const {
+    std::lock_guard lock(mutex_);
+    return waiting_.size() + size_t(running_);
+}
+
+int OperationQueue::threadCount() const {
+    std::lock_guard lock(mutex_);
+    return int(threads_.size());
+}
+
+void OperationQueue::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        ++idleThreads_;
+        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        --idleThreads_;
+        if (stopping_) return;
+        // Highest priority first, then the earliest queued.
+        auto best = std::min_element(waiting_.begin(), waiting_.end(), [](const Entry& a, const Entry& b) {
+            if (a.operation->queuePriority != b.operation->queuePriority)
+                return int(a.operation->queuePriority) > int(b.operation->queuePriority);
+            return a.sequence < b.sequence;
+        });
+        std::shared_ptr<Operation> op = std::move(best->operation);
+        waiting_.erase(best);
+        ++running_;
+        lock.unlock();
+        if (!op->isCancelled()) op->main();  // cancelled before it started: nothing at all
+        op->finished_.store(true, std::memory_order_release);
+        op.reset();
+        lock.lock();
+        --running_;
+        if (waiting_.empty() && running_ == 0) idle_.notify_all();
+    }
+}
+
+MainThreadQueue& MainThreadQueue::shared() {
+    static MainThreadQueue queue;
+    return queue;
+}
+
+void MainThreadQueue::post(std::function<void()> function) {
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(std::move(function));
+        wake = wakeUp_;
+    }
+    if (wake) wake();
+}
+
+size_t MainThreadQueue::drain() {
+    size_t ran = 0;
+    for (;;) {
+        std::function<void()> next;
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty()) return ran;
+            next = std::move(pending_.front());
+            pending_.pop_front();
+        }
+        next();
+        ++ran;
+    }
+}
+
+void MainThreadQueue::setWakeUp(std::function<void()> wakeUp) {
+    std::lock_guard lock(mutex_);
+    wakeUp_ = std::move(wakeUp);
+}
+
+namespace {
+
+// A fixed pool for parallelFor: started on first use, one thread per core
+// beyond the caller, who works too.
+class LoopPool {
+public:
+    static LoopPool& shared() {
+        static LoopPool pool;
+        return pool;
+    }
+
+    void run(size_t count, const std::function<void(size_t)>& body) {
+        if (count == 0) return;
+        std::unique_lock<std::mutex> callers(callerMutex_);  // one loop at a time
+        if (threads_.empty() || count == 1) {
+            for (size_t i = 0; i < count; ++i) body(i);
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            body_ = &body;
+            count_ = count;
+            // Work is taken in chunks, so that small bodies do not all contend for the counter.
+            chunk_ = std::max<size_t>(1, count / ((threads_.size() + 1) * 16));
+            next_.store(0);
+            active_ = int(threads_.size());
+            ++round_;
+        }
+        wake_.notify_all();
+        drainWork();
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return active_ == 0; });
+        body_ = nullptr;
+    }
+
+    ~LoopPool() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+
+private:
+    LoopPool() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 1; i < std::min(cores, 16u); ++i) threads_.emplace_back([this] { work(); });
+    }
+
+    void drainWork() {
+        for (;;) {
+            const size_t first = next_.fetch_add(chunk_);
+            if (first >= count_) return;
+            const size_t last = std::min(count_, first + chunk_);
+            for (size_t i = first; i < last; ++i) (*body_)(i);
+        }
+    }
+
+    void work() {
+        uint64_t seen = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
+            if (stopping_) return;
+            seen = round_;
+            lock.unlock();
+            drainWork();
+            lock.lock();
+            if (--active_ == 0) done_.notify_all();
+        }
+    }
+
+    std::mutex callerMutex_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void(size_t)>* body_ = nullptr;
+    size_t count_ = 0;
+    size_t chunk_ = 1;
+    std::atomic<size_t> next_{0};
+    int active_ = 0;
+    uint64_t round_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace
+
+void parallelFor(size_t count, const std::function<void(size_t)>& body) { LoopPool::shared().run(count, body); }
+
+}  // namespace tavrik

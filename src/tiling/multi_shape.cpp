@@ -1,0 +1,277 @@
+#include "tiling/multi_shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <map>
+#include <mutex>
+
+#include "platform/check.h"
+
+namespace tavrik {
+
+namespace {
+
+std::mutex currentMutex;
+std::shared_ptr<MultiShape>& currentGroup() {
+    static std::shared_ptr<MultiShape> group;
+    return group;
+}
+
+Point canvasPoint(const Edge& e) {
+    const auto tile = e.shape.lock();
+    TAVRIK_CHECK(tile != nullptr, "a group edge without its tile");
+    return tile->transformation.apply({e.vertex.x, e.vertex.y});
+}
+
+double squared(Point a, Point b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
+// Open edges starting at nearly the same canvas point, found through a grid
+// of cells wider than the tolerance.
+class StartIndex {
+public:
+    void add(const std::shared_ptr<Edge>& e) {
+        const Point p = canvasPoint(*e);
+        cells_[key(p)].push_back({p, e.get()});
+    }
+    int countAt(Point p) const {
+        int count = 0;
+        const auto [cx, cy] = key(p);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy) {
+                const auto it = cells_.find({cx + dx, cy + dy});
+                if (it == cells_.end()) continue;
+                for (const auto& [q, e] : it->second) count += squared(p, q) < kSamePointSquaredDistance;
+            }
+        return count;
+    }
+
+private:
+    static std::pair<long long, long long> key(Point p) {
+        return {(long long)std::floor(p.x / kCell), (long long)std::floor(p.y / kCell)};
+    }
+    static constexpr double kCell = 0.25;
+    std::map<std::pair<long long, long long>, std::vector<std::pair<Point, const Edge*>>> cells_;
+};
+
+}  // namespace
+
+std::shared_ptr<MultiShape> MultiShape::current() {
+    std::lock_guard lock(currentMutex);
+    return currentGroup();
+}
+
+void MultiShape::setCurrent(std::shared_ptr<MultiShape> group) {
+    std::shared_ptr<MultiShape> previous;
+    {
+        std::lock_guard lock(currentMutex);
+        previous = std::move(currentGroup());
+        currentGroup() = std::move(group);
+    }
+    // `previous` is released here, outside the lock.
+}
+
+std::shared_ptr<MultiShape> MultiShape::make(const std::shared_ptr<Shape>& selected, std::vector<std::shared_ptr<Shape>> templates) {
+    TAVRIK_CHECK(selected != nullptr, "a group needs its grabbed tile");
+    TAVRIK_CHECK(std::find(templates.begin(), templates.end(), selected) != templates.end(), "the grabbed tile is not in the group");
+    std::shared_ptr<MultiShape> group(new MultiShape());
+    group->figure_ = std::make_shared<Figure>(Shapes::multi, "Multi");
+    group->figure_->vertices.clear();
+    group->selected_ = selected;
+    group->templates_ = std::move(templates);
+    group->detachTemplates();
+    group->clearLinks();
+    auto chains = group->collectBorderChains();
+    group->joinChains(chains);
+    std::vector<Vertex> points;
+    std::shared_ptr<Edges> ring;
+    if (group->outerChain(chains, points, ring)) group->border_ = borderEdges(ring);
+    group->figure_->vertices = std::move(points);
+    group->figure_->variantCount = int(group->figure_->vertices.size());
+    setCurrent(group);
+    return group;
+}
+
+std::shared_ptr<Figure> MultiShape::figureSnapshot() const {
+    auto copy = std::make_shared<Figure>(Shapes::multi, "Multi");
+    copy->vertices = figure_->vertices;
+    copy->variantCount = figure_->variantCount;
+    return copy;
+}
+
+bool MultiShape::isTemplate(const Shape* tile) const {
+    return std::any_of(templates_.begin(), templates_.end(), [tile](const auto& t) { return t.get() == tile; });
+}
+
+void MultiShape::detachTemplates() {
+    for (const auto& t : templates_) {
+        for (const auto& e : t->edges()) {
+            const auto j = e->join.lock();
+            if (!j) continue;
+            const auto other = j->shape.lock();
+            TAVRIK_CHECK(other != nullptr, "a glued edge without its tile");
+            if (isTemplate(other.get())) continue;
+            e->join.reset();
+            e->edge.reset();
+            j->join.reset();
+            j->edge.reset();
+        }
+        t->removeLayers();
+        t->index = 0;
+    }
+}
+
+void MultiShape::clearLinks() {
+    for (const auto& t : templates_) {
+        for (const auto& e : t->edges()) e->edge.reset();
+        t->parent.reset();
+    }
+}
+
+std::vector<std::shared_ptr<Edges>> MultiShape::collectBorderChains() {
+    // First the walk over the group's glues, breadth first from the grabbed
+    // tile, which builds the fresh tree; then the open edges of the visited
+    // tiles in the same order.
+    std::vector<Shape*> visited;
+    std::deque<Shape*> work{selected_.get()};
+    selected_->index = 1;
+    while (!work.empty()) {
+        Shape* t = work.front();
+        work.pop_front();
+        visited.push_back(t);
+        for (const auto& e : t->edges()) {
+            const auto j = e->join.lock();
+            if (!j || !e->edge.expired()) continue;
+            const auto other = j->shape.lock();
+            TAVRIK_CHECK(other != nullptr, "a glued edge without its tile");
+            if (!other->parent.expired() || other->index != 0) continue;
+            e->edge = j;
+            j->edge = e;
+            other->parent = e;
+            other->index = 1;
+            work.push_back(other.get());
+        }
+    }
+
+    // Where the outline passes one point twice (a hole touching the border,
+    // two parts meeting at a corner), chains end at that point, so that the
+    // joining can choose the continuation that keeps the group inside.
+    StartIndex starts;
+    for (Shape* t : visited)
+        for (const auto& e : t->edges())
+            if (e->join.expired()) starts.add(e);
+
+    std::vector<std::shared_ptr<Edges>> chains;
+    for (Shape* t : visited) {
+        std::vector<std::shared_ptr<Edge>> current;
+        std::shared_ptr<Edge> expected;
+        auto closeChain = [&] {
+            if (current.empty()) return;
+            auto c = std::make_shared<Edges>();
+            c->edges = std::move(current);
+            current.clear();
+            chains.push_back(std::move(c));
+        };
+        for (const auto& e : t->edges()) {
+            if (!e->join.expired()) continue;
+            const bool pinch = starts.countAt(canvasPoint(*e)) > 1;
+            if (!current.empty() && (e != expected || pinch)) closeChain();
+            current.push_back(e);
+            expected = e->next.lock();
+            TAVRIK_CHECK(expected != nullptr, "an edge ring is broken");
+        }
+        closeChain();
+    }
+    return chains;
+}
+
+void MultiShape::joinChains(std::vector<std::shared_ptr<Edges>>& chains) const {
+    for (const auto& c : chains) {
+        const auto& last = c->edges.back();
+        const auto end = last->next.lock();
+        TAVRIK_CHECK(end != nullptr, "an edge ring is broken");
+        const Point p = canvasPoint(*end);
+        const Point from = canvasPoint(*last);
+        const Point in{p.x - from.x, p.y - from.y};
+        std::shared_ptr<Edges> best;
+        double bestTurn = 0;
+        for (const auto& d : chains) {
+            if (d->used) continue;
+            const auto& first = d->edges.front();
+            if (squared(p, canvasPoint(*first)) >= kSamePointSquaredDistance) continue;
+            // Among several continuations at one point, the rightmost turn
+            // keeps the group on the left of the outline all the way round.
+            const auto firstNext = first->next.lock();
+            const Point to = canvasPoint(*firstNext);
+            const Point out{to.x - p.x, to.y - p.y};
+            const double turn = std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y);
+            if (!best || turn < bestTurn - 1e-12) {
+                best = d;
+                bestTurn = turn;
+            }
+        }
+        if (best) {
+            c->next = best;
+            best->used = true;
+        }
+    }
+}
+
+bool MultiShape::outerChain(const std::vector<std::shared_ptr<Edges>>& chains, std::vector<Vertex>& points,
+                            std::shared_ptr<Edges>& ring) const {
+    double bestX = std::numeric_limits<double>::max();
+    double bestArea = 0;
+    bool found = false;
+    for (const auto& r : chains) {
+        if (!r->used) continue;
+        std::vector<Vertex> walk;
+        double leastX = std::numeric_limits<double>::max();
+        std::shared_ptr<Edges> k = r;
+        bool closed = false;
+        for (size_t guard = 0; guard <= chains.size(); ++guard) {
+            const auto tile = k->edges.front()->shape.lock();
+            TAVRIK_CHECK(tile != nullptr, "a group edge without its tile");
+            for (const auto& e : k->edges) {
+                const Point q = tile->transformation.apply({e->vertex.x, e->vertex.y});
+                walk.push_back({q.x * 0.05, q.y * 0.05});
+                leastX = std::min(leastX, q.x);
+            }
+            const auto n = k->next.lock();
+            if (!n) break;
+            n->used = false;
+            if (n == r) {
+                closed = true;
+                break;
+            }
+            k = n;
+        }
+        if (!closed) continue;  // only a walk that comes back to its start is an outline
+        double area = 0;
+        for (size_t i = 0; i < walk.size(); ++i) {
+            const Vertex& a = walk[i];
+            const Vertex& b = walk[(i + 1) % walk.size()];
+            area += a.x * b.y - b.x * a.y;
+        }
+        // The outer ring holds the leftmost point. A hole that touches the
+        // outline there ties on it; the outer ring is then the one of larger
+        // area (a hole's ring runs the other way round, with negative area).
+        if (leastX < bestX || (leastX == bestX && area > bestArea)) {
+            bestX = leastX;
+            bestArea = area;
+            points = std::move(walk);
+            ring = r;
+            found = true;
+        }
+    }
+    if (!found) points.clear();
+    return found;
+}
+
+std::vector<std::shared_ptr<Edge>> MultiShape::borderEdges(const std::shared_ptr<Edges>& ring) {
+    std::vector<std::shared_ptr<Edge>> out(ring->edges.begin(), ring->edges.end());
+    for (auto k = ring->next.lock(); k && k != ring; k = k->next.lock()) out.insert(out.end(), k->edges.begin(), k->edges.end());
+    return out;
+}
+
+}  // namespace tavrik

@@ -1,0 +1,96 @@
+#include "tiling/operations.h"
+
+#include "platform/check.h"
+#include "tiling/catalogue.h"
+#include "tiling/multi_shape.h"
+#include "tiling/shape.h"
+
+namespace tavrik {
+
+OperationQueue& Operations::neighborQueue() {
+    if (!neighborQueue_) neighborQueue_ = std::make_unique<OperationQueue>("Neighbor queue", 1, -1);
+    return *neighborQueue_;
+}
+
+OperationQueue& exportQueue() {
+    static OperationQueue* queue = new OperationQueue("Export queue", 2, 17);  // lives for the whole process
+    return *queue;
+}
+
+AffineTransform parentEdgeMap(const Edge& edge, const AffineTransform& tileTransformation) {
+    const auto next = edge.next.lock();
+    TAVRIK_CHECK(next != nullptr, "a border edge without a following edge");
+    return AffineTransform::concat(edgeMap(next->vertex, edge.vertex), tileTransformation);
+}
+
+NeighborList gluedCandidates(const std::shared_ptr<Figure>& figure, const AffineTransform& parentMap,
+                             const std::weak_ptr<Edge>& parent, int firstOffset, int count) {
+    NeighborList out;
+    for (int k = firstOffset; k < firstOffset + count; ++k) {
+        auto candidate = std::make_shared<NeighborModel>(figure);
+        const auto& own = candidate->edges()[size_t(k)];
+        const auto ownNext = own->next.lock();
+        candidate->transformation = AffineTransform::concat(edgeMap(own->vertex, ownNext->vertex).inverted(), parentMap);
+        candidate->parent = parent;
+        candidate->edgeOffset = k;
+        out.push_back(std::move(candidate));
+    }
+    return out;
+}
+
+std::shared_ptr<EdgeNeighborsOperation> EdgeNeighborsOperation::make(const std::shared_ptr<Edge>& edge, std::vector<Shapes> tools) {
+    std::shared_ptr<EdgeNeighborsOperation> op(new EdgeNeighborsOperation());
+    op->tools_ = std::move(tools);
+    if (!edge) return op;
+    op->edge_ = edge;
+    op->slot_ = edge->neighbors;
+    const auto tile = edge->shape.lock();
+    if (!tile) return op;
+    figures();  // the table is complete before any worker reads it
+    op->parentMap_ = parentEdgeMap(*edge, tile->transformation);
+    op->valid_ = true;
+    return op;
+}
+
+void EdgeNeighborsOperation::main() {
+    // The edge dies with its tile: a tile removed before the run changes nothing.
+    if (!valid_ || edge_.expired()) return;
+    const FigureTable& table = figures();
+    for (Shapes kind : tools_) {
+        if (kind == Shapes::multi) continue;
+        if (isCancelled()) return;
+        const auto generation = slot_->claim(kind);
+        if (!generation) continue;
+        const auto& figure = table.pointer(kind);
+        slot_->publish(kind, *generation, gluedCandidates(figure, parentMap_, edge_, 0, figure->variantCount));
+    }
+}
+
+std::shared_ptr<EdgeMultiNeighborsOperation> EdgeMultiNeighborsOperation::make(const std::shared_ptr<Edge>& edge,
+                                                                             const MultiShape& group) {
+    std::shared_ptr<EdgeMultiNeighborsOperation> op(new EdgeMultiNeighborsOperation());
+    if (!edge) return op;
+    const auto tile = edge->shape.lock();
+    const auto generation = edge->neighbors->generation(Shapes::multi);
+    if (!tile || !generation) return op;
+    op->edge_ = edge;
+    op->slot_ = edge->neighbors;
+    op->parentMap_ = parentEdgeMap(*edge, tile->transformation);
+    op->figure_ = group.figureSnapshot();
+    op->generation_ = *generation;
+    op->valid_ = true;
+    op->queuePriority = QueuePriority::low;
+    return op;
+}
+
+void EdgeMultiNeighborsOperation::main() {
+    if (isCancelled()) return;
+    if (!valid_ || edge_.expired()) return;
+    for (int k = 0; k < figure_->variantCount; ++k) {
+        if (isCancelled()) return;
+        // One candidate at a time, so the hover test can use the first ones early.
+        if (!slot_->publish(Shapes::multi, generation_, gluedCandidates(figure_, parentMap_, edge_, k, 1))) return;
+    }
+}
+
+}  // namespace tavrik

@@ -1,0 +1,134 @@
+#include "platform/operation_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <set>
+
+namespace tavrik {
+namespace {
+
+// Holds the queue's only thread until released, so that what is queued
+// behind it waits and its order can be seen.
+struct Gate {
+    std::promise<void> open;
+    std::shared_future<void> opened = open.get_future().share();
+};
+
+struct Recorder : Operation {
+    std::vector<int>* log;
+    std::mutex* mutex;
+    int id;
+    Recorder(std::vector<int>* l, std::mutex* m, int i, QueuePriority p) : log(l), mutex(m), id(i) { queuePriority = p; }
+    void main() override {
+        std::lock_guard lock(*mutex);
+        log->push_back(id);
+    }
+};
+
+TEST(OperationQueue, CreatingAQueueStartsNoThread) {
+    OperationQueue queue("Test queue", 2, 17);
+    EXPECT_EQ(queue.threadCount(), 0);
+    EXPECT_EQ(queue.name(), "Test queue");
+    EXPECT_EQ(queue.maxConcurrentOperations(), 2);
+    EXPECT_EQ(queue.qualityOfService(), 17);
+}
+
+TEST(OperationQueue, RunsByPriorityThenArrival) {
+    OperationQueue queue("Serial", 1);
+    Gate gate;
+    queue.addOperation([f = gate.opened] { f.wait(); });
+    std::vector<int> log;
+    std::mutex mutex;
+    const QueuePriority order[] = {QueuePriority::low, QueuePriority::normal, QueuePriority::low, QueuePriority::normal,
+                                   QueuePriority::high};
+    for (int i = 0; i < 5; ++i) queue.addOperation(std::make_shared<Recorder>(&log, &mutex, i, order[i]));
+    gate.open.set_value();
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(log, (std::vector<int>{4, 1, 3, 0, 2}));
+    EXPECT_EQ(queue.threadCount(), 1) << "at most one thread for a serial queue";
+}
+
+TEST(OperationQueue, CancelledBeforeStartDoesNothing) {
+    OperationQueue queue("Serial", 1);
+    Gate gate;
+    queue.addOperation([f = gate.opened] { f.wait(); });
+    std::vector<int> log;
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Recorder>> ops;
+    for (int i = 0; i < 4; ++i) {
+        ops.push_back(std::make_shared<Recorder>(&log, &mutex, i, i % 2 ? QueuePriority::low : QueuePriority::normal));
+        queue.addOperation(ops.back());
+    }
+    queue.cancelOperations([](const Operation& op) { return op.queuePriority == QueuePriority::low; });
+    ops[0]->cancel();
+    gate.open.set_value();
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(log, std::vector<int>{2});
+    for (const auto& op : ops) EXPECT_TRUE(op->isFinished());
+}
+
+TEST(OperationQueue, DestroyingCancelsWhatIsLeftAndJoins) {
+    std::atomic<int> ran{0};
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    std::promise<void> started;
+    {
+        OperationQueue queue("Going", 1);
+        queue.addOperation([gate, &ran, &started] {
+            started.set_value();
+            gate->opened.wait();
+            ++ran;
+        });
+        started.get_future().wait();
+        for (int i = 0; i < 10; ++i) queue.addOperation([&ran] { ++ran; });
+        // Let the first run to its end only after the queue is being destroyed.
+        std::thread release([gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            gate->open.set_value();
+        });
+        release.detach();
+    }
+    EXPECT_EQ(ran.load(), 1) << "the running operation finished, the waiting ones never ran";
+}
+
+TEST(OperationQueue, ConcurrentQueueUsesUpToItsLimit) {
+    OperationQueue queue("Two", 2);
+    std::atomic<int> running{0}, peak{0};
+    for (int i = 0; i < 8; ++i)
+        queue.addOperation([&] {
+            const int now = ++running;
+            int seen = peak.load();
+            while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            --running;
+        });
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_LE(peak.load(), 2);
+    EXPECT_LE(queue.threadCount(), 2);
+}
+
+TEST(MainThreadQueue, DrainsInPostingOrder) {
+    MainThreadQueue& main = MainThreadQueue::shared();
+    main.drain();
+    std::vector<int> order;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) main.post([&order, i] { order.push_back(i); });
+    });
+    worker.join();
+    EXPECT_EQ(main.drain(), 3u);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(main.drain(), 0u);
+}
+
+TEST(ParallelFor, RunsEveryIndexOnce) {
+    for (size_t count : {size_t(0), size_t(1), size_t(7), size_t(10000)}) {
+        std::vector<std::atomic<int>> hits(count);
+        parallelFor(count, [&](size_t i) { ++hits[i]; });
+        for (size_t i = 0; i < count; ++i) EXPECT_EQ(hits[i].load(), 1) << i;
+    }
+}
+
+}  // namespace
+}  // namespace tavrik

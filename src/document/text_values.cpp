@@ -1,0 +1,152 @@
+#include "document/text_values.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace tavrik {
+
+namespace {
+
+unsigned roundedComponent(float component) {
+    // Halves away from zero, on the single-precision value widened to double;
+    // colours out of the 0 to 1 range are written at the nearest end.
+    const double v = std::round(double(component) * 255);
+    if (!(v > 0)) return 0;
+    return v > 255 ? 255u : unsigned(v);
+}
+
+}  // namespace
+
+std::string realTextBare(double value) {
+    if (std::isnan(value)) return "nan";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return std::string(buffer, result.ptr);
+}
+
+void appendReal(std::string& out, double value) {
+    if (std::isnan(value)) {
+        out += "nan";
+        return;
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    const std::string_view text(buffer, size_t(result.ptr - buffer));
+    out += text;
+    if (text.find_first_of(".en") == std::string_view::npos) out += ".0";
+}
+
+std::string realText(double value) {
+    std::string out;
+    appendReal(out, value);
+    return out;
+}
+
+void appendInteger(std::string& out, long long value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+std::optional<double> readNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u > 127 || c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') return std::nullopt;
+    }
+    bool negative = false;
+    std::string_view rest = text;
+    if (rest.front() == '+' || rest.front() == '-') {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+        if (rest.empty() || rest.front() == '+' || rest.front() == '-') return std::nullopt;
+    }
+    double value = 0;
+    std::from_chars_result result{};
+    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+        // strtod reads hexadecimal numbers too.
+        rest.remove_prefix(2);
+        result = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::hex);
+    } else {
+        result = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
+    }
+    // A number beyond the double range gives no value.
+    if (result.ec != std::errc() || result.ptr != rest.data() + rest.size()) return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<int64_t> readWholeNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    // Parse with the sign attached so that the most negative value fits.
+    std::string digits = negative ? "-" : "";
+    digits += text;
+    int64_t value = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+bool readFlag(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' || text[i] == '\v' || text[i] == '\f')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    while (i < text.size() && text[i] == '0') ++i;
+    if (i >= text.size()) return false;
+    const char c = text[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+std::string colorText(const Color& c) {
+    if (c.red == 0 && c.green == 0 && c.blue == 0 && c.alpha == 0) return "0";
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X%02X", roundedComponent(c.red), roundedComponent(c.green),
+                  roundedComponent(c.blue), roundedComponent(c.alpha));
+    return buffer;
+}
+
+Color colorFromText(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) i += 2;
+    uint64_t v = 0;
+    bool overflow = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else break;
+        v = v * 16 + uint64_t(d);
+        if (v > 0xFFFFFFFFULL) overflow = true;
+        if (overflow) v = 0xFFFFFFFFULL;
+    }
+    const uint32_t value = uint32_t(v);
+    return {float(double(value >> 24) / 255), float(double((value >> 16) & 255) / 255), float(double((value >> 8) & 255) / 255),
+            float(double(value & 255) / 255)};
+}
+
+std::string svgHexString(const Color& c) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", roundedComponent(c.red), roundedComponent(c.green),
+                  roundedComponent(c.blue));
+    return buffer;
+}
+
+std::string svgOpacity(const Color& c) {
+    // "%.4g" without the locale: to_chars with general format is printf's %g.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(c.alpha), std::chars_format::general, 4);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace tavrik

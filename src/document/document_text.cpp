@@ -1,0 +1,380 @@
+// The document's text format, both ways. The header "Tavrik 0.4", the tiles
+// as a tree (a root line, then one line per tile glued to a tile written
+// before it, breadth first), then one "key: value" line per setting.
+
+#include <cmath>
+#include <deque>
+#include <unordered_set>
+
+#include "document/tavrik.h"
+#include "document/text_values.h"
+#include "tiling/catalogue.h"
+
+namespace tavrik {
+
+namespace {
+
+bool onCanvas(Shape& tile, const Layer* container) { return container && tile.layer()->superlayer() == container; }
+
+void appendColors(std::string& line, const Shape& tile) {
+    line += ',';
+    line += colorText(tile.fillColor());
+    line += ',';
+    line += colorText(tile.shapeColor());
+    line += ',';
+    line += colorText(tile.fillColor2());
+}
+
+// Splits at every occurrence of the separator; an empty text gives one empty field.
+std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+}
+
+// Lines of the text at every line end the platform's line enumeration knows:
+// LF, CR, CR LF, and U+0085, U+2028, U+2029.
+template <typename Each>
+void forEachLine(std::string_view text, Each&& each) {
+    size_t start = 0, i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t endLength = 0;
+        if (c == '\n') {
+            endLength = 1;
+        } else if (c == '\r') {
+            endLength = (i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
+        } else if (c == 0xC2 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) == 0x85) {
+            endLength = 2;
+        } else if (c == 0xE2 && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+            endLength = 3;
+        }
+        if (endLength) {
+            if (!each(text.substr(start, i - start))) return;
+            i += endLength;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n) each(text.substr(start));
+}
+
+void setColors(Shape& tile, std::string_view fill, std::string_view shape, std::string_view fill2) {
+    tile.setFillColor(colorFromText(fill));
+    tile.setShapeColor(colorFromText(shape));
+    tile.setFillColor2(fill2 == "1" ? tile.fillColor() : colorFromText(fill2));
+    tile.customShapesColors = true;
+}
+
+void readGroupJoins(Shape& tile, const std::vector<std::string_view>& fields, size_t first) {
+    const auto& edges = tile.edges();
+    if (fields.size() < edges.size() + first) return;
+    for (size_t k = 0; k < edges.size(); ++k) edges[k]->groupJoin = readFlag(fields[first + k]);
+}
+
+// A kind a file may name: a tile kind of the catalogue. The copied-group
+// pseudo-kind never stands in a file.
+std::optional<Shapes> fileKind(std::string_view text) {
+    const auto raw = readWholeNumber(text);
+    if (!raw) return std::nullopt;
+    const auto kind = shapes::fromRawValue(*raw);
+    if (!kind || *kind == Shapes::multi) return std::nullopt;
+    return kind;
+}
+
+size_t wrap(int64_t position, size_t count) {
+    const int64_t n = int64_t(count);
+    return size_t(((position % n) + n) % n);
+}
+
+// A real that reaches integer conversions or the view box: a value that is
+// not finite is not taken.
+void readFinite(std::string_view text, double& field) {
+    if (const auto v = readNumber(text); v && std::isfinite(*v)) field = *v;
+}
+
+}  // namespace
+
+std::string groupJoinFlags(const Shape& tile) {
+    std::string out;
+    bool any = false;
+    for (const auto& e : tile.edges()) {
+        out += e->groupJoin ? ",1" : ",0";
+        any = any || e->groupJoin;
+    }
+    return any ? out : std::string();
+}
+
+std::string tilesText(Shape& root, const Layer* container) {
+    if (!onCanvas(root, container)) return {};
+    std::string out;
+    std::string rootLine;
+    appendInteger(rootLine, shapes::rawValue(root.figure().tool));
+    appendColors(rootLine, root);
+    rootLine += groupJoinFlags(root);
+    rootLine += '\n';
+    std::deque<std::pair<Shape*, std::string>> queue;
+    queue.emplace_back(&root, std::move(rootLine));
+    // Each tile is written once, even if links were ever to form a cycle.
+    std::unordered_set<const Shape*> written{&root};
+    long long i = 0;
+    while (!queue.empty()) {
+        auto [tile, line] = std::move(queue.front());
+        queue.pop_front();
+        out += line;
+        const auto& edges = tile->edges();
+        for (size_t n = 0; n < edges.size(); ++n) {
+            const auto childEdge = edges[n]->edge.lock();
+            if (!childEdge) continue;
+            const auto child = childEdge->shape.lock();
+            if (!child || !onCanvas(*child, container) || !written.insert(child.get()).second) continue;
+            std::string childLine;
+            appendInteger(childLine, i);
+            childLine += ',';
+            appendInteger(childLine, (long long)n);
+            childLine += ',';
+            appendInteger(childLine, shapes::rawValue(child->figure().tool));
+            childLine += ',';
+            appendInteger(childLine, child->edgeOffset);
+            appendColors(childLine, *child);
+            childLine += groupJoinFlags(*child);
+            childLine += '\n';
+            queue.emplace_back(child.get(), std::move(childLine));
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::string settingsText(const DocumentSettings& s) {
+    std::string out;
+    auto real = [&](const char* key, double v) {
+        out += key;
+        out += ": ";
+        appendReal(out, v);
+        out += '\n';
+    };
+    auto whole = [&](const char* key, long long v) {
+        out += key;
+        out += ": ";
+        appendInteger(out, v);
+        out += '\n';
+    };
+    auto color = [&](const char* key, const Color& c) {
+        out += key;
+        out += ": ";
+        out += colorText(c);
+        out += '\n';
+    };
+    whole("patternMode", pattern_mode::rawValue(s.patternMode));
+    real("patternAngle", s.patternAngle);
+    if (s.patternAngle2 != 0 || std::isnan(s.patternAngle2)) real("patternAngle2", s.patternAngle2);
+    whole("shapeMode", shape_mode::rawValue(s.shapeMode));
+    color("strokeColor", s.strokeColor);
+    color("strokeColor2", s.strokeColor2);
+    real("lineWidth", s.lineWidth);
+    real("lineWidth2", s.lineWidth2);
+    color("fillColor", s.fillColor);
+    color("fillColor2", s.fillColor2);
+    color("shadowColor", s.shadowColor);
+    color("shadowColor2", s.shadowColor2);
+    color("shapeColor", s.shapeColor);
+    color("borderColor", s.borderColor);
+    real("borderWidth", s.borderWidth);
+    color("backgroundColor", s.backgroundColor);
+    real("scale", s.scale);
+    real("rotation", s.rotation);
+    if (s.pageBounds.size.width != 0 && s.pageBounds.size.height != 0) {
+        out += "bounds: ";
+        appendReal(out, s.pageBounds.origin.x);
+        out += ',';
+        appendReal(out, s.pageBounds.origin.y);
+        out += ',';
+        appendReal(out, s.pageBounds.size.width);
+        out += ',';
+        appendReal(out, s.pageBounds.size.height);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string documentText(const std::vector<std::shared_ptr<Shape>>& tiles, const Layer* container, const DocumentSettings& settings) {
+    std::string out = "Tavrik 0.4\n";
+    for (const auto& t : tiles) {
+        if (t->parent.expired()) {
+            out += tilesText(*t, container);
+            break;
+        }
+    }
+    out += settingsText(settings);
+    return out;
+}
+
+namespace {
+
+enum class ReadState { header, root, attached, settings, stop };
+
+class Reader {
+public:
+    explicit Reader(Tavrik& model) : model_(model) {}
+
+    // Returns false to stop reading.
+    bool line(std::string_view text) {
+        switch (state_) {
+        case ReadState::header:
+            if (text.substr(0, 6) == "Tavrik") state_ = ReadState::root;
+            return true;
+        case ReadState::root:
+            // A file without tiles goes from the header straight to its settings.
+            if (text.find(": ") != std::string_view::npos) return settingsLine(text);
+            rootLine(text);
+            return true;
+        case ReadState::attached: {
+            if (text.find(": ") != std::string_view::npos) return settingsLine(text);
+            const auto fields = split(text, ",");
+            if (fields.size() < 4) return settingsLine(text);
+            attachedLine(fields);
+            return true;
+        }
+        case ReadState::settings:
+            return settingsLine(text);
+        case ReadState::stop:
+            return false;
+        }
+        return false;
+    }
+
+private:
+    void rootLine(std::string_view text) {
+        const auto fields = split(text, ",");
+        const auto kind = fileKind(fields[0]);
+        if (!kind) return;
+        auto tile = shapes::makeShape(*kind);
+        if (fields.size() >= 4) setColors(*tile, fields[1], fields[2], fields[3]);
+        readGroupJoins(*tile, fields, 4);
+        tile->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
+        tile->updateLayer();
+        model_.shapes.push_back(std::move(tile));
+        state_ = ReadState::attached;
+    }
+
+    void attachedLine(const std::vector<std::string_view>& fields) {
+        const auto p = readWholeNumber(fields[0]);
+        const auto e = readWholeNumber(fields[1]);
+        const auto kind = fileKind(fields[2]);
+        const auto o = readWholeNumber(fields[3]);
+        if (!p || !e || !kind || !o) return;
+        if (*p < 0 || *p >= int64_t(model_.shapes.size())) return;
+        const auto& parent = model_.shapes[size_t(*p)];
+        const auto& parentEdges = parent->edges();
+        const auto& parentEdge = parentEdges[wrap(*e, parentEdges.size())];
+        // A parent edge already taken keeps its child: taking the links over
+        // would orphan the earlier tile, drawn but lost at the next save.
+        if (!parentEdge->edge.expired() || !parentEdge->join.expired()) return;
+        auto tile = shapes::makeShape(*kind);
+        if (fields.size() >= 7) setColors(*tile, fields[4], fields[5], fields[6]);
+        readGroupJoins(*tile, fields, 7);
+        const auto& own = tile->edges()[wrap(*o, tile->edges().size())];
+        parentEdge->joinChild(own);
+        tile->updateTransformation();
+        tile->updateLayer();
+        tile->index = int64_t(model_.shapes.size());
+        model_.shapes.push_back(std::move(tile));
+    }
+
+    bool settingsLine(std::string_view text) {
+        state_ = ReadState::settings;
+        const auto parts = split(text, ": ");
+        if (parts.size() < 2) {
+            state_ = ReadState::stop;
+            return false;
+        }
+        const std::string_view key = parts[0], value = parts[1];
+        DocumentSettings& s = model_.settings;
+        if (key == "patternMode") {
+            if (const auto v = readWholeNumber(value))
+                if (const auto m = pattern_mode::fromRawValue(*v)) s.patternMode = *m;
+        } else if (key == "shapeMode") {
+            if (const auto v = readWholeNumber(value))
+                if (const auto m = shape_mode::fromRawValue(*v)) s.shapeMode = *m;
+        } else if (key == "patternAngle") {
+            readFinite(value, s.patternAngle);
+        } else if (key == "patternAngle2") {
+            readFinite(value, s.patternAngle2);
+        } else if (key == "lineWidth") {
+            readFinite(value, s.lineWidth);
+        } else if (key == "lineWidth2") {
+            if (const auto v = readNumber(value); v && std::isfinite(*v)) {
+                s.lineWidth2 = *v;
+                model_.hasLineWidth2 = true;
+            }
+        } else if (key == "borderWidth") {
+            readFinite(value, s.borderWidth);
+        } else if (key == "scale") {
+            readFinite(value, s.scale);
+        } else if (key == "rotation") {
+            readFinite(value, s.rotation);
+        } else if (key == "strokeColor") {
+            s.strokeColor = colorFromText(value);
+        } else if (key == "strokeColor2") {
+            s.strokeColor2 = colorFromText(value);
+        } else if (key == "shadowColor") {
+            s.shadowColor = colorFromText(value);
+        } else if (key == "shadowColor2") {
+            s.shadowColor2 = colorFromText(value);
+            model_.hasShadowColor2 = true;
+        } else if (key == "borderColor") {
+            s.borderColor = colorFromText(value);
+        } else if (key == "backgroundColor") {
+            s.backgroundColor = colorFromText(value);
+        } else if (key == "fillColor") {
+            s.fillColor = colorFromText(split(value, ",")[0]);
+        } else if (key == "fillColor2") {
+            s.fillColor2 = colorFromText(split(value, ",")[0]);
+        } else if (key == "shapeColor") {
+            s.shapeColor = colorFromText(split(value, ",")[0]);
+        } else if (key == "bounds") {
+            const auto b = split(value, ",");
+            if (b.size() >= 4) {
+                double v[4];
+                bool ok = true;
+                for (int k = 0; k < 4 && ok; ++k) {
+                    const auto x = readNumber(b[size_t(k)]);
+                    ok = x && std::isfinite(*x);
+                    if (ok) v[k] = *x;
+                }
+                if (ok) s.pageBounds = {{v[0], v[1]}, {v[2], v[3]}};
+            }
+        }
+        return true;
+    }
+
+    Tavrik& model_;
+    ReadState state_ = ReadState::header;
+};
+
+}  // namespace
+
+void Tavrik::read(std::string_view text) {
+    // A byte-order mark at the start is not part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    Reader reader(*this);
+    forEachLine(text, [&](std::string_view line) { return reader.line(line); });
+    if (!hasShadowColor2) settings.shadowColor2 = settings.shadowColor;
+    if (!hasLineWidth2) settings.lineWidth2 = settings.lineWidth;
+    applyShapeColor();
+    for (const auto& tile : shapes) tile->updateBallsLayer(settings.shapeMode);
+}
+
+}  // namespace tavrik

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <deque>
-#include <unordered_set>
 
 #include "document/tavrik.h"
 #include "document/text_values.h"
@@ -18,11 +17,19 @@ bool onCanvas(Shape& tile, const Layer* container) { return container && tile.la
 
 void appendColors(std::string& line, const Shape& tile) {
     line += ',';
-    line += colorText(tile.fillColor());
+    appendColorText(line, tile.fillColor());
     line += ',';
-    line += colorText(tile.shapeColor());
+    appendColorText(line, tile.shapeColor());
     line += ',';
-    line += colorText(tile.fillColor2());
+    appendColorText(line, tile.fillColor2());
+}
+
+void appendGroupJoinFlags(std::string& out, const Shape& tile) {
+    const auto& edges = tile.edges();
+    bool any = false;
+    for (const auto& e : edges) any = any || e->groupJoin;
+    if (!any) return;
+    for (const auto& e : edges) out += e->groupJoin ? ",1" : ",0";
 }
 
 // Splits at every occurrence of the separator; an empty text gives one empty field.
@@ -116,44 +123,50 @@ std::string groupJoinFlags(const Shape& tile) {
     return any ? out : std::string();
 }
 
-std::string tilesText(Shape& root, const Layer* container) {
-    if (!onCanvas(root, container)) return {};
-    std::string out;
-    std::string rootLine;
-    appendInteger(rootLine, shapes::rawValue(root.figure().tool));
-    appendColors(rootLine, root);
-    rootLine += groupJoinFlags(root);
-    rootLine += '\n';
-    std::deque<std::pair<Shape*, std::string>> queue;
-    queue.emplace_back(&root, std::move(rootLine));
-    // Each tile is written once, even if links were ever to form a cycle.
-    std::unordered_set<const Shape*> written{&root};
+namespace {
+
+void appendTilesText(std::string& out, Shape& root, const Layer* container) {
+    if (!onCanvas(root, container)) return;
+    appendInteger(out, shapes::rawValue(root.figure().tool));
+    appendColors(out, root);
+    appendGroupJoinFlags(out, root);
+    out += '\n';
+    // Lines leave the queue in the order they enter it, so each line is
+    // written as soon as its tile is found. A child is taken only through the
+    // edge that is its parent, so each tile is written once even if links
+    // were ever to form a cycle (a copied group's templates link both ways).
+    std::deque<Shape*> queue{&root};
     long long i = 0;
     while (!queue.empty()) {
-        auto [tile, line] = std::move(queue.front());
+        Shape* tile = queue.front();
         queue.pop_front();
-        out += line;
         const auto& edges = tile->edges();
         for (size_t n = 0; n < edges.size(); ++n) {
             const auto childEdge = edges[n]->edge.lock();
             if (!childEdge) continue;
             const auto child = childEdge->shape.lock();
-            if (!child || !onCanvas(*child, container) || !written.insert(child.get()).second) continue;
-            std::string childLine;
-            appendInteger(childLine, i);
-            childLine += ',';
-            appendInteger(childLine, (long long)n);
-            childLine += ',';
-            appendInteger(childLine, shapes::rawValue(child->figure().tool));
-            childLine += ',';
-            appendInteger(childLine, child->edgeOffset);
-            appendColors(childLine, *child);
-            childLine += groupJoinFlags(*child);
-            childLine += '\n';
-            queue.emplace_back(child.get(), std::move(childLine));
+            if (!child || child.get() == tile || child->parent.lock() != edges[n] || !onCanvas(*child, container)) continue;
+            appendInteger(out, i);
+            out += ',';
+            appendInteger(out, (long long)n);
+            out += ',';
+            appendInteger(out, shapes::rawValue(child->figure().tool));
+            out += ',';
+            appendInteger(out, child->edgeOffset);
+            appendColors(out, *child);
+            appendGroupJoinFlags(out, *child);
+            out += '\n';
+            queue.push_back(child.get());
         }
         ++i;
     }
+}
+
+}  // namespace
+
+std::string tilesText(Shape& root, const Layer* container) {
+    std::string out;
+    appendTilesText(out, root, container);
     return out;
 }
 
@@ -211,9 +224,10 @@ std::string settingsText(const DocumentSettings& s) {
 
 std::string documentText(const std::vector<std::shared_ptr<Shape>>& tiles, const Layer* container, const DocumentSettings& settings) {
     std::string out = "Tavrik 0.4\n";
+    out.reserve(tiles.size() * 48 + 1024);  // a tile line is about 40 characters
     for (const auto& t : tiles) {
         if (t->parent.expired()) {
-            out += tilesText(*t, container);
+            appendTilesText(out, *t, container);
             break;
         }
     }

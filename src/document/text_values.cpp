@@ -105,6 +105,19 @@ bool readFlag(std::string_view text) {
     return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 
+void appendColorText(std::string& out, const Color& c) {
+    if (c.red == 0 && c.green == 0 && c.blue == 0 && c.alpha == 0) {
+        out += '0';
+        return;
+    }
+    static constexpr char digits[] = "0123456789ABCDEF";
+    for (float component : {c.red, c.green, c.blue, c.alpha}) {
+        const unsigned v = roundedComponent(component);
+        out += digits[v >> 4];
+        out += digits[v & 15];
+    }
+}
+
 std::string colorText(const Color& c) {
     if (c.red == 0 && c.green == 0 && c.blue == 0 && c.alpha == 0) return "0";
     char buffer[16];

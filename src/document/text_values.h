@@ -33,6 +33,7 @@ bool readFlag(std::string_view text);
 // RRGGBBAA of the components times 255, rounded half away from zero; "0"
 // for a colour whose components are all zero.
 std::string colorText(const Color& color);
+void appendColorText(std::string& out, const Color& color);
 // The leading hexadecimal number (after white space and an optional 0x) as
 // RRGGBBAA; too large reads as FFFFFFFF, no digits as 0 (transparent black).
 Color colorFromText(std::string_view text);

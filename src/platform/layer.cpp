@@ -141,7 +141,14 @@ void Layer::damageRect(const Rect& local) {
     if (l->damageHandler_) l->damageHandler_(r);
 }
 
-void Layer::damage() { damageRect(paintedBounds()); }
+void Layer::damage() {
+    // Only a tree whose root listens needs the painted area; a layer not yet
+    // in such a tree (a tile being read, a copy) skips computing it.
+    const Layer* top = this;
+    while (top->superlayer_) top = top->superlayer_;
+    if (!top->damageHandler_) return;
+    damageRect(paintedBounds());
+}
 
 void Layer::contentChanged() {
     invalidateCache();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "figures/builders.h"
+#include "support/figure_checks.h"
 #include "support/recipe_matchers.h"
 #include "tiling/catalogue.h"
 
@@ -136,20 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GenericPatternKind, ::testing::ValuesIn(genericK
                              return std::string(shapes::caseName(info.param.kind));
                          });
 
-// W[k] is V[(1 − k) mod n] reflected in x = 1/2, and the weights run backwards.
-::testing::AssertionResult mirrorImages(const Figure& v, const Figure& w) {
-    const size_t n = v.vertices.size();
-    if (w.vertices.size() != n) return ::testing::AssertionFailure() << "vertex counts differ";
-    const std::vector<int> reversed(v.dividends.rbegin(), v.dividends.rend());
-    if (w.dividends != reversed) return ::testing::AssertionFailure() << "weights are not reversed";
-    for (size_t k = 0; k < n; ++k) {
-        const Vertex p = v.vertices[(n + 1 - k) % n];
-        const Vertex q = w.vertices[k];
-        if (std::abs(q.x - (1 - p.x)) > 1e-9 || std::abs(q.y - p.y) > 1e-9)
-            return ::testing::AssertionFailure() << "vertex " << k << " is (" << q.x << ", " << q.y << ")";
-    }
-    return ::testing::AssertionSuccess();
-}
+using testing_support::mirrorImages;
 
 TEST(GenericPatternKinds, MirrorTwinsHaveMirroredOutlines) {
     const std::pair<Shapes, Shapes> twins[] = {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/figure_checks.h"
+#include "support/kind_rows.h"
 #include "support/recipe_matchers.h"
 #include "tiling/catalogue.h"
 
@@ -24,16 +25,7 @@ struct Row {
 };
 
 void expectRow(const Row& row) {
-    SCOPED_TRACE(std::string(shapes::caseName(row.kind)));
-    const Figure& f = figures()[row.kind];
-    EXPECT_EQ(f.dividends, row.dividends);
-    EXPECT_EQ(f.vertices.size(), row.dividends.size());
-    EXPECT_EQ(f.heading, row.heading);
-    EXPECT_EQ(f.variantCount, row.variantCount);
-    Figure plain(row.kind, "");
-    plain.setDividends(row.dividends);
-    EXPECT_EQ(f.axis, plain.axis) << "the axis is the one the weights give";
-    EXPECT_TRUE(testing_support::patternsMatch(f, row.pattern, row.star));
+    testing_support::expectKind({row.kind, nullptr, row.dividends, row.heading, row.variantCount, row.pattern, row.star});
 }
 
 // G(8), G(2), G(5): every edge in exactly one group.

@@ -9,6 +9,7 @@
 
 #include "figures/families.h"
 #include "support/figure_checks.h"
+#include "support/kind_rows.h"
 #include "support/recipe_matchers.h"
 #include "tiling/catalogue.h"
 
@@ -24,29 +25,8 @@ struct Row {
     const char* recipe;  // both lists; they differ only in the contact angle
 };
 
-// A row's figure: the table's own, or one its family builds afresh (checked
-// here against the catalogue invariants, since the table does not build it with this code).
-const Figure& figureOf(const Row& row, std::unique_ptr<Figure>& own) {
-    if (!row.build) return figures()[row.kind];
-    own = std::make_unique<Figure>(row.kind, std::string(shapes::displayName(row.kind)));
-    row.build(*own);
-    for (const auto& finding : testing_support::checkFigure(*own))
-        ADD_FAILURE() << testing_support::checkName(finding.check) << ": " << finding.detail;
-    return *own;
-}
-
 void expectRow(const Row& row) {
-    SCOPED_TRACE(std::string(shapes::caseName(row.kind)));
-    std::unique_ptr<Figure> own;
-    const Figure& f = figureOf(row, own);
-    EXPECT_EQ(f.dividends, row.dividends);
-    EXPECT_EQ(f.vertices.size(), row.dividends.size());
-    EXPECT_EQ(f.heading, row.heading);
-    EXPECT_EQ(f.variantCount, row.variantCount);
-    Figure plain(row.kind, "");
-    plain.setDividends(row.dividends);
-    EXPECT_EQ(f.axis, plain.axis) << "the axis is the one the weights give";
-    EXPECT_TRUE(testing_support::patternsMatch(f, row.recipe, row.recipe));
+    testing_support::expectKind({row.kind, row.build, row.dividends, row.heading, row.variantCount, row.recipe, row.recipe});
 }
 
 // B(0,5), B(2,1), B(4,3): a kite at each point, never at a reflex corner.

@@ -195,6 +195,20 @@ std::string_view checkName(Check check) {
     return "?";
 }
 
+::testing::AssertionResult mirrorImages(const Figure& v, const Figure& w) {
+    const size_t n = v.vertices.size();
+    if (w.vertices.size() != n) return ::testing::AssertionFailure() << "vertex counts differ";
+    const std::vector<int> reversed(v.dividends.rbegin(), v.dividends.rend());
+    if (w.dividends != reversed) return ::testing::AssertionFailure() << "weights are not reversed";
+    for (size_t k = 0; k < n; ++k) {
+        const Vertex p = v.vertices[(n + 1 - k) % n];
+        const Vertex q = w.vertices[k];
+        if (std::abs(q.x - (1 - p.x)) > 1e-9 || std::abs(q.y - p.y) > 1e-9)
+            return ::testing::AssertionFailure() << "vertex " << k << " is (" << q.x << ", " << q.y << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 bool mirroredWeights(const std::vector<int>& a, const std::vector<int>& b) {
     if (a.size() != b.size()) return false;
     std::vector<int> r(a.rbegin(), a.rend());

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tiling/figure.h"
 
 namespace tavrik::testing_support {
@@ -40,6 +42,10 @@ struct Finding {
 
 // Every check the figure fails, with what was found.
 std::vector<Finding> checkFigure(const Figure& figure);
+
+// Whether w is the mirror twin of v as the builders make twins: W[k] is
+// V[(1 − k) mod n] reflected in x = 1/2, and the weights run backwards.
+::testing::AssertionResult mirrorImages(const Figure& v, const Figure& w);
 
 // Whether two weight lists are mirror images: one reversed is a rotation of the other.
 bool mirroredWeights(const std::vector<int>& a, const std::vector<int>& b);

@@ -260,7 +260,55 @@ void linkEdgesInParallel(const std::vector<std::shared_ptr<Shape>>& tiles) {
         size_t at = offsets[i];
         scanTile(i, [&](const Step& s) { steps[at++] = s; });
     });
-    for (size_t i = 0; i < n; ++i) replay(tiles, i, steps.data() + offsets[i], steps.data() + offsets[i + 1]);
+
+    // Most edges can meet only one partner. A link between two such edges is
+    // made whenever the serial loop first reaches it, and no other step
+    // touches either edge, so those links are made in parallel; every step
+    // that involves an edge with several possible partners, and every scan
+    // that may stop early, is replayed on this thread in the serial order.
+    bool anyStop = false;
+    for (const Step& st : steps) anyStop = anyStop || st.stop;
+    if (anyStop) {
+        for (size_t i = 0; i < n; ++i) replay(tiles, i, steps.data() + offsets[i], steps.data() + offsets[i + 1]);
+        return;
+    }
+    const size_t edgeCount = geometry.first[n];
+    constexpr size_t kNone = SIZE_MAX, kMany = SIZE_MAX - 1;
+    std::vector<size_t> partner(edgeCount, kNone);
+    auto note = [&](size_t a, size_t b) {
+        if (partner[a] == kNone) partner[a] = b;
+        else if (partner[a] != b) partner[a] = kMany;
+    };
+    std::vector<uint32_t> owner(steps.size());
+    for (size_t i = 0; i < n; ++i)
+        for (size_t r = offsets[i]; r < offsets[i + 1]; ++r) {
+            owner[r] = uint32_t(i);
+            const size_t e = geometry.first[steps[r].j] + steps[r].e;
+            const size_t f = geometry.first[i] + steps[r].f;
+            note(e, f);
+            note(f, e);
+        }
+    auto alone = [&](size_t r) {
+        const size_t e = geometry.first[steps[r].j] + steps[r].e;
+        const size_t f = geometry.first[owner[r]] + steps[r].f;
+        return partner[e] == f && partner[f] == e;
+    };
+    parallelFor(n, [&](size_t i) {
+        for (size_t r = offsets[i]; r < offsets[i + 1]; ++r) {
+            // Each pair is scanned from both tiles; the one with the lower position makes the link.
+            if (steps[r].j <= i || !alone(r)) continue;
+            Edge& e = *tiles[steps[r].j]->edges()[steps[r].e];
+            Edge& f = *tiles[i]->edges()[steps[r].f];
+            link(e, f);
+        }
+    });
+    std::vector<Step> rest;
+    for (size_t i = 0; i < n; ++i) {
+        rest.clear();
+        for (size_t r = offsets[i]; r < offsets[i + 1]; ++r)
+            if (!alone(r)) rest.push_back(steps[r]);
+        if (!rest.empty()) replay(tiles, i, rest.data(), rest.data() + rest.size());
+    }
 }
 
 }  // namespace tavrik

@@ -245,6 +245,19 @@ TEST(Shape, RotatedBounds) {
     EXPECT_NEAR(r.maxY(), 20, 1e-12);
 }
 
+TEST(Shape, OrientationKeyOfTheSquare) {
+    // The catalogue square: k = 4, so quarter turns give the same key.
+    struct Row {
+        double degrees;
+        int64_t key;
+    };
+    for (const Row& r : {Row{0, 0}, Row{90, 0}, Row{45, 166320}, Row{-90, 0}}) {
+        auto s = shapes::makeShape(Shapes::square);
+        s->transformation = AffineTransform::concat(AffineTransform::scaling(20, 20), AffineTransform::rotation(r.degrees * std::numbers::pi / 180));
+        EXPECT_EQ(s->orientationKey(), r.key) << r.degrees << "°";
+    }
+}
+
 TEST(Shape, OrientationKeyTable) {
     // The key counts in the catalogue figure's symmetry: an octagon, k = 8.
     struct Row {

@@ -4,6 +4,6 @@
 #include <cstdio>
 
 int main() {
-    std::puts("Tavrik: the tiling model is built; the application window is not part of this build yet.");
+    std::puts("Tavrik: the tiling model, the document format and SVG export are built; the application window is not part of this build yet.");
     return 0;
 }

@@ -1,5 +1,5 @@
-// The window and documents are not built yet; until they are, the program
-// says so rather than pretending to run.
+// The window is not built yet; until it is, the program says so rather
+// than pretending to run.
 
 #include <cstdio>
 

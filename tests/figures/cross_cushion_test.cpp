@@ -12,18 +12,9 @@
 namespace tavrik {
 namespace {
 
-struct Row {
-    Shapes kind;
-    std::vector<int> dividends;
-    Heading heading;
-    int variantCount;
-    const char* pattern;
-    const char* star;
-};
+using Row = testing_support::TwoRecipeRow;
 
-void expectRow(const Row& row) {
-    testing_support::expectKind({row.kind, nullptr, row.dividends, row.heading, row.variantCount, row.pattern, row.star});
-}
+void expectRow(const Row& row) { testing_support::expectKind(row); }
 
 TEST(CrossCushion, KindsHaveTheirWeightsHeadingsAndLines) {
     // B(0,7) = loop(0, 7) uses the same midpoints in both lists; around

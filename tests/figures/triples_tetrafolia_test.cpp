@@ -15,18 +15,9 @@
 namespace tavrik {
 namespace {
 
-struct Row {
-    Shapes kind;
-    std::vector<int> dividends;
-    Heading heading;
-    int variantCount;
-    const char* pattern;
-    const char* star;
-};
+using Row = testing_support::TwoRecipeRow;
 
-void expectRow(const Row& row) {
-    testing_support::expectKind({row.kind, nullptr, row.dividends, row.heading, row.variantCount, row.pattern, row.star});
-}
+void expectRow(const Row& row) { testing_support::expectKind(row); }
 
 // G(8), G(2), G(5): every edge in exactly one group.
 constexpr const char* tripleGroups =

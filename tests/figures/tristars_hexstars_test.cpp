@@ -16,18 +16,9 @@
 namespace tavrik {
 namespace {
 
-struct Row {
-    Shapes kind;
-    void (*build)(Figure&);  // for a kind whose one-line builder lives elsewhere: its family call
-    std::vector<int> dividends;
-    Heading heading;
-    int variantCount;
-    const char* recipe;  // both lists; they differ only in the contact angle
-};
+using Row = testing_support::OneRecipeRow;
 
-void expectRow(const Row& row) {
-    testing_support::expectKind({row.kind, row.build, row.dividends, row.heading, row.variantCount, row.recipe, row.recipe});
-}
+void expectRow(const Row& row) { testing_support::expectKind(row); }
 
 // B(0,5), B(2,1), B(4,3): a kite at each point, never at a reflex corner.
 constexpr const char* tristarKites =

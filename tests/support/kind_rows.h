@@ -27,4 +27,31 @@ struct KindExpectation {
 // and both element lists against their recipes.
 void expectKind(const KindExpectation& row);
 
+// Table rows in the two shapes the builder tables use: both lists from one
+// recipe (optionally through a family call), or a recipe per list.
+struct OneRecipeRow {
+    Shapes kind;
+    void (*build)(Figure&);
+    std::vector<int> dividends;
+    Heading heading;
+    int variantCount;
+    const char* recipe;
+};
+
+struct TwoRecipeRow {
+    Shapes kind;
+    std::vector<int> dividends;
+    Heading heading;
+    int variantCount;
+    const char* pattern;
+    const char* star;
+};
+
+inline void expectKind(const OneRecipeRow& r) {
+    expectKind(KindExpectation{r.kind, r.build, r.dividends, r.heading, r.variantCount, r.recipe, r.recipe});
+}
+inline void expectKind(const TwoRecipeRow& r) {
+    expectKind(KindExpectation{r.kind, nullptr, r.dividends, r.heading, r.variantCount, r.pattern, r.star});
+}
+
 }  // namespace tavrik::testing_support

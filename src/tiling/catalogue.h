@@ -33,8 +33,9 @@ std::vector<std::shared_ptr<Figure>> buildFigureTable();
 // One empty angle pattern per tile kind, at the kind's case index; new objects every call.
 std::vector<std::shared_ptr<Pattern>> makePatterns();
 
-// Kinds whose builder has not been written yet stand in with a placeholder
-// figure. They are marked while the table is built and never count as finished.
+// A kind whose construction is not written yet may stand in with a
+// placeholder figure, marked while the table is built, so that tools and
+// tests never count it as finished. Every kind has its construction today.
 void markPlaceholder(Figure& figure);
 bool isPlaceholder(Shapes kind);
 std::vector<Shapes> placeholderKinds();

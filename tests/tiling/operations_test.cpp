@@ -144,7 +144,18 @@ TEST(NeighborSearchStress, MainThreadReadsWhileOperationsPublish) {
             for (const auto& e : border) e->neighbors->remove(Shapes::multi);
         }
     }
+    // Go on reading while the queue works through what is left.
+    auto readAll = [&] {
+        for (const auto& e : border)
+            for (Shapes k : kinds)
+                for (const auto& c : e->neighbors->candidates(k)) {
+                    c->checked = Checked::ok;
+                    seen += c->border().size();
+                }
+    };
+    while (operations.neighborQueue().operationCount() > 0) readAll();
     operations.neighborQueue().waitUntilAllOperationsAreFinished();
+    readAll();
     for (const auto& e : border) {
         for (Shapes k : kinds) {
             if (!e->neighbors->has(k)) continue;
@@ -153,7 +164,7 @@ TEST(NeighborSearchStress, MainThreadReadsWhileOperationsPublish) {
         for (const auto& c : e->neighbors->candidates(Shapes::multi))
             EXPECT_EQ(c->figure().vertices, group->figure()->vertices) << "a candidate of an old group landed";
     }
-    EXPECT_GT(seen, 0u);
+    EXPECT_GT(seen, 0u) << "the operations published candidates";
 }
 
 }  // namespace

@@ -18,13 +18,6 @@ unsigned roundedComponent(float component) {
 
 }  // namespace
 
-std::string realTextBare(double value) {
-    if (std::isnan(value)) return "nan";
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    return std::string(buffer, result.ptr);
-}
-
 void appendReal(std::string& out, double value) {
     if (std::isnan(value)) {
         out += "nan";

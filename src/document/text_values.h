@@ -18,8 +18,6 @@ namespace tavrik {
 // "-inf" and "nan" (for every not-a-number) as they are.
 std::string realText(double value);
 void appendReal(std::string& out, double value);
-// "%.15g" without anything appended.
-std::string realTextBare(double value);
 void appendInteger(std::string& out, long long value);
 
 // A real in the whole text, as strtod reads it in the POSIX locale: no white

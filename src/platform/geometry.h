@@ -16,6 +16,8 @@ struct Point {
     friend Point operator*(Point a, double s) { return {a.x * s, a.y * s}; }
 };
 
+inline double squaredDistance(Point a, Point b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
 struct Size {
     double width = 0;
     double height = 0;

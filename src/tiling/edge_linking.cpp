@@ -23,8 +23,6 @@ struct Key {
 
 uint64_t hashKey(const Key& k) { return uint64_t(k.x) * 0x9E3779B97F4A7C15ULL ^ (uint64_t(k.y) + 0x632BE59BD9B4E019ULL); }
 
-double squared(Point a, Point b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
-
 // Runs body(i) for every i, in parallel or in order.
 void forEach(size_t n, bool parallel, const std::function<void(size_t)>& body) {
     if (parallel) {
@@ -149,13 +147,13 @@ void scanPair(const TileGeometry& gj, const TileGeometry& gi, uint32_t j, Emit&&
         const Point q0 = gj.start[a];
         for (uint16_t b = 0; b < gi.count; ++b) {
             if (!gi.free[b]) continue;
-            const double d1 = squared(p, gi.start[b]);
+            const double d1 = squaredDistance(p, gi.start[b]);
             if (d1 > kFar) {
                 emit(Step{j, a, b, true});
                 continue;
             }
             if (d1 < kSamePointSquaredDistance) {
-                const double d2 = squared(q0, gi.end[b]);
+                const double d2 = squaredDistance(q0, gi.end[b]);
                 if (d2 > kFar) {
                     emit(Step{j, a, b, true});
                 } else if (d2 < kSamePointSquaredDistance) {

@@ -94,9 +94,6 @@ Figure::Figure(Shapes tool, std::string name)
     starPattern->pathElements.push_back(PathElement::move(0.5, 0));
 }
 
-bool Figure::isEdgeAxis(int r) const { return !dividends.empty() && edgeTest(dividends, r); }
-bool Figure::isVertexAxis(int v) const { return !dividends.empty() && vertexTest(dividends, v); }
-
 void Figure::setDividends(std::vector<int> weights) {
     dividends = std::move(weights);
     const std::vector<int>& d = dividends;

@@ -92,10 +92,6 @@ public:
     DeferredImage imageOfSize(Size size) const;
     DeferredImage angledImage(Size size, double angle) const;
 
-    // The mirror tests of setDividends, for one edge or one vertex.
-    bool isEdgeAxis(int r) const;
-    bool isVertexAxis(int v) const;
-
 private:
     void computeAngles() const;
     const Path& balls(std::optional<Path>& cache, double diameter) const;

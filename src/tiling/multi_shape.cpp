@@ -25,8 +25,6 @@ Point canvasPoint(const Edge& e) {
     return tile->transformation.apply({e.vertex.x, e.vertex.y});
 }
 
-double squared(Point a, Point b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
-
 // Open edges starting at nearly the same canvas point, found through a grid
 // of cells wider than the tolerance.
 class StartIndex {
@@ -42,7 +40,7 @@ public:
             for (long long dy = -1; dy <= 1; ++dy) {
                 const auto it = cells_.find({cx + dx, cy + dy});
                 if (it == cells_.end()) continue;
-                for (const auto& [q, e] : it->second) count += squared(p, q) < kSamePointSquaredDistance;
+                for (const auto& [q, e] : it->second) count += squaredDistance(p, q) < kSamePointSquaredDistance;
             }
         return count;
     }
@@ -199,7 +197,7 @@ void MultiShape::joinChains(std::vector<std::shared_ptr<Edges>>& chains) const {
         for (const auto& d : chains) {
             if (d->used) continue;
             const auto& first = d->edges.front();
-            if (squared(p, canvasPoint(*first)) >= kSamePointSquaredDistance) continue;
+            if (squaredDistance(p, canvasPoint(*first)) >= kSamePointSquaredDistance) continue;
             // Among several continuations at one point, the rightmost turn
             // keeps the group on the left of the outline all the way round.
             const auto firstNext = first->next.lock();

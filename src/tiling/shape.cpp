@@ -315,7 +315,6 @@ void Shape::joinEdges(Shape& other) {
     constexpr double kFar = 2560000;  // (1600 points)²: too far apart to share an edge
     const auto& mine = edges();
     const auto& theirs = other.edges();
-    auto squared = [](Point a, Point b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); };
     for (const auto& e : mine) {
         if (!e->join.expired()) continue;
         const auto en = e->next.lock();
@@ -326,10 +325,10 @@ void Shape::joinEdges(Shape& other) {
             if (!f->join.expired()) continue;
             const auto fn = f->next.lock();
             TAVRIK_CHECK(fn != nullptr, "an edge ring is broken");
-            const double d1 = squared(p, other.transformation.apply({f->vertex.x, f->vertex.y}));
+            const double d1 = squaredDistance(p, other.transformation.apply({f->vertex.x, f->vertex.y}));
             if (d1 > kFar) return;
             if (d1 < kSamePointSquaredDistance) {
-                const double d2 = squared(q0, other.transformation.apply({fn->vertex.x, fn->vertex.y}));
+                const double d2 = squaredDistance(q0, other.transformation.apply({fn->vertex.x, fn->vertex.y}));
                 if (d2 > kFar) return;
                 if (d2 < kSamePointSquaredDistance) {
                     e->join = f;

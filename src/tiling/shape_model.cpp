@@ -82,13 +82,6 @@ NeighborList NeighborSlot::candidates(Shapes kind) const {
     return it == entries_.end() ? NeighborList{} : it->second.list;
 }
 
-std::vector<Shapes> NeighborSlot::kinds() const {
-    std::lock_guard lock(mutex_);
-    std::vector<Shapes> out;
-    for (const auto& [kind, entry] : entries_) out.push_back(kind);
-    return out;
-}
-
 std::optional<uint64_t> NeighborSlot::claim(Shapes kind) {
     std::lock_guard lock(mutex_);
     if (entries_.count(kind)) return std::nullopt;

@@ -95,7 +95,6 @@ public:
     bool empty() const;
     // The candidates of a kind, in edge offset order; empty when absent.
     NeighborList candidates(Shapes kind) const;
-    std::vector<Shapes> kinds() const;
 
     // Worker: makes the kind present with an empty list and returns its
     // generation, or nothing when the kind is present already.

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "document/line_widths.h"
 #include "document/tavrik.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     tavrik::Tavrik model;
     model.read(text);
     if (std::strcmp(argv[1], "--svg") == 0) {
+        // The outer line as the program's SVG export draws it.
+        model.outerLineWidth = tavrik::totalLineWidth(model.settings);
         std::cout << model.svg();
         return 0;
     }

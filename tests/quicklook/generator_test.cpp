@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "document/line_widths.h"
+#include "document/tavrik.h"
+#include "quicklook/plugin/entry_points.h"
+#include "quicklook/plugin/generator.h"
+#include "quicklook/plugin/svg_view.h"
+
+namespace tavrik::ql {
+namespace {
+
+std::string fixture(const char* name) { return std::string(TAVRIK_QL_FIXTURES) + "/" + name; }
+
+TEST(PreviewSize, LongerSideIs960) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double w, h, width, height;
+    };
+    const Case cases[] = {
+        {400, 200, 960, 480},
+        {200, 400, 480, 960},
+        {300, 300, 960, 960},
+        {26, 26, 960, 960},  // a document without tiles: the margins alone
+        {1000, 1, 960, 0.96},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " by " << c.h);
+        const Size s = previewSize(c.w, c.h);
+        EXPECT_DOUBLE_EQ(s.width, c.width);
+        EXPECT_DOUBLE_EQ(s.height, c.height);
+    }
+    // A value that is not a number takes the second branch.
+    EXPECT_TRUE(std::isnan(previewSize(nan, 10).width));
+    EXPECT_DOUBLE_EQ(previewSize(nan, 10).height, 960);
+}
+
+// A request cancelled at the n-th check stops there: no more checks, nothing drawn.
+TEST(Generator, CancellationAtEachCheckStopsAtThatStage) {
+    for (int kind = 0; kind < 2; ++kind) {
+        const RequestKind k = kind ? RequestKind::preview : RequestKind::thumbnail;
+        for (int cancelAt = 1; cancelAt <= 4; ++cancelAt) {
+            SCOPED_TRACE(testing::Message() << (kind ? "preview" : "thumbnail") << ", check " << cancelAt);
+            Request request(k, fixture("asymmetric.tavrik"), {128, 128});
+            int calls = 0;
+            // Reported at that check only: the request must not go on after it.
+            request.setCancellationCallback([&] { return ++calls == cancelAt; });
+            EXPECT_EQ(generate(k, request, request.fileURL().c_str(), request.maxSize()), 0);
+            EXPECT_EQ(request.cancellationChecks(), cancelAt);
+            EXPECT_EQ(request.contextsCreated(), 0);
+            EXPECT_FALSE(request.result());
+            EXPECT_EQ(RunLoop::current().pendingSources(), 0u);
+        }
+        // Not cancelled: three checks and one after the turn that finished loading.
+        Request request(k, fixture("asymmetric.tavrik"), {128, 128});
+        EXPECT_EQ(generate(k, request, request.fileURL().c_str(), request.maxSize()), 0);
+        EXPECT_EQ(request.cancellationChecks(), 4);
+        EXPECT_EQ(request.contextsCreated(), 1);
+        ASSERT_TRUE(request.result());
+        EXPECT_FALSE(request.result()->isBitmap);
+    }
+}
+
+TEST(Generator, ThumbnailTakesTheHostsSizeAndPreviewTheDrawingsAspect) {
+    Request thumbnail(RequestKind::thumbnail, fixture("wide.tavrik"), {128, 128});
+    generate(RequestKind::thumbnail, thumbnail, thumbnail.fileURL().c_str(), thumbnail.maxSize());
+    ASSERT_TRUE(thumbnail.result());
+    EXPECT_DOUBLE_EQ(thumbnail.result()->size.width, 128);
+    EXPECT_DOUBLE_EQ(thumbnail.result()->size.height, 128);
+
+    Request preview(RequestKind::preview, "");
+    const std::string path = fixture("wide.tavrik");
+    generate(RequestKind::preview, preview, path.c_str(), {0, 0});
+    ASSERT_TRUE(preview.result());
+    EXPECT_DOUBLE_EQ(preview.result()->size.width, 960);
+    EXPECT_NEAR(preview.result()->size.height, 960.0 * 46 / 186, 1e-9);
+}
+
+TEST(Generator, UnreadableFilesLogOneLineAndDrawNothing) {
+    const std::string notUTF8 = fixture("not_utf8.tavrik"), missing = fixture("no_such_file.tavrik");
+    const std::string directory = TAVRIK_QL_FIXTURES;
+    for (const std::string& path : {notUTF8, missing, directory}) {
+        SCOPED_TRACE(path);
+        Request request(RequestKind::preview, path);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(generate(RequestKind::preview, request, path.c_str(), {0, 0}), 0);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.rfind("Error opening the file: ", 0), 0u) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_EQ(request.cancellationChecks(), 0);
+        EXPECT_EQ(request.contextsCreated(), 0);
+    }
+}
+
+TEST(Generator, SizesThatAreNotPositiveNumbersDrawNothingAndSucceed) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const Size sizes[] = {{0, 0}, {128, 0}, {-1, 128}, {inf, 128}, {128, nan}};
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.width << " by " << s.height);
+        Request request(RequestKind::thumbnail, fixture("asymmetric.tavrik"), s);
+        EXPECT_EQ(GenerateThumbnailForURL(nullptr, &request, request.fileURL().c_str(), nullptr, nullptr, s), 0);
+        EXPECT_EQ(request.contextsCreated(), 0);
+        EXPECT_FALSE(request.result());
+    }
+    // An "inf" rotation in a file is read and drawn without a fault.
+    for (RequestKind k : {RequestKind::thumbnail, RequestKind::preview}) {
+        Request request(k, fixture("inf_rotation.tavrik"), {64, 64});
+        EXPECT_EQ(generate(k, request, request.fileURL().c_str(), request.maxSize()), 0);
+        if (request.result()) {
+            EXPECT_TRUE(std::isfinite(request.result()->size.width));
+            EXPECT_GT(request.result()->size.width, 0);
+        }
+    }
+}
+
+TEST(Generator, NoContextFromTheHostDrawsNothing) {
+    Request request(RequestKind::thumbnail, fixture("asymmetric.tavrik"), {64, 64});
+    request.setContextFactory([](Size, bool) { return nullptr; });
+    EXPECT_EQ(generate(RequestKind::thumbnail, request, request.fileURL().c_str(), request.maxSize()), 0);
+    EXPECT_EQ(request.contextsCreated(), 1);
+    EXPECT_FALSE(request.result());
+}
+
+TEST(Generator, ThumbnailReadsABoundedNumberOfTiles) {
+    std::string text = "Tavrik 0.4\n12\n0,1,12,0\n";
+    for (size_t i = 1; i < kThumbnailTileLimit + 500; ++i) text += std::to_string(i) + ",2,12,0\n";
+    text += "patternMode: 3\nbackgroundColor: FF0000FF\n";
+    Tavrik thumbnail, preview;
+    readDocument(thumbnail, text, RequestKind::thumbnail);
+    readDocument(preview, text, RequestKind::preview);
+    EXPECT_EQ(thumbnail.shapes.size(), kThumbnailTileLimit);
+    EXPECT_EQ(preview.shapes.size(), kThumbnailTileLimit + 501);
+    // The settings after the tiles are still read.
+    EXPECT_EQ(thumbnail.settings.patternMode, PatternMode::pattern);
+    EXPECT_EQ(thumbnail.settings.backgroundColor.alpha, 1.f);
+    // Lines before the header are not tiles.
+    EXPECT_EQ(limitTiles("junk\nTavrik 0.4\n12\n0,1,12,0\nlineWidth: 3\n", 1), "junk\nTavrik 0.4\n12\nlineWidth: 3\n");
+}
+
+TEST(Generator, OuterLineTakesTheExportsWidth) {
+    struct Case {
+        const char* mode;
+        double width;  // lineWidth 3, lineWidth2 2
+    };
+    const Case cases[] = {{"1", 3}, {"3", 3}, {"7", 7}, {"9", 7}, {"14", 7}, {"15", 7}, {"12", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Tavrik model;
+        readDocument(model, std::string("Tavrik 0.4\n12\nlineWidth: 3\nlineWidth2: 2\npatternMode: ") + c.mode + "\n",
+                     RequestKind::preview);
+        EXPECT_DOUBLE_EQ(model.outerLineWidth, c.width);
+        EXPECT_DOUBLE_EQ(totalLineWidth(model.settings), c.width);
+    }
+}
+
+// The tool that writes a document's SVG shows the same outer line.
+TEST(Generator, SvgToolWritesTheExportsOuterLine) {
+    const std::string command = std::string(TAVRIK_FILE_TOOL) + " --svg '" + fixture("double_line.tavrik") + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string svg;
+    char buffer[65536];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) svg.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    // lineWidth 3 + 2 × lineWidth2 2.
+    EXPECT_NE(svg.find("id=\"p12\""), std::string::npos);
+    const size_t p = svg.find("id=\"p12\"");
+    const size_t end = svg.find('>', p);
+    EXPECT_NE(svg.substr(p, end - p).find("stroke-width=\"7.0\""), std::string::npos) << svg.substr(p, end - p);
+}
+
+TEST(SvgView, PercentLengthsAreTakenOfTheViewBox) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {R"(<svg viewBox="0,0,300,50"><rect x="0" y="0" width="100%" height="100%"/></svg>)",
+         R"(<svg viewBox="0,0,300,50"><rect x="0" y="0" width="300" height="50"/></svg>)"},
+        {R"(<svg viewBox="0 0 200 80"><rect x="50%" y="25%" width="10" stroke-width="5%"/></svg>)",
+         R"(<svg viewBox="0 0 200 80"><rect x="100" y="20" width="10" stroke-width="5%"/></svg>)"},
+        {R"(<svg width="100%"><rect width="100%"/></svg>)", R"(<svg width="100%"><rect width="100%"/></svg>)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(resolvePercentLengths(c.in).toStdString(), c.out);
+}
+
+}  // namespace
+}  // namespace tavrik::ql

@@ -10,7 +10,7 @@ packages=(
   libopenjp2-7-dev
   xvfb xauth fonts-dejavu-core
   locales
-  librsvg2-bin desktop-file-utils libxml2-utils shared-mime-info
+  librsvg2-bin desktop-file-utils libxml2-utils shared-mime-info poppler-utils
 )
 
 missing=()

@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -140,6 +143,32 @@ TEST(Generator, ThumbnailReadsABoundedNumberOfTiles) {
     EXPECT_EQ(thumbnail.settings.backgroundColor.alpha, 1.f);
     // Lines before the header are not tiles.
     EXPECT_EQ(limitTiles("junk\nTavrik 0.4\n12\n0,1,12,0\nlineWidth: 3\n", 1), "junk\nTavrik 0.4\n12\nlineWidth: 3\n");
+}
+
+// Damaged documents: characters of the format put in at random places, lines
+// cut short. Each is drawn without a fault and answered with success.
+TEST(Generator, DamagedDocumentsNeverFault) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("damaged.tavrik")).toStdString();
+    static constexpr char kAlphabet[] = "0123456789,,,-.:: \n\neEinfa";
+    uint32_t seed = 20261231;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (const char* name : {"asymmetric.tavrik", "wide.tavrik", "double_line.tavrik"}) {
+        std::ifstream in(fixture(name), std::ios::binary);
+        const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (int round = 0; round < 40; ++round) {
+            std::string text = original;
+            for (int k = 0, n = 1 + int(next() % 6); k < n; ++k)
+                text[next() % text.size()] = kAlphabet[next() % (sizeof kAlphabet - 1)];
+            if (round % 5 == 0) text.resize(next() % text.size());
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+            SCOPED_TRACE(text);
+            for (RequestKind k : {RequestKind::thumbnail, RequestKind::preview}) {
+                Request request(k, path, {32, 32});
+                EXPECT_EQ(generate(k, request, path.c_str(), request.maxSize()), 0);
+            }
+        }
+    }
 }
 
 TEST(Generator, OuterLineTakesTheExportsWidth) {

@@ -171,6 +171,26 @@ TEST_F(Host, PreviewMatchesAnotherRendererOfTheSameSvg) {
     }
 }
 
+TEST_F(Host, PdfPageHoldsThePictureAtOnePointPerUnit) {
+    if (std::string(TAVRIK_PDFTOPPM).empty()) GTEST_SKIP() << "pdftoppm is not installed (scripts/setup.sh)";
+    QTemporaryDir dir;
+    const auto picture = run(RequestKind::preview, fixture("double_line.tavrik"));
+    ASSERT_TRUE(picture);
+    QString error;
+    const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));
+    ASSERT_TRUE(writePdf(*picture, pdf, error)) << error.toStdString();
+    const std::string command = "'" TAVRIK_PDFTOPPM "' -r 72 -png -singlefile '" + pdf.toStdString() + "' '" +
+                                dir.filePath(QStringLiteral("page")).toStdString() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const QImage page = QImage(dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_ARGB32);
+    const QImage ours = renderImage(*picture, 1).convertToFormat(QImage::Format_ARGB32);
+    // The page is the picture's size in whole points, and shows all of it.
+    ASSERT_LE(std::abs(page.width() - ours.width()), 1);
+    ASSERT_LE(std::abs(page.height() - ours.height()), 1);
+    const QSize common = page.size().boundedTo(ours.size());
+    EXPECT_LT(meanDifference(page.copy(QRect(QPoint(), common)), ours.copy(QRect(QPoint(), common))), 3.0);
+}
+
 // Two threads asking at once: the host runs them one after the other, as
 // the manifest asks; called directly, the plug-in itself keeps them apart.
 TEST_F(Host, TwoRequestsAtOnce) {

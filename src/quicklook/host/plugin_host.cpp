@@ -112,6 +112,21 @@ HostResult PlugInHost::run(Request& request, const std::string& path, Size maxSi
     return result;
 }
 
+namespace {
+
+// Replaying a picture scales it by the device's resolution over the
+// picture's; undo that, so one unit of the picture is one unit of the painter.
+void replay(QPainter& painter, const QPicture& picture) {
+    const QPaintDevice* device = painter.device();
+    painter.save();
+    painter.scale(double(picture.logicalDpiX()) / device->logicalDpiX(),
+                  double(picture.logicalDpiY()) / device->logicalDpiY());
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
+}
+
+}  // namespace
+
 QSize pixelSize(Size size, double scale) {
     double w = size.width * scale, h = size.height * scale;
     if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) return {0, 0};
@@ -132,7 +147,7 @@ QImage renderImage(const FlushedResult& result, double scale) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(pixels.width() / result.size.width, pixels.height() / result.size.height);
-    painter.drawPicture(0, 0, result.picture);
+    replay(painter, result.picture);
     painter.end();
     return image;
 }
@@ -164,11 +179,14 @@ bool writePdf(const FlushedResult& result, const QString& path, QString& error) 
     {
         QPdfWriter pdf(&file);
         pdf.setCreator(QStringLiteral("Tavrik"));
-        pdf.setResolution(72);  // one point per unit
-        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(result.size.width, result.size.height), QPageSize::Point),
+        // A page of exactly the picture's size in points, not the nearest paper size.
+        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(result.size.width, result.size.height), QPageSize::Point,
+                                                QString(), QPageSize::ExactMatch),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        // One unit of the picture per point.
+        pdf.setResolution(72);
         QPainter painter(&pdf);
-        painter.drawPicture(0, 0, result.picture);
+        replay(painter, result.picture);
     }
     if (!file.commit()) {
         error = QStringLiteral("cannot write “%1”: %2").arg(path, file.errorString());

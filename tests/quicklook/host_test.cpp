@@ -242,7 +242,7 @@ TEST(HostTool, WritesImagesAndAnswersWithItsStatus) {
         {{asymmetric, png}, 2, {}, {}},
         {{"-t", "-s", "0", asymmetric, png}, 2, {}, {}},
         {{"-t", "-s", "big", asymmetric, png}, 2, {}, {}},
-        {{"-t", asymmetric, dir.filePath(QStringLiteral("out.jpg"))}, 2, {}, {}},
+        {{"-t", "-s", "64", asymmetric, dir.filePath(QStringLiteral("thumbnail"))}, 0, dir.filePath(QStringLiteral("thumbnail")), {64, 64}},
         {{"-t", asymmetric}, 2, {}, {}},
     };
     for (const auto& c : cases) {

@@ -21,6 +21,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: tavrik-ql -t|-p [-s SIZE] IN OUT.png|OUT.pdf\n"
+                 "  OUT      a PDF when it ends in .pdf, else a PNG\n"
                  "  -t       a thumbnail of SIZE by SIZE pixels (default 128)\n"
                  "  -p       a preview, its longer side SIZE pixels in a PNG (default 960)\n");
     return 2;
@@ -59,8 +60,8 @@ int main(int argc, char** argv) {
     }
     if (thumbnail == preview || in.empty() || out.empty()) return usage();
     const QString outPath = QString::fromLocal8Bit(out.c_str());
+    // A thumbnailer's output path need not end in ".png": all but a PDF is PNG.
     const bool pdf = outPath.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-    if (!pdf && !outPath.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) return usage();
 
     const QString manifest =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TAVRIK_QL_MANIFEST_FROM_BIN));

@@ -6,8 +6,14 @@
 #include <memory>
 #include <optional>
 
+#include <QIcon>
+#include <QPixmap>
+
 #include "document/qt/example_thumbnails.h"
 #include "tiling/operations.h"
+
+// The icons live in the application library's resources.
+static void initIcons() { Q_INIT_RESOURCE(icons); }
 
 namespace tavrik {
 namespace {
@@ -67,6 +73,19 @@ TEST(ExampleThumbnails, NothingIsHandedBackOnceTheOwnerIsGone) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(called);
+}
+
+// Until its thumbnail arrives, an example shows the document icon.
+TEST(ExampleThumbnails, DocumentIconIsThereAtThumbnailSize) {
+    initIcons();
+    for (const char* name : {":/icons/application-x-tavrik.svg", ":/icons/tavrik.svg"}) {
+        SCOPED_TRACE(name);
+        const QIcon icon(QString::fromLatin1(name));
+        const QImage image = icon.pixmap(QSize(ExampleThumbnails::kSide, ExampleThumbnails::kSide), ExampleThumbnails::kScale).toImage();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(96, 96));
+        EXPECT_GT(image.pixelColor(48, 48).alpha(), 0);  // drawn, not blank
+    }
 }
 
 }  // namespace

@@ -362,9 +362,9 @@ std::vector<std::string> symmetrySectionNames(std::span<const KindMeasure> kinds
     return names;
 }
 
-std::string angleNumberText(double degrees) {
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, 2);
+std::string angleNumberText(double degrees, int fractionDigits) {
+    char buffer[400];  // room for the widest double written in full
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, fractionDigits);
     if (error != std::errc()) return "0";
     std::string text(buffer, end);
     if (text.find('.') != std::string::npos) {

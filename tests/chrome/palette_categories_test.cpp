@@ -61,6 +61,12 @@ TEST(PaletteCategories, CatalogueMeasuresCoverEveryKindInCaseOrder) {
     for (size_t i = 0; i < catalogue().size(); ++i) {
         EXPECT_EQ(catalogue()[i].caseIndex(), int(i));
         EXPECT_EQ(catalogue()[i].angles.size(), size_t(catalogue()[i].variantCount));
+        // Edge counts, mirror axes and rotation orders stay within 3 to 42 and 0 to 42,
+        // the ranges the edge and symmetry sections walk.
+        EXPECT_GE(catalogue()[i].edges, 3);
+        EXPECT_LE(catalogue()[i].edges, 42);
+        EXPECT_LE(catalogue()[i].axisCount, 42);
+        EXPECT_GE(catalogue()[i].rotationOrder(), 1);
     }
 }
 

@@ -229,6 +229,51 @@ TEST(IconItemPreview, WithoutAPaletteNothingOpens) {
     QTest::mouseRelease(item, Qt::RightButton, {}, {36, 40});
 }
 
+// Cells in a grid: the left button selects through the cell's picture and
+// labels, the right button previews and leaves the selection alone.
+struct KindGrid : CollectionViewDataSource {
+    std::vector<Shapes> kinds = {Shapes::triangle, Shapes::square, Shapes::pentagon};
+    QWidget palette;
+    CollectionView* view = new CollectionView(&palette);
+    KindGrid() {
+        palette.resize(420, 320);
+        view->setGeometry(palette.rect());
+        view->registerItem("IconItem", [] { return new IconItem; });
+        view->setDataSource(this);
+        palette.show();
+    }
+    ~KindGrid() override { view->setDataSource(nullptr); }
+    int numberOfSections(CollectionView&) override { return 1; }
+    int numberOfItems(CollectionView&, int) override { return int(kinds.size()); }
+    CollectionViewItem* item(CollectionView& v, IndexPath path) override {
+        auto* cell = static_cast<IconItem*>(v.makeItem("IconItem", path));
+        cell->setPaletteView(&palette);
+        cell->setFigure(figureOf(kinds[size_t(path.item)]));
+        cell->configure();
+        return cell;
+    }
+    IconItem* cell(int item) { return static_cast<IconItem*>(view->itemAt({0, item})); }
+};
+
+TEST(IconItemInAGrid, LeftClicksSelectRightPressesPreview) {
+    KindGrid grid;
+    IconItem* square = grid.cell(1);
+    ASSERT_NE(square, nullptr);
+    const QPoint onPicture = square->imageView->geometry().center();
+    QTest::mouseClick(square, Qt::LeftButton, {}, onPicture);
+    EXPECT_THAT(grid.view->selectionIndexPaths(), ElementsAre(IndexPath{0, 1}));
+    EXPECT_TRUE(square->isSelected());
+    EXPECT_EQ(square->boxFillColor(), square->palette().color(QPalette::Highlight));
+
+    IconItem* triangle = grid.cell(0);
+    QTest::mousePress(triangle, Qt::RightButton, {}, onPicture);
+    ASSERT_TRUE(waitFor([&] { return IconItem::markerLabels().size() == 2; }));
+    EXPECT_EQ(IconItem::markerLabels()[0]->text(), "¹⁄₆");
+    QTest::mouseRelease(triangle, Qt::RightButton, {}, onPicture);
+    EXPECT_THAT(grid.view->selectionIndexPaths(), ElementsAre(IndexPath{0, 1}));
+    EXPECT_TRUE(waitFor([&] { return !triangle->detailView()->isVisible(); }));
+}
+
 TEST(IconSectionHeader, ShowsAnglesAndCounts) {
     IconSectionHeader header;
     header.setAngle(360.0 / 7);

@@ -328,10 +328,15 @@ std::vector<std::string> convexSectionNames(std::span<const KindMeasure> kinds) 
 Sections familyItems(std::span<const KindMeasure> kinds) {
     Sections sections;
     const Kinds all = inCaseOrder(kinds);
+    // The turn denominators of every corner, once per run rather than once per family.
+    std::vector<std::vector<std::int64_t>> denominators(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        for (double a : all[i]->angles) denominators[i].push_back(turnDenominator(a));
     for (int v : familyValues(kinds)) {
-        const Kinds members = where(all, [&](const KindMeasure& k) {
-            return std::any_of(k.angles.begin(), k.angles.end(), [&](double a) { return v % turnDenominator(a) == 0; });
-        });
+        Kinds members;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (std::any_of(denominators[i].begin(), denominators[i].end(), [&](std::int64_t n) { return v % n == 0; }))
+                members.push_back(all[i]);
         sections.push_back(sortedSection(members, Order::byEdgeCountAndSymmetry));
     }
     return sections;

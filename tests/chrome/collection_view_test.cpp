@@ -30,6 +30,7 @@ struct Source : CollectionViewDataSource {
     std::vector<int> counts;
     int made = 0;        // items constructed by the factory
     int configured = 0;  // item requests
+    int headersMade = 0;
     explicit Source(std::vector<int> c) : counts(std::move(c)) {}
     int numberOfSections(CollectionView&) override { return int(counts.size()); }
     int numberOfItems(CollectionView&, int section) override { return counts[size_t(section)]; }
@@ -61,7 +62,10 @@ struct Grid {
             ++source.made;
             return new CountingItem;
         });
-        view.registerHeader("header", [] { return new QWidget; });
+        view.registerHeader("header", [this] {
+            ++source.headersMade;
+            return new QWidget;
+        });
         view.setCollectionLayout({{100, 100}, 20, 10, 10, QMargins(0, 0, 0, 0)});
         view.resize(size);
         view.show();
@@ -114,6 +118,16 @@ TEST(CollectionView, MakesOnlyVisibleItemsAndReusesThemWhenScrolling) {
     EXPECT_EQ(grid.source.made, firstMade);  // reused, not made anew
     EXPECT_EQ(grid.view.indexPathsForVisibleItems().front(), (IndexPath{0, 500}));
     EXPECT_EQ(grid.view.itemAt({0, 500})->indexPath(), (IndexPath{0, 500}));
+}
+
+TEST(CollectionView, HeadersAreLazyAndReusedToo) {
+    std::vector<int> counts(200, 2);  // 200 sections of one row each
+    Grid grid(counts);
+    const int firstMade = grid.source.headersMade;
+    EXPECT_LE(firstMade, 3);  // a section is 150 high: two or three in view
+    for (int s = 0; s < 200; s += 7) grid.view.scrollToTop({s, 0});
+    EXPECT_LE(grid.source.headersMade, firstMade + 2);
+    EXPECT_TRUE(grid.view.itemAt({196, 0}) != nullptr);
 }
 
 TEST(CollectionView, ClicksSelectAloneToggleWithCtrlAndExtendWithShift) {

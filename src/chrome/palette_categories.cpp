@@ -39,7 +39,6 @@ const std::array<std::string, 2> kPenroseSectionNames = {"Penrose Tiles", "Other
 namespace {
 
 using Kinds = std::vector<const KindMeasure*>;
-using Less = std::function<bool(const KindMeasure&, const KindMeasure&)>;
 
 Kinds pointers(std::span<const KindMeasure> kinds) {
     Kinds v;
@@ -75,6 +74,9 @@ int symmetryKeys(const KindMeasure& a, const KindMeasure& b) {
 
 // Every order falls back on the case index, which makes it a strict total order.
 void sortKinds(Kinds& kinds, Order order, const Usage* usage) {
+    // Spacings within the tolerance of a run's first (widest) spacing share
+    // the run, and the run is the key: a strict order, unlike the pairwise
+    // tolerance, which would chain a, a + 0.75·tol, a + 1.5·tol.
     std::map<const KindMeasure*, int> spacingRun;
     if (order == Order::byMinimumDistance) {
         Kinds widest = kinds;

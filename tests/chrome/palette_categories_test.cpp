@@ -292,6 +292,11 @@ TEST(PaletteCategories, SpacingOrderTreatsNearSpacingsAsEqual) {
     const std::vector<KindMeasure> kinds = {fake(1, 30, 4, 4, 0, 0.5), fake(2, 20, 4, 4, 0, 1), fake(3, 60, 4, 4, 0, 1 - kMeasureTolerance / 2),
                                             fake(4, 60, 4, 4, 0, 1)};
     EXPECT_THAT(sorted(kinds, Order::byMinimumDistance), ElementsAre(Shapes(3), Shapes(4), Shapes(2), Shapes(1)));
+    // A chain of spacings each within the tolerance of the next: runs start at
+    // the widest, so the narrowest, 1.5 tolerances away, sorts on its own.
+    const double t = kMeasureTolerance;
+    const std::vector<KindMeasure> chain = {fake(1, 80, 4, 4, 0, 1), fake(2, 70, 4, 4, 0, 1 + 0.75 * t), fake(3, 90, 4, 4, 0, 1 + 1.5 * t)};
+    EXPECT_THAT(sorted(chain, Order::byMinimumDistance), ElementsAre(Shapes(3), Shapes(2), Shapes(1)));
     // In the catalogue no later kind of a convexity section comes before an earlier one.
     for (const Section& section : convexItems(catalogue()))
         for (size_t i = 0; i < section.size(); ++i)

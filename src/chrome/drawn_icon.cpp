@@ -57,23 +57,17 @@ void DrawnIcon::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QI
     if (painter) draw(*painter, QRectF(rect), pointSize_, drawer_, mode);
 }
 
-QPixmap DrawnIcon::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) {
-    const QSize logical = actualSize(size, mode, state);
-    if (logical.isEmpty()) return {};
-    const qreal s = std::max<qreal>(scale, 1);
-    QImage image(QSize(int(std::ceil(logical.width() * s)), int(std::ceil(logical.height() * s))),
-                 QImage::Format_ARGB32_Premultiplied);
+QPixmap DrawnIcon::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+    // `size` is in pixels: for a dense screen QIcon asks for the larger size.
+    const QSize pixels = actualSize(size, mode, state);
+    if (pixels.isEmpty()) return {};
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        draw(painter, QRectF(QPointF(0, 0), QSizeF(image.size())), pointSize_, drawer_, mode);
+        draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)), pointSize_, drawer_, mode);
     }
-    image.setDevicePixelRatio(s);
     return QPixmap::fromImage(std::move(image));
-}
-
-QPixmap DrawnIcon::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
-    return scaledPixmap(size, mode, state, 1);
 }
 
 QSize DrawnIcon::actualSize(const QSize& size, QIcon::Mode, QIcon::State) {

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 #include <unordered_set>
 
 #include "chrome/drawn_icon.h"
@@ -38,6 +39,27 @@ QWidget* makeSpacer(bool flexible) {
         spacer->setFixedWidth(32);
     return spacer;
 }
+
+// Puts a remembered item on the toolbar and, when the toolbar lets it go,
+// hands it back to the delegate instead of deleting it.
+class ItemAction : public QWidgetAction {
+public:
+    ItemAction(ToolbarItem* item, QObject* parent) : QWidgetAction(parent), item_(item) {}
+
+protected:
+    QWidget* createWidget(QWidget* parent) override {
+        if (!item_) return nullptr;
+        item_->setParent(parent);
+        return item_;
+    }
+    void deleteWidget(QWidget* widget) override {
+        widget->hide();
+        widget->setParent(nullptr);
+    }
+
+private:
+    QPointer<ToolbarItem> item_;
+};
 
 }  // namespace
 
@@ -276,17 +298,9 @@ Toolbar::Toolbar(ToolbarDelegate* delegate, toolbar::Model* model, QWidget* pare
 }
 
 void Toolbar::reload() {
-    // Items go back to the delegate before the toolbar forgets them, so
-    // that clearing never deletes a remembered item.
+    // Removing an item's action gives the item back to the delegate first.
     for (QAction* action : actions()) {
-        QWidget* w = widgetForAction(action);
         removeAction(action);
-        if (auto* item = qobject_cast<ToolbarItem*>(w)) {
-            item->hide();
-            item->setParent(nullptr);
-        } else {
-            delete w;
-        }
         delete action;
     }
     shown_.clear();
@@ -296,7 +310,8 @@ void Toolbar::reload() {
         } else {
             ToolbarItem* made = delegate_->item(id);
             made->setSelected(id == model_->selectedItemIdentifier());
-            addWidget(made)->setVisible(true);
+            addAction(new ItemAction(made, this));
+            made->show();
         }
         shown_.push_back(id);
     }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -189,6 +190,15 @@ bool Popover::eventFilter(QObject* watched, QEvent* event) {
         if (w == positioningView_ && !w->isWindow()) onOpener = true;
     performClose();
     return onOpener;
+}
+
+void Popover::paintEvent(QPaintEvent*) {
+    // A frameless window needs its own edge to stand apart from the window
+    // it opens over.
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void Popover::keyPressEvent(QKeyEvent* event) {

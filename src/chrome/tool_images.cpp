@@ -178,7 +178,7 @@ void drawScale(DrawingContext& c, const Rect& r) {
     c.strokePath(circle(centre, w * 0.28), kGrey, thinStroke(w * 0.08));
     PathBuilder handle;
     handle.moveTo({centre.x + w * 0.2, centre.y - w * 0.2}).lineTo({r.minX() + w * 0.9, r.minY() + w * 0.1});
-    c.strokePath(handle.build(), kGrey, {w * 0.12, LineJoin::round, LineCap::round, 10});
+    c.strokePath(handle.build(), kGrey, thinStroke(w * 0.12));
 }
 
 void drawRotate(DrawingContext& c, const Rect& r) {

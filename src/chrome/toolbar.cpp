@@ -157,6 +157,11 @@ ToolbarItem* ToolbarDelegate::item(const std::string& identifier) {
     return made;
 }
 
+ToolbarItem* ToolbarDelegate::toolbarItem(Shapes kind) {
+    if (int(kind) < 0 || int(kind) >= kCatalogueCount) return nullptr;
+    return item(figures()[kind].name);
+}
+
 ToolButton* ToolbarDelegate::makeButton(ToolbarItem* owner, QSize size) {
     auto* button = new ToolButton(size);
     owner->setView(button);

@@ -22,6 +22,7 @@
 #include "chrome/toolbar_model.h"
 #include "tiling/modes.h"
 #include "tiling/pattern.h"
+#include "tiling/shapes.h"
 
 namespace tavrik::chrome {
 
@@ -136,6 +137,9 @@ public:
     // The item of an identifier, made on first request and the same ever
     // after; spacers are the toolbar's own and get none.
     ToolbarItem* item(const std::string& identifier);
+    // The item of a tile kind, made when needed; none for the copied-group
+    // kind, which the toolbar never offers.
+    ToolbarItem* toolbarItem(Shapes kind);
     // The item made so far for an identifier, or none.
     ToolbarItem* existingItem(const std::string& identifier) const;
 

@@ -109,8 +109,12 @@ TEST_F(ToolbarTest, ToolItemSettings) {
 }
 
 TEST_F(ToolbarTest, AKindsItemMadeBeforeTheToolbarIsTheOneItShows) {
-    ToolbarItem* decagon = delegate.item("Decagon");
+    ToolbarItem* decagon = delegate.toolbarItem(Shapes::decagon);
+    ASSERT_TRUE(decagon);
+    EXPECT_EQ(decagon->identifier(), "Decagon");
     EXPECT_EQ(decagon->tag(), 1);
+    EXPECT_EQ(delegate.toolbarItem(Shapes::multi), nullptr);
+    EXPECT_EQ(delegate.existingItem("Multi"), nullptr);
     EXPECT_FALSE(decagon->image().isNull());
     decagon->setLabel("3");  // the canvas's count
     EXPECT_EQ(delegate.item("\u0042ow\u00A0Tie")->tag(), 4);

@@ -8,7 +8,9 @@ ColorWell::ColorWell(QWidget* parent) : QAbstractButton(parent) {
     setGeometry(0, 0, 32, 32);
     setFixedSize(32, 32);
     setFocusPolicy(Qt::TabFocus);
-    connect(this, &QAbstractButton::clicked, this, [this] { setActive(!active_); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!hold_ || !hold_->held()) setActive(!active_);
+    });
 }
 
 void ColorWell::setColor(const QColor& color) {

@@ -6,6 +6,9 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QPointer>
+
+#include "chrome/press_and_hold.h"
 
 namespace tavrik::chrome {
 
@@ -19,6 +22,10 @@ public:
     bool isActive() const { return active_; }
     void setActive(bool active);
 
+    // A press held long enough for this gesture opens the colour popover
+    // and does not also activate the well on release.
+    void setHoldGesture(PressAndHold* gesture) { hold_ = gesture; }
+
     QSize sizeHint() const override { return {32, 32}; }
 
 signals:
@@ -31,6 +38,7 @@ protected:
 private:
     QColor color_ = Qt::white;
     bool active_ = false;
+    QPointer<PressAndHold> hold_;
 };
 
 }  // namespace tavrik::chrome

@@ -105,7 +105,6 @@ QWidget* ContentController::view() {
 QWidget* ContentController::loadView() { return new QWidget; }
 
 Popover::Popover(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     setAutoFillBackground(true);

@@ -44,7 +44,8 @@ QWidget* makeSpacer(bool flexible) {
 // hands it back to the delegate instead of deleting it.
 class ItemAction : public QWidgetAction {
 public:
-    ItemAction(ToolbarItem* item, QObject* parent) : QWidgetAction(parent), item_(item) {}
+    ItemAction(ToolbarItem* item, ToolbarDelegate* owner, QObject* parent)
+        : QWidgetAction(parent), item_(item), owner_(owner) {}
 
 protected:
     QWidget* createWidget(QWidget* parent) override {
@@ -53,12 +54,18 @@ protected:
         return item_;
     }
     void deleteWidget(QWidget* widget) override {
+        // Without its delegate the item has no one else to keep it.
+        if (!owner_) {
+            delete widget;
+            return;
+        }
         widget->hide();
         widget->setParent(nullptr);
     }
 
 private:
     QPointer<ToolbarItem> item_;
+    QPointer<ToolbarDelegate> owner_;
 };
 
 }  // namespace
@@ -241,7 +248,7 @@ ToolbarItem* ToolbarDelegate::makeItem(const std::string& identifier) {
         (scale ? scaleTool : rotateTool) = made;
     } else if (identifier == tb::kColor && colorWell) {
         made->setView(colorWell);
-        hold(colorWell, kColorHoldMs, &ToolbarActions::selectColorWithGestureRecognizer);
+        colorWell->setHoldGesture(hold(colorWell, kColorHoldMs, &ToolbarActions::selectColorWithGestureRecognizer));
     }
     // Anything else keeps its label alone.
     return made;
@@ -302,12 +309,19 @@ Toolbar::Toolbar(ToolbarDelegate* delegate, toolbar::Model* model, QWidget* pare
     reload();
 }
 
-void Toolbar::reload() {
-    // Removing an item's action gives the item back to the delegate first.
+Toolbar::~Toolbar() { clear(); }
+
+void Toolbar::clear() {
+    // Removing an item's action gives the item back to the delegate, which
+    // keeps it for as long as it lives.
     for (QAction* action : actions()) {
         removeAction(action);
         delete action;
     }
+}
+
+void Toolbar::reload() {
+    clear();
     shown_.clear();
     for (const std::string& id : model_->current()) {
         if (toolbar::isSpacer(id)) {
@@ -315,7 +329,7 @@ void Toolbar::reload() {
         } else {
             ToolbarItem* made = delegate_->item(id);
             made->setSelected(id == model_->selectedItemIdentifier());
-            addAction(new ItemAction(made, this));
+            addAction(new ItemAction(made, delegate_, this));
             made->show();
         }
         shown_.push_back(id);

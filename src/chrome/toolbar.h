@@ -173,6 +173,7 @@ class Toolbar : public QToolBar {
     Q_OBJECT
 public:
     Toolbar(ToolbarDelegate* delegate, toolbar::Model* model, QWidget* parent = nullptr);
+    ~Toolbar() override;
 
     ToolbarDelegate* delegate() const { return delegate_; }
     toolbar::Model* model() const { return model_; }
@@ -192,6 +193,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void clear();
+
     ToolbarDelegate* delegate_;
     toolbar::Model* model_;
     std::vector<std::string> shown_;

@@ -134,6 +134,22 @@ TEST_F(ToolbarTest, AKindsItemMadeBeforeTheToolbarIsTheOneItShows) {
     EXPECT_EQ(decagon->label(), "3");
 }
 
+TEST_F(ToolbarTest, ItemsOutliveTheirToolbar) {
+    tb::Model model;
+    {
+        Toolbar bar(&delegate, &model);
+        delegate.countButton->setText("5");
+    }
+    ASSERT_TRUE(delegate.existingItem("Count"));
+    EXPECT_EQ(delegate.item("Count")->view(), delegate.countButton.data());
+    EXPECT_EQ(delegate.countButton->text(), "5");
+    // And a toolbar outlives a delegate that goes first.
+    auto early = std::make_unique<ToolbarDelegate>();
+    Toolbar bar(early.get(), &model);
+    early.reset();
+    EXPECT_EQ(bar.shownIdentifiers(), model.current());
+}
+
 TEST_F(ToolbarTest, ButtonsActWhenPressed) {
     struct Row {
         std::string id;
@@ -202,6 +218,13 @@ TEST_F(ToolbarTest, TheColourWellOpensOnALongerHold) {
     QTRY_COMPARE_WITH_TIMEOUT(recorder.log.size(), size_t(1), 5000);
     QTest::mouseRelease(delegate.colorWell, Qt::LeftButton);
     EXPECT_EQ(recorder.gestureStates.front(), PressAndHold::State::began);
+    // The hold opened the colour popover; it did not also activate the well.
+    EXPECT_FALSE(delegate.colorWell->isActive());
+    // A plain click activates it, and another lets it go.
+    QTest::mouseClick(delegate.colorWell, Qt::LeftButton);
+    EXPECT_TRUE(delegate.colorWell->isActive());
+    QTest::mouseClick(delegate.colorWell, Qt::LeftButton);
+    EXPECT_FALSE(delegate.colorWell->isActive());
 }
 
 TEST_F(ToolbarTest, PatternForToolFollowsTheMode) {

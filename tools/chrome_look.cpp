@@ -1,6 +1,6 @@
 // Shows a document window's toolbar and a popover of pattern previews, as a
 // person would see them, and writes a screenshot: tavrik-chrome-look OUT.png
-// [mode raw value]. Run under a display (Xvfb).
+// [mode raw value] [customize]. Run under a display (Xvfb).
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -87,8 +87,12 @@ int main(int argc, char** argv) {
     popover.setBehavior(Popover::Behavior::transient);
     popover.setContentController(&previews);
 
+    const bool customize = argc > 3 && QByteArray(argv[3]) == "customize";
     QTimer::singleShot(500, [&] {
-        popover.showRelativeTo(QRect(), delegate.patternTool, RectEdge::maxY);
+        if (customize)
+            bar->runCustomizationPalette();
+        else
+            popover.showRelativeTo(QRect(), delegate.patternTool, RectEdge::maxY);
         QTimer::singleShot(500, [&] {
             QScreen* screen = QGuiApplication::primaryScreen();
             screen->grabWindow(0).save(out);

@@ -41,6 +41,9 @@ DrawnIcon::DrawnIcon(Size pointSize, IconDrawer drawer) : pointSize_(pointSize),
 void DrawnIcon::draw(QPainter& painter, const QRectF& rect, Size pointSize, const IconDrawer& drawer, QIcon::Mode mode) {
     if (!drawer || pointSize.width <= 0 || pointSize.height <= 0 || rect.isEmpty()) return;
     painter.save();
+    // Drawings may reach past their rectangle (figure icons run their axes
+    // out to the edges); an icon never paints outside its own place.
+    painter.setClipRect(rect, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
     if (mode == QIcon::Disabled) painter.setOpacity(painter.opacity() * 0.4);
     // Points with y up, stretched over the rectangle: the bottom edge of the

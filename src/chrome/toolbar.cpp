@@ -40,32 +40,20 @@ QWidget* makeSpacer(bool flexible) {
     return spacer;
 }
 
-// Puts a remembered item on the toolbar and, when the toolbar lets it go,
-// hands it back to the delegate instead of deleting it.
-class ItemAction : public QWidgetAction {
+// The toolbar's place for one remembered item. The toolbar owns the place;
+// the item only sits in it, and is taken out before the place goes.
+class ItemSlot : public QWidget {
 public:
-    ItemAction(ToolbarItem* item, ToolbarDelegate* owner, QObject* parent)
-        : QWidgetAction(parent), item_(item), owner_(owner) {}
-
-protected:
-    QWidget* createWidget(QWidget* parent) override {
-        if (!item_) return nullptr;
-        item_->setParent(parent);
-        return item_;
+    explicit ItemSlot(ToolbarItem* item) : item_(item) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(item);
+        item->show();
     }
-    void deleteWidget(QWidget* widget) override {
-        // Without its delegate the item has no one else to keep it.
-        if (!owner_) {
-            delete widget;
-            return;
-        }
-        widget->hide();
-        widget->setParent(nullptr);
-    }
+    ToolbarItem* item() const { return item_; }
 
 private:
     QPointer<ToolbarItem> item_;
-    QPointer<ToolbarDelegate> owner_;
 };
 
 }  // namespace
@@ -312,9 +300,13 @@ Toolbar::Toolbar(ToolbarDelegate* delegate, toolbar::Model* model, QWidget* pare
 Toolbar::~Toolbar() { clear(); }
 
 void Toolbar::clear() {
-    // Removing an item's action gives the item back to the delegate, which
-    // keeps it for as long as it lives.
+    // Items go back to the delegate, which keeps them for as long as it
+    // lives; without it they go with their places.
     for (QAction* action : actions()) {
+        if (auto* slot = dynamic_cast<ItemSlot*>(widgetForAction(action)); slot && slot->item() && delegate_) {
+            slot->item()->hide();
+            slot->item()->setParent(nullptr);
+        }
         removeAction(action);
         delete action;
     }
@@ -323,14 +315,14 @@ void Toolbar::clear() {
 void Toolbar::reload() {
     clear();
     shown_.clear();
+    if (!delegate_) return;
     for (const std::string& id : model_->current()) {
         if (toolbar::isSpacer(id)) {
             addWidget(makeSpacer(id == toolbar::kFlexibleSpace));
         } else {
             ToolbarItem* made = delegate_->item(id);
             made->setSelected(id == model_->selectedItemIdentifier());
-            addAction(new ItemAction(made, delegate_, this));
-            made->show();
+            addWidget(new ItemSlot(made));
         }
         shown_.push_back(id);
     }
@@ -339,6 +331,7 @@ void Toolbar::reload() {
 std::vector<std::string> Toolbar::shownIdentifiers() const { return shown_; }
 
 void Toolbar::setSelectedItemIdentifier(const std::string& identifier) {
+    if (!delegate_) return;
     if (auto* old = delegate_->existingItem(model_->selectedItemIdentifier())) old->setSelected(false);
     model_->setSelectedItemIdentifier(identifier);
     if (auto* now = delegate_->existingItem(identifier)) now->setSelected(true);
@@ -369,7 +362,8 @@ QDialog* Toolbar::makeCustomizationDialog() {
         } else {
             ToolbarItem* made = delegate_->item(id);
             r->setText(made->paletteLabel());
-            r->setIcon(made->image());
+            // An item without a picture of its own (the colour well) shows its view.
+            r->setIcon(!made->image().isNull() || !made->view() ? made->image() : QIcon(made->view()->grab()));
         }
         return r;
     };

@@ -195,7 +195,7 @@ protected:
 private:
     void clear();
 
-    ToolbarDelegate* delegate_;
+    QPointer<ToolbarDelegate> delegate_;
     toolbar::Model* model_;
     std::vector<std::string> shown_;
 };

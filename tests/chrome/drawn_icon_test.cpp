@@ -59,6 +59,25 @@ TEST(DrawnIcon, YUpLandsAtTheTopAtEverySize) {
     EXPECT_EQ(sharp.size(), QSize(64, 64));
 }
 
+TEST(DrawnIcon, NeverPaintsOutsideItsPlace) {
+    // A drawing that covers far more than its rectangle.
+    const QIcon icon = makeDrawnIcon({8, 8}, [](DrawingContext& c, const Rect& r, const QPalette&) {
+        PathBuilder b;
+        b.moveTo({r.minX() - 100, r.minY() - 100}).lineTo({r.maxX() + 100, r.minY() - 100});
+        b.lineTo({r.maxX() + 100, r.maxY() + 100}).lineTo({r.minX() - 100, r.maxY() + 100});
+        c.fillPath(b.close().build(), Color::black());
+    });
+    QImage canvas(40, 40, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter p(&canvas);
+        icon.paint(&p, QRect(16, 16, 8, 8));
+    }
+    EXPECT_EQ(qAlpha(canvas.pixel(20, 20)), 255);
+    for (QPoint outside : {QPoint(15, 20), QPoint(24, 20), QPoint(20, 15), QPoint(20, 24), QPoint(0, 0)})
+        EXPECT_EQ(qAlpha(canvas.pixel(outside)), 0) << outside.x() << "," << outside.y();
+}
+
 TEST(DrawnIcon, PaintsAtEveryRequest) {
     auto state = std::make_shared<int>(0);
     const QIcon icon = makeDrawnIcon({8, 8}, [state](DrawingContext& c, const Rect& r, const QPalette&) {

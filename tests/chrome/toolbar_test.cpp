@@ -123,7 +123,7 @@ TEST_F(ToolbarTest, AKindsItemMadeBeforeTheToolbarIsTheOneItShows) {
     model.setCurrent({"Shapes", "Decagon", "FlexibleSpace", "Count"});
     Toolbar bar(&delegate, &model);
     EXPECT_EQ(bar.shownIdentifiers(), model.current());
-    EXPECT_EQ(decagon->parentWidget(), &bar);
+    EXPECT_TRUE(bar.isAncestorOf(decagon));
     EXPECT_EQ(decagon->label(), "3");
     EXPECT_EQ(bar.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 

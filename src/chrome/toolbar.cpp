@@ -10,7 +10,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 #include <unordered_set>
 
 #include "chrome/drawn_icon.h"

@@ -92,6 +92,8 @@ private:
 // What the toolbar's buttons and gestures ask for. They name no receiver:
 // the window controller fills these in (tile and share actions go to the
 // canvas, popovers to the window controller, modes to the document).
+// Gesture callbacks come at "began" and again at "ended"; whoever opens a
+// popover on them acts on "began" only.
 struct ToolbarActions {
     std::function<void(int tag, Qt::KeyboardModifiers modifiers)> selectTool;
     std::function<void(QWidget* sender)> share;

@@ -1,0 +1,111 @@
+#pragma once
+
+// A popover: a frameless window shown beside an anchor rectangle on a
+// preferred edge, flipped to the other side when there is no room there and
+// kept on the screen. A transient popover closes on a press outside it,
+// except in the shared colour panel or in menus it opened itself. Its
+// content controller hears when its view appears and disappears.
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <memory>
+
+namespace tavrik::chrome {
+
+// The platform's rectangle edges, in window terms: MaxY is the edge towards
+// the bottom of the screen for a toolbar item (the popover hangs below it).
+enum class RectEdge { minX, minY, maxX, maxY };
+
+// What the popover is shown relative to: a toolbar item or control, beside
+// which it goes; or the window's content, inside which it goes against the
+// preferred edge (MaxY at the top edge, MaxX at the right edge).
+enum class AnchorKind { item, contentView };
+
+struct Placement {
+    QRect frame;    // global, y down
+    RectEdge edge;  // the edge it ended up on
+    friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+// Where a popover of `size` goes. `anchor` and `screen` are global rectangles.
+Placement placePopover(const QRect& anchor, AnchorKind kind, QSize size, RectEdge preferred, const QRect& screen);
+
+// The controller of what a popover shows: it makes its view on first use
+// and is told around each showing. Base of the popovers' controllers.
+class ContentController : public QObject {
+    Q_OBJECT
+public:
+    explicit ContentController(QObject* parent = nullptr);
+    ~ContentController() override;
+
+    QWidget* view();
+    bool isViewLoaded() const { return view_ != nullptr; }
+
+    QObject* representedObject() const { return representedObject_; }
+    void setRepresentedObject(QObject* object) { representedObject_ = object; }
+
+    virtual void viewWillAppear() {}
+    virtual void viewDidAppear() {}
+    virtual void viewWillDisappear() {}
+    virtual void viewDidDisappear() {}
+
+protected:
+    // Makes the view, with no parent; the popover takes it in.
+    virtual QWidget* loadView();
+
+private:
+    QPointer<QWidget> view_;
+    QPointer<QObject> representedObject_;
+};
+
+class Popover : public QWidget {
+    Q_OBJECT
+public:
+    enum class Behavior { applicationDefined, transient };
+
+    explicit Popover(QWidget* parent = nullptr);
+    ~Popover() override;
+
+    // Not owned: whoever made the popover keeps its controller.
+    ContentController* contentController() const { return content_; }
+    void setContentController(ContentController* controller);
+
+    Behavior behavior() const { return behavior_; }
+    void setBehavior(Behavior behavior) { behavior_ = behavior; }
+
+    bool isShown() const { return shown_; }
+
+    // Shows beside a rectangle (global coordinates) of `positioningView`;
+    // an empty rectangle means the view's bounds. A content anchor is the
+    // window itself. Shown again while shown, it only moves.
+    void showRelativeTo(const QRect& rect, QWidget* positioningView, RectEdge preferred);
+    const Placement& placement() const { return placement_; }
+
+    // Closes with the disappear hooks and `didClose`; nothing when closed.
+    void performClose();
+
+    // The shared colour panel, whose presses never close a popover.
+    static void setSharedColorPanel(QWidget* panel);
+    static QWidget* sharedColorPanel();
+
+signals:
+    void didShow(tavrik::chrome::Popover* popover);
+    void didClose(tavrik::chrome::Popover* popover);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool isInside(const QWidget* widget) const;
+
+    QPointer<ContentController> content_;
+    QPointer<QWidget> positioningView_;
+    Behavior behavior_ = Behavior::applicationDefined;
+    bool shown_ = false;
+    Placement placement_{};
+};
+
+}  // namespace tavrik::chrome

@@ -96,6 +96,7 @@ bool DocumentBase::readFromFile(const QString& path) {
 }
 
 bool DocumentBase::revertToSaved() {
+    finishPendingChanges();
     if (isUntitled()) return false;
     const QString name = displayName();
     QFile file(filePath_);
@@ -143,6 +144,7 @@ bool DocumentBase::writeSafely(const QString& path, bool showErrors) {
 }
 
 bool DocumentBase::saveToPath(const QString& path) {
+    finishPendingChanges();
     autosaveTimer_.stop();
     if (!writeSafely(path, true)) return false;
     autosaveFailing_ = false;
@@ -178,6 +180,7 @@ bool DocumentBase::saveAs() {
 }
 
 bool DocumentBase::autosave() {
+    finishPendingChanges();
     if (isUntitled() || !isEdited()) return true;
     // Mid-gesture the tiles are not where the writer looks for them; the
     // end of the gesture schedules the save again.
@@ -196,6 +199,7 @@ bool DocumentBase::autosave() {
 }
 
 bool DocumentBase::canClose() {
+    finishPendingChanges();
     if (!isEdited()) return true;
     if (!isUntitled()) return save();
     switch (prompts().askToSave(window_, displayName())) {

@@ -80,6 +80,9 @@ public:
     virtual void clearUndo() = 0;
     // True while a gesture is in progress: autosave waits for its end.
     virtual bool isBusy() const { return false; }
+    // Before a save, revert or close: count the changes of the event still
+    // being handled (its undo group closes early).
+    virtual void finishPendingChanges() {}
 
 signals:
     void editedChanged(bool edited);

@@ -409,8 +409,7 @@ TEST_F(DocumentFiles, ClosingAnEditedUntitledDocumentAsks) {
 TEST_F(DocumentFiles, QuittingSavesEditedFilesInPlace) {
     const QString file = write("quit.tavrik", kDrawing);
     TavrikDocument* d = controller->openDocument(file);
-    d->document().setBorderWidth(7);
-    endEvent(*d);
+    d->document().setBorderWidth(7);  // quitting in the same event still counts the change
     TavrikDocument* untitled = controller->newDocument();
     untitled->document().setBorderWidth(7);
     endEvent(*untitled);

@@ -15,7 +15,9 @@
 #include <QEventLoop>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -275,7 +277,7 @@ TEST_F(DocumentFiles, AWriteFailingMidwayLeavesTheOldFileByteForByte) {
     EXPECT_EQ(read(file), QByteArray(kDrawing));
     ASSERT_EQ(prompts->errors.size(), 1u);
     EXPECT_TRUE(prompts->errors[0].text.contains("old.tavrik"));
-    EXPECT_FALSE(prompts->errors[0].reason.isEmpty());
+    EXPECT_EQ(prompts->errors[0].reason.toStdString(), std::strerror(EFBIG));
     EXPECT_EQ(d->filePath(), path("long.tavrik"));
     // No temporary file is left beside the target.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);

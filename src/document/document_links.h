@@ -54,7 +54,8 @@ public:
     virtual Color shapeColorValue() const = 0;
     // Called between the two announcements below.
     virtual void setShapeColorValue(const Color& color) = 0;
-    // These announce the change of the document's observable "shapeColor".
+    // These announce the change of the document's observable "shapeColor":
+    // shapeColorDidChange calls the document's didChangeValue("shapeColor").
     virtual void shapeColorWillChange(const Color& to) = 0;
     virtual void shapeColorDidChange(const Color& from) = 0;
 

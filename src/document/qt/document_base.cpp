@@ -219,7 +219,9 @@ bool DocumentBase::autosave() {
 bool DocumentBase::canClose() {
     finishPendingChanges();
     if (!isEdited()) return true;
-    if (!isUntitled()) return save();
+    // A file that can no longer be written must not trap the document open:
+    // after the failure is shown, the user may save elsewhere or discard.
+    if (!isUntitled() && save()) return true;
     switch (prompts().askToSave(window_, displayName())) {
     case UserPrompts::SaveChoice::save:
         return saveAs();

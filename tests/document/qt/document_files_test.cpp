@@ -423,6 +423,26 @@ TEST_F(DocumentFiles, QuittingSavesEditedFilesInPlace) {
     EXPECT_TRUE(controller->closeAllDocuments());
 }
 
+TEST_F(DocumentFiles, AFileThatCanNoLongerBeWrittenDoesNotTrapTheDocument) {
+    QDir(dir.path()).mkpath(QStringLiteral("gone"));
+    const QString file = write(QStringLiteral("gone/plan.tavrik"), kDrawing);
+    TavrikDocument* d = controller->openDocument(file);
+    ASSERT_TRUE(d);
+    d->document().setLineWidth(6);
+    endEvent(*d);
+    QDir(path(QStringLiteral("gone"))).removeRecursively();
+
+    prompts->saveChoices = {UserPrompts::SaveChoice::cancel};
+    EXPECT_FALSE(controller->closeDocument(d));
+    EXPECT_EQ(prompts->errors.size(), 1u);  // the failed save, shown
+    EXPECT_EQ(prompts->saveQuestions, 1);
+
+    prompts->saveChoices = {UserPrompts::SaveChoice::save};  // saved elsewhere
+    prompts->savePaths = {path("rescued.tavrik")};
+    EXPECT_TRUE(controller->closeDocument(d));
+    EXPECT_TRUE(read(path("rescued.tavrik")).contains("lineWidth: 6.0\n"));
+}
+
 TEST_F(DocumentFiles, AWindowIsMadeOncePerDocument) {
     TavrikDocument* d = controller->newDocument();
     EXPECT_EQ(windowsMade, 1);

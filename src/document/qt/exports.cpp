@@ -1,0 +1,128 @@
+#include "document/qt/exports.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSettings>
+#include <QUrl>
+
+#include "document/export_geometry.h"
+#include "document/qt/bitmap_encoding.h"
+
+namespace tavrik::qt {
+
+namespace {
+
+void openFolder(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+ExportResult failure(const QString& path, const QString& error) { return {ExportResult::Status::failed, path, error}; }
+
+// The sibling of the source's document, or why there is none.
+std::optional<QString> sibling(const ExportSource& source, std::string_view extension, ExportResult& result) {
+    if (source.documentPath.isEmpty()) {
+        result = {ExportResult::Status::untitled, {}, {}};
+        return std::nullopt;
+    }
+    const auto path = siblingPath(source.documentPath.toStdString(), extension);
+    if (!path) {
+        result = failure(source.documentPath,
+                         QObject::tr("The export would replace the document itself. Rename the document and export again."));
+        return std::nullopt;
+    }
+    return QString::fromStdString(*path);
+}
+
+ExportResult finish(ExportResult result, const Revealer& reveal) {
+    if (result.ok() && reveal && QSettings().value(QStringLiteral("RevealExports"), true).toBool()) reveal(result.path);
+    return result;
+}
+
+}  // namespace
+
+void revealInFileManager(const QString& path) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openFolder(path);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                                       QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [path](QDBusPendingCallWatcher* w) {
+        if (w->isError()) openFolder(path);
+        w->deleteLater();
+    });
+}
+
+ExportResult writeSibling(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return failure(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failure(path, reason);
+    }
+    if (!file.commit()) return failure(path, file.errorString());
+    return {ExportResult::Status::written, path, {}};
+}
+
+std::string exportedSVG(const ExportSource& source) {
+    Tavrik model;
+    if (source.page) {
+        model.shapes = source.page->shapes;
+        model.settings = source.page->settings;
+        model.outerLineWidth = totalLineWidth(source.page->settings);
+    }
+    model.borderEdges = source.borderEdges;
+    model.counts = source.counts;
+    return model.svg();
+}
+
+ExportResult exportSVG(const ExportSource& source, const Revealer& reveal) {
+    ExportResult result;
+    const auto path = sibling(source, "svg", result);
+    if (!path) return result;
+    const std::string text = exportedSVG(source);
+    return finish(writeSibling(*path, QByteArray::fromStdString(text)), reveal);
+}
+
+ExportResult exportBitmap(const ExportSource& source, const Revealer& reveal) {
+    ExportResult result;
+    const ExportFileFormat format = exportFileFormat(QSettings().value(QStringLiteral("ExportFileFormat"), 0).toLongLong());
+    const auto path = sibling(source, exportExtension(format), result);
+    if (!path) return result;
+    const auto frame = exportFrame(source.snappedPageBounds, source.exportScale, double(source.exportWidth), double(source.exportHeight));
+    if (!frame) return failure(*path, QObject::tr("The page or the export size is empty."));
+
+    PrintView view(frame->frame);
+    view.document = fixedPage(source.page);
+    view.scale = frame->scale;
+    view.exportAlpha = source.exportAlpha;
+    const QImage image = renderBitmap(view, frame->pixelWidth, frame->pixelHeight, source.exportAlpha);
+    if (image.isNull())
+        return failure(*path, QObject::tr("There is not enough memory for a picture of %1 by %2 pixels.")
+                                  .arg(frame->pixelWidth)
+                                  .arg(frame->pixelHeight));
+    QString error;
+    const QByteArray bytes = encodeBitmap(image, bitmapType(format, source.exportAlpha), &error);
+    if (bytes.isEmpty()) return failure(*path, error.isEmpty() ? QObject::tr("The picture could not be encoded.") : error);
+    return finish(writeSibling(*path, bytes), reveal);
+}
+
+void showExportFailure(QWidget* parent, const ExportResult& result) {
+    if (result.status != ExportResult::Status::failed) return;
+    QMessageBox box(QMessageBox::Warning, QObject::tr("Export Failed"),
+                    QObject::tr("“%1” could not be exported.").arg(QFileInfo(result.path).fileName()), QMessageBox::Ok, parent);
+    box.setInformativeText(result.error);
+    box.exec();
+}
+
+}  // namespace tavrik::qt

@@ -68,15 +68,11 @@ std::optional<ExportFrame> exportFrame(const Rect& pageBounds, double scale, dou
 std::optional<PixelSize> exportSizeForScale(const Size& page, double scale) {
     if (!usableSide(page.width) || !usableSide(page.height) || !usableSide(scale)) return std::nullopt;
     double w = page.width * scale, h = page.height * scale;
-    if (!finite(w) || !finite(h)) {
-        // The page is finite, so only the scale can be this large: fit the limit instead.
-        w = page.width;
-        h = page.height;
-    }
-    if (std::ceil(w) * std::ceil(h) > kMaxBitmapPixels) {
-        const double k = shrinkFactor(w, h);
-        w *= k;
-        h *= k;
+    if (!finite(w) || !finite(h) || std::ceil(w) * std::ceil(h) > kMaxBitmapPixels) {
+        // The scale at which the page has exactly the most pixels allowed.
+        const double k = shrinkFactor(page.width, page.height);
+        w = page.width * k;
+        h = page.height * k;
     }
     PixelSize out{int64_t(std::max(1.0, std::ceil(w))), int64_t(std::max(1.0, std::ceil(h)))};
     while (double(out.width) * double(out.height) > kMaxBitmapPixels) {

@@ -7,11 +7,11 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
-#include <QSettings>
 #include <QUrl>
 
 #include "document/export_geometry.h"
 #include "document/qt/bitmap_encoding.h"
+#include "platform/user_defaults.h"
 
 namespace tavrik::qt {
 
@@ -38,8 +38,10 @@ std::optional<QString> sibling(const ExportSource& source, std::string_view exte
     return QString::fromStdString(*path);
 }
 
+bool revealsExports() { return user_defaults::standard().integer("RevealExports").value_or(1) != 0; }
+
 ExportResult finish(ExportResult result, const Revealer& reveal) {
-    if (result.ok() && reveal && QSettings().value(QStringLiteral("RevealExports"), true).toBool()) reveal(result.path);
+    if (result.ok() && reveal && revealsExports()) reveal(result.path);
     return result;
 }
 
@@ -96,7 +98,7 @@ ExportResult exportSVG(const ExportSource& source, const Revealer& reveal) {
 
 ExportResult exportBitmap(const ExportSource& source, const Revealer& reveal) {
     ExportResult result;
-    const ExportFileFormat format = exportFileFormat(QSettings().value(QStringLiteral("ExportFileFormat"), 0).toLongLong());
+    const ExportFileFormat format = exportFileFormat(user_defaults::standard().integer("ExportFileFormat").value_or(0));
     const auto path = sibling(source, exportExtension(format), result);
     if (!path) return result;
     const auto frame = exportFrame(source.snappedPageBounds, source.exportScale, double(source.exportWidth), double(source.exportHeight));

@@ -4,7 +4,7 @@
 // or with the user default "ExportFileFormat" = 1 JPEG, JPEG 2000 when
 // transparency is kept), written atomically as the document's name with
 // another extension in the same folder, then shown in the file manager
-// unless the user default "RevealExports" is false.
+// unless the user default "RevealExports" is 0.
 
 #include <QByteArray>
 #include <QString>

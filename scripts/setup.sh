@@ -10,6 +10,7 @@ packages=(
   libopenjp2-7-dev
   xvfb xauth fonts-dejavu-core
   locales
+  poppler-utils
 )
 
 missing=()

@@ -50,18 +50,78 @@ Path elementsPath(const std::vector<PathElement>& elements, const AffineTransfor
     return b.build();
 }
 
-// One fill or stroke of a pass that casts a shadow.
+// One fill, or one stroke of many pieces that covers their union once, as
+// the stroke of a single path would.
 struct DrawOp {
-    Path path;
+    std::vector<Path> pieces;
     Color color;
     FillRule rule = FillRule::nonZero;
     std::optional<StrokeStyle> stroke;
 };
 
-void drawOps(DrawingContext& context, const std::vector<DrawOp>& ops) {
+bool onBitmap(const QPainter& painter) { return painter.device()->devType() == QInternal::Image; }
+
+// The device pixels the pieces' strokes (or fills) may cover.
+QRectF deviceBounds(const QPainter& painter, const std::vector<Path>& pieces, const std::optional<StrokeStyle>& stroke) {
+    const QTransform toDevice = painter.deviceTransform();
+    const double grow = stroke ? stroke->width * std::max(1.0, stroke->miterLimit) / 2 : 0;
+    Rect box = Rect::null();
+    for (const Path& piece : pieces) box = box.united(piece.boundingBox());
+    if (box.isNull()) return {};
+    return toDevice.mapRect(QRectF(box.minX() - grow, box.minY() - grow, box.size.width + 2 * grow, box.size.height + 2 * grow));
+}
+
+// Qt's stroker slows down sharply with the number of sub-paths in one path
+// (seconds for the borders of 10,000 tiles), so on a bitmap the pieces are
+// stroked one by one: straight in an opaque colour, or opaque into a layer
+// that is then tinted and composited, so that a translucent colour still
+// covers an edge shared by two tiles once. A printer gets the one path.
+void strokeUnion(QPainter& painter, const std::vector<Path>& pieces, const Color& color, const StrokeStyle& style) {
+    QtDrawingContext qtContext(painter);
+    DrawingContext& context = qtContext;
+    if (!onBitmap(painter)) {
+        PathBuilder whole;
+        for (const Path& piece : pieces) whole.addPath(piece);
+        if (!whole.isEmpty()) context.strokePath(whole.build(), color, style);
+        return;
+    }
+    if (color.alpha >= 1) {
+        for (const Path& piece : pieces) context.strokePath(piece, color, style);
+        return;
+    }
+    if (color.alpha <= 0) return;
+    const QRect box = deviceBounds(painter, pieces, style).toAlignedRect().intersected(
+        QRect(0, 0, painter.device()->width(), painter.device()->height()));
+    if (box.isEmpty()) return;
+    QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) {  // no memory for the layer: overlaps show darker, nothing is lost
+        for (const Path& piece : pieces) context.strokePath(piece, color, style);
+        return;
+    }
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        layerPainter.setTransform(painter.deviceTransform() * QTransform::fromTranslate(-box.x(), -box.y()));
+        QtDrawingContext layerContext(layerPainter);
+        for (const Path& piece : pieces) layerContext.strokePath(piece, Color::black(), style);
+        layerPainter.resetTransform();
+        layerPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        layerPainter.fillRect(layer.rect(), toQColor(color));
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(box.topLeft(), layer);
+    painter.restore();
+}
+
+void drawOps(QPainter& painter, const std::vector<DrawOp>& ops) {
+    QtDrawingContext qtContext(painter);
+    DrawingContext& context = qtContext;
     for (const DrawOp& op : ops) {
-        if (op.stroke) context.strokePath(op.path, op.color, *op.stroke);
-        else context.fillPath(op.path, op.color, op.rule);
+        if (op.stroke) strokeUnion(painter, op.pieces, op.color, *op.stroke);
+        else
+            for (const Path& piece : op.pieces) context.fillPath(piece, op.color, op.rule);
     }
 }
 
@@ -81,19 +141,13 @@ public:
     }
 
     void draw(const std::vector<DrawOp>& ops) {
-        QtDrawingContext direct(target_);
         if (color_.alpha <= 0 || ops.empty()) {
-            drawOps(direct, ops);
+            drawOps(target_, ops);
             return;
         }
         const QTransform toDevice = target_.deviceTransform();
         QRectF box;
-        for (const DrawOp& op : ops) {
-            const Rect b = op.path.boundingBox();
-            if (b.isNull()) continue;
-            const double grow = op.stroke ? op.stroke->width * std::max(1.0, op.stroke->miterLimit) / 2 : 0;
-            box |= toDevice.mapRect(QRectF(b.minX() - grow, b.minY() - grow, b.size.width + 2 * grow, b.size.height + 2 * grow));
-        }
+        for (const DrawOp& op : ops) box |= deviceBounds(target_, op.pieces, op.stroke);
         // Room for the blur and the offset, in raster pixels.
         const QRect raster = QRectF(box.x() * rasterScale_, box.y() * rasterScale_, box.width() * rasterScale_,
                                     box.height() * rasterScale_)
@@ -104,7 +158,7 @@ public:
         if (raster.isEmpty()) return;
         QImage layer(raster.size(), QImage::Format_ARGB32_Premultiplied);
         if (layer.isNull()) {  // too large to blur: the lines without their shadow
-            drawOps(direct, ops);
+            drawOps(target_, ops);
             return;
         }
         layer.fill(Qt::transparent);
@@ -113,8 +167,7 @@ public:
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setTransform(toDevice * QTransform::fromScale(rasterScale_, rasterScale_) *
                                  QTransform::fromTranslate(-raster.x(), -raster.y()));
-            QtDrawingContext context(painter);
-            drawOps(context, ops);
+            drawOps(painter, ops);
         }
         const QImage shadow = tintedBlur(layer);
         target_.save();
@@ -124,7 +177,7 @@ public:
         target_.drawImage(onDevice, shadow);
         if (onBitmap_) target_.drawImage(raster.topLeft(), layer);
         target_.restore();
-        if (!onBitmap_) drawOps(direct, ops);
+        if (!onBitmap_) drawOps(target_, ops);
     }
 
 private:
@@ -143,15 +196,21 @@ private:
             }
         }
         QImage shadow(w, h, QImage::Format_ARGB32_Premultiplied);
+        // Every blurred sum (0 to 255 · 32) has its tinted, premultiplied pixel.
         const double alpha = std::clamp<double>(color_.alpha, 0, 1);
-        const auto at = [&](int x, int y) -> int { return y >= 0 && y < h ? across[size_t(y) * size_t(w) + size_t(x)] : 0; };
+        std::vector<QRgb> tint(255 * 32 + 1);
+        for (size_t sum = 0; sum < tint.size(); ++sum) {
+            const double a = double(sum) / (255.0 * 32) * alpha;
+            tint[sum] = qRgba(int(std::lround(color_.red * a * 255)), int(std::lround(color_.green * a * 255)),
+                              int(std::lround(color_.blue * a * 255)), int(std::lround(a * 255)));
+        }
+        const auto row = [&](int y) -> const uint16_t* { return y >= 0 && y < h ? &across[size_t(y) * size_t(w)] : nullptr; };
         for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
+            auto* out = reinterpret_cast<QRgb*>(shadow.scanLine(y));
+            const uint16_t *r0 = row(y - 2), *r1 = row(y - 1), *r2 = row(y), *r3 = row(y + 1);
             for (int x = 0; x < w; ++x) {
-                const int sum = at(x, y - 2) + 3 * at(x, y - 1) + 3 * at(x, y) + at(x, y + 1);  // at most 255 · 32
-                const double a = sum / (255.0 * 32) * alpha;
-                row[x] = qRgba(int(std::lround(color_.red * a * 255)), int(std::lround(color_.green * a * 255)),
-                               int(std::lround(color_.blue * a * 255)), int(std::lround(a * 255)));
+                const int sum = (r0 ? r0[x] : 0) + 3 * (r1 ? r1[x] : 0) + 3 * (r2 ? r2[x] : 0) + (r3 ? r3[x] : 0);
+                out[x] = tint[size_t(sum)];
             }
         }
         return shadow;
@@ -263,23 +322,24 @@ void PrintView::drawRect(QPainter& painter, const Rect& rect) const {
 
     if (pattern_mode::showsTiles(d.patternMode)) {
         const StrokeStyle border{d.borderWidth * s, LineJoin::round, LineCap::round, 4};
-        PathBuilder outlines;
+        std::vector<Path> outlines;
         if (d.shapeMode != ShapeMode::balls) {
+            outlines.reserve(content->shapes.size());
             for (const auto& tile : content->shapes) {
                 context.fillPath(tile->outlineBezierPath().transformed(T), tile->shapeColor());
-                outlines.addPath(tile->borderBezierPath(), T);
+                outlines.push_back(tile->borderBezierPath().transformed(T));
             }
         }
-        if (border.width > 0 && !outlines.isEmpty()) context.strokePath(outlines.build(), d.borderColor, border);
+        if (border.width > 0) strokeUnion(painter, outlines, d.borderColor, border);
         if (d.shapeMode != ShapeMode::polygon) {
-            PathBuilder balls;
+            std::vector<Path> balls;
+            balls.reserve(content->shapes.size());
             const double diameter = ballDiameter(d.shapeMode);
             for (const auto& tile : content->shapes) {
-                const Path circles = tile->ballsBezierPath(diameter).transformed(T);
-                context.fillPath(circles, tile->shapeColor());
-                balls.addPath(circles);
+                balls.push_back(tile->ballsBezierPath(diameter).transformed(T));
+                context.fillPath(balls.back(), tile->shapeColor());
             }
-            if (border.width > 0 && !balls.isEmpty()) context.strokePath(balls.build(), d.borderColor, border);
+            if (border.width > 0) strokeUnion(painter, balls, d.borderColor, border);
         }
     }
 
@@ -294,30 +354,29 @@ void PrintView::drawRect(QPainter& painter, const Rect& rect) const {
     ShadowCaster shadow(painter, d.shadowColor);
 
     std::vector<DrawOp> fills;
-    PathBuilder lines;
+    std::vector<Path> lines;
     for (const auto& tile : content->shapes) {
         const Pattern* p = patternOf(*tile, family, angles);
         if (!p) continue;
         const AffineTransform toPage = AffineTransform::concat(tile->transformation, T);
-        const Path a = elementsPath(p->pathElements, toPage);
-        fills.push_back({a, tile->fillColor(), FillRule::evenOdd, std::nullopt});
+        Path a = elementsPath(p->pathElements, toPage);
+        fills.push_back({{a}, tile->fillColor(), FillRule::evenOdd, std::nullopt});
         if (!p->pathElements2.empty())
-            fills.push_back({elementsPath(p->pathElements2, toPage), tile->fillColor2(), FillRule::nonZero, std::nullopt});
-        lines.addPath(a);
+            fills.push_back({{elementsPath(p->pathElements2, toPage)}, tile->fillColor2(), FillRule::nonZero, std::nullopt});
+        lines.push_back(std::move(a));
     }
-    const Path linePath = lines.build();
     shadow.draw(fills);
-    shadow.draw({{linePath, d.strokeColor, FillRule::nonZero, StrokeStyle{totalLineWidth(d) * s, LineJoin::miter, LineCap::butt, 4}}});
+    shadow.draw({{lines, d.strokeColor, FillRule::nonZero, StrokeStyle{totalLineWidth(d) * s, LineJoin::miter, LineCap::butt, 4}}});
 
     if (pattern_mode::doubleLines(d.patternMode)) {
-        shadow.draw({{linePath, d.strokeColor2, FillRule::nonZero, StrokeStyle{d.lineWidth * s, LineJoin::miter, LineCap::butt, 4}}});
-        PathBuilder marks;
+        shadow.draw({{lines, d.strokeColor2, FillRule::nonZero, StrokeStyle{d.lineWidth * s, LineJoin::miter, LineCap::butt, 4}}});
+        std::vector<Path> marks;
         for (const auto& tile : content->shapes) {
             const Pattern* p = patternOf(*tile, family, angles);
             if (!p) continue;
-            appendElements(marks, anglePatternPoints(*tile, *p), AffineTransform::concat(tile->transformation, T));
+            marks.push_back(elementsPath(anglePatternPoints(*tile, *p), AffineTransform::concat(tile->transformation, T)));
         }
-        if (!marks.isEmpty()) context.strokePath(marks.build(), d.strokeColor, StrokeStyle{d.lineWidth2 * s, LineJoin::miter, LineCap::butt, 10});
+        strokeUnion(painter, marks, d.strokeColor, StrokeStyle{d.lineWidth2 * s, LineJoin::miter, LineCap::butt, 10});
     }
     painter.restore();
 }

@@ -120,6 +120,25 @@ TEST(PrintView, ShapeModesChooseFacesBallsAndTheirOutlines) {
     }
 }
 
+TEST(PrintView, ATranslucentBorderCoversAnEdgeSharedByTwoTilesOnce) {
+    for (const bool printing : {false, true}) {
+        auto page = std::make_shared<qt::PageContent>();
+        page->shapes = squaresOn({{0, 0}, {1, 0}});
+        for (const auto& t : page->shapes) t->setShapeColor(kRed);
+        page->settings.borderColor = {0, 0, 0, 0.5f};
+        page->settings.borderWidth = 2;
+        PrintView view({{-10, -10}, {60, 40}});
+        view.document = qt::fixedPage(page);
+        view.printing = printing;
+        const QImage image = renderFrame(view);
+        // With printing the drawing is centred: 40 by 20 points plus the border, in 60 by 40.
+        const Rect frame = printing ? Rect{{-10, -10}, {60, 40}} : view.frame;
+        const QColor shared = pixelAt(image, frame, 1, {20, 10}), outer = pixelAt(image, frame, 1, {10, 0.5});
+        EXPECT_TRUE(near(shared, QColor(128, 0, 0), 4)) << "printing " << printing << " " << shared.name().toStdString();
+        EXPECT_TRUE(near(outer, QColor(128, 0, 0), 4)) << "printing " << printing << " " << outer.name().toStdString();
+    }
+}
+
 TEST(PrintView, BorderWidthZeroDrawsNoOutlines) {
     for (const ShapeMode mode : {ShapeMode::polygon, ShapeMode::ballsPolygon}) {
         Picture p;

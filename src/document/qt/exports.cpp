@@ -64,6 +64,21 @@ void revealInFileManager(const QString& path) {
     });
 }
 
+ExportSource exportSource(const Document& document, const QString& documentPath,
+                          std::vector<std::shared_ptr<Edge>> borderEdges, const std::array<int64_t, 335>& counts) {
+    ExportSource source;
+    source.documentPath = documentPath;
+    source.page = pageContent(document);
+    source.borderEdges = std::move(borderEdges);
+    source.counts = counts;
+    if (DocumentCanvas* canvas = document.viewController()) source.snappedPageBounds = canvas->snappedPageBoundsValue();
+    source.exportScale = document.exportScale();
+    source.exportWidth = document.exportWidth();
+    source.exportHeight = document.exportHeight();
+    source.exportAlpha = document.exportAlpha();
+    return source;
+}
+
 ExportResult writeSibling(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return failure(path, file.errorString());

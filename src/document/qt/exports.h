@@ -34,6 +34,11 @@ struct ExportSource {
     bool exportAlpha = true;
 };
 
+// The export source of a document in its window: the page and export size
+// from the document and its canvas, with the canvas's border edges and counts.
+ExportSource exportSource(const Document& document, const QString& documentPath,
+                          std::vector<std::shared_ptr<Edge>> borderEdges, const std::array<int64_t, 335>& counts);
+
 struct ExportResult {
     enum class Status {
         written,   // the file is in place

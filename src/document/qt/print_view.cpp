@@ -257,6 +257,18 @@ Rect contentExtent(const PageContent& content, double s) {
 
 }  // namespace
 
+std::shared_ptr<PageContent> pageContent(const Document& document) {
+    auto content = std::make_shared<PageContent>();
+    if (DocumentCanvas* canvas = document.viewController()) content->shapes = canvas->tiles();
+    else content->shapes = document.model;
+    content->settings = document.settings();
+    return content;
+}
+
+PageSource documentPage(const Document& document) {
+    return [&document] { return pageContent(document); };
+}
+
 PageSource fixedPage(std::shared_ptr<PageContent> content) {
     return [content = std::move(content)] { return content; };
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/document.h"
 #include "document/tavrik.h"
 #include "platform/geometry.h"
 #include "tiling/pattern.h"
@@ -33,6 +34,12 @@ struct PageContent {
 // Asked at every draw, so that a picture drawn later shows the tiling of
 // that moment. May give nothing (the document is gone): nothing is drawn.
 using PageSource = std::function<std::shared_ptr<PageContent>()>;
+
+// What a document and its canvas show now: the canvas's tiles (the tiles
+// waiting in `model` while there is no canvas) and the document's settings.
+std::shared_ptr<PageContent> pageContent(const Document& document);
+// Reads the document anew at every draw; the document must outlive the source.
+PageSource documentPage(const Document& document);
 
 // A source that always gives the same content.
 PageSource fixedPage(std::shared_ptr<PageContent> content);

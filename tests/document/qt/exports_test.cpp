@@ -11,6 +11,7 @@
 #include "document/qt/bitmap_encoding.h"
 #include "page_fixtures.h"
 #include "platform/user_defaults.h"
+#include "support/document_fakes.h"
 
 namespace tavrik {
 namespace {
@@ -250,6 +251,34 @@ TEST_F(Exports, RevealingCanBeTurnedOff) {
     defaults->setInteger("RevealExports", 1);
     EXPECT_TRUE(qt::exportSVG(source, counting()).ok());
     EXPECT_EQ(revealed.size(), 1u);
+}
+
+TEST_F(Exports, ADocumentInItsWindowExportsWhatItsCanvasShows) {
+    Document document;
+    testing_support::RecordingCanvas canvas(&document);
+    document.setViewController(&canvas);
+    for (const auto& tile : doc.page->shapes) canvas.addTile(tile);
+    canvas.snappedPage = {{-20, -20}, {60, 80}};
+    document.setBackgroundColor({1, 1, 0, 1});
+    document.setExportAlpha(false);
+    const ExportSource from = qt::exportSource(document, documentPath, doc.borderEdges(), source.counts);
+    EXPECT_EQ(from.page->shapes, canvas.shapes);
+    EXPECT_EQ(from.page->settings.backgroundColor, (Color{1, 1, 0, 1}));
+    EXPECT_EQ(from.snappedPageBounds, canvas.snappedPage);
+    EXPECT_EQ(from.exportScale, document.exportScale());
+    EXPECT_EQ(from.exportWidth, document.exportWidth());
+    EXPECT_FALSE(from.exportAlpha);
+
+    ExportSource sized = from;
+    sized.exportScale = 2;
+    sized.exportWidth = 120;
+    sized.exportHeight = 160;
+    const ExportResult result = qt::exportBitmap(sized, counting());
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    const QImage image(result.path);
+    EXPECT_TRUE(near(at(image, {10, 10}), q(kRed)));
+    EXPECT_TRUE(near(at(image, {-15, -15}), QColor(255, 255, 0)));
+    document.setViewController(nullptr);
 }
 
 TEST(BitmapEncoding, Jpeg2000KeepsEveryPixelAndSmallSizes) {

@@ -53,7 +53,7 @@ double totalLineWidth(const DocumentSettings& settings);
 
 class PrintView {
 public:
-    explicit PrintView(const Rect& frame = {}) : frame(frame) {}
+    explicit PrintView(const Rect& viewFrame = {}) : frame(viewFrame) {}
 
     Rect frame;          // in its superview's coordinates; the bounds are (0, 0) by the frame's size
     PageSource document;  // held for the view's lifetime

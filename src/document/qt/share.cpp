@@ -44,10 +44,10 @@ ShareMenu::ShareMenu(std::function<Rect()> extent, PageSource document, bool pic
     copyPicture_ = addAction(tr("Copy Picture"), this, [this] { QApplication::clipboard()->setImage(picture()); });
     if (!pictureOnly) {
         copyWithText_ = addAction(tr("Copy Picture and Text"), this, [this] {
-            auto* data = new QMimeData;
-            data->setImageData(picture());
-            data->setText(QString::fromUtf8(kShareText.data(), qsizetype(kShareText.size())));
-            QApplication::clipboard()->setMimeData(data);
+            auto* mime = new QMimeData;
+            mime->setImageData(picture());
+            mime->setText(QString::fromUtf8(kShareText.data(), qsizetype(kShareText.size())));
+            QApplication::clipboard()->setMimeData(mime);
         });
     }
     savePicture_ = addAction(tr("Save Picture as PNG…"), this, [this] { chooseAndSave(); });

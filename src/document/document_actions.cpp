@@ -60,7 +60,8 @@ void selectShapeMode(Document& document, int64_t tag) {
 }
 
 bool validateMenuItem(std::string_view action, bool documentSaved, bool hasBackgroundImage) {
-    if (action == "export:") return documentSaved;
+    // The bitmap export needs a saved document as much as the SVG export does.
+    if (action == "export:" || action == "exportPNG:") return documentSaved;
     if (action == "setColorsWithImage:") return hasBackgroundImage;
     return true;
 }

@@ -34,8 +34,9 @@ void selectCircles(Document& document);
 // Tag 1 to 5: the shape mode with that raw value.
 void selectShapeMode(Document& document, int64_t tag);
 
-// Whether a menu item with this action is enabled: "export:" only for a
-// saved document, "setColorsWithImage:" only with a background image.
+// Whether a menu item with this action is enabled: "export:" and
+// "exportPNG:" only for a saved document, "setColorsWithImage:" only with a
+// background image.
 bool validateMenuItem(std::string_view action, bool documentSaved, bool hasBackgroundImage);
 
 // The palette's categories run from 0 to 8.

@@ -141,7 +141,8 @@ TEST(DocumentActions, MenuValidation) {
     EXPECT_TRUE(actions::validateMenuItem("export:", true, false));
     EXPECT_FALSE(actions::validateMenuItem("setColorsWithImage:", true, false));
     EXPECT_TRUE(actions::validateMenuItem("setColorsWithImage:", false, true));
-    EXPECT_TRUE(actions::validateMenuItem("exportPNG:", false, false)) << "the export itself refuses an untitled document";
+    EXPECT_FALSE(actions::validateMenuItem("exportPNG:", false, true)) << "needs a saved document too";
+    EXPECT_TRUE(actions::validateMenuItem("exportPNG:", true, false));
     EXPECT_TRUE(actions::validateMenuItem("selectCircles:", false, false));
 }
 

@@ -1,6 +1,9 @@
 #include "document/qt/exports.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -279,6 +282,22 @@ TEST_F(Exports, ADocumentInItsWindowExportsWhatItsCanvasShows) {
     EXPECT_TRUE(near(at(image, {10, 10}), q(kRed)));
     EXPECT_TRUE(near(at(image, {-15, -15}), QColor(255, 255, 0)));
     document.setViewController(nullptr);
+}
+
+TEST(ExportFailure, IsShownWithTheFileNameAndTheReason) {
+    QString title, text, reason;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        reason = box->informativeText();
+        box->accept();
+    });
+    qt::showExportFailure(nullptr, {ExportResult::Status::failed, "/home/u/missing/Star.png", "No such file or directory"});
+    EXPECT_EQ(title, "Export Failed");
+    EXPECT_TRUE(text.contains("Star.png")) << text.toStdString();
+    EXPECT_EQ(reason, "No such file or directory");
 }
 
 TEST(BitmapEncoding, Jpeg2000KeepsEveryPixelAndSmallSizes) {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -78,6 +80,14 @@ void ShareMenu::chooseAndSave() {
     if (path.isEmpty()) return;
     QString error;
     if (!savePicture(path, &error)) showExportFailure(parentWidget(), {ExportResult::Status::failed, path, error});
+}
+
+ShareMenu* showShareMenu(QWidget* anchor, std::function<Rect()> extent, PageSource document) {
+    const bool pictureOnly = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    auto* menu = new ShareMenu(std::move(extent), std::move(document), pictureOnly, anchor);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(anchor ? anchor->mapToGlobal(anchor->rect().bottomLeft()) : QCursor::pos());
+    return menu;
 }
 
 }  // namespace tavrik::qt

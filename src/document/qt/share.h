@@ -47,4 +47,9 @@ private:
     QAction* savePicture_ = nullptr;
 };
 
+// The share offers shown below `anchor` (the toolbar button, or the canvas
+// view when sharing comes from a menu or a key), only the picture while Alt
+// is held. The menu deletes itself when it closes.
+ShareMenu* showShareMenu(QWidget* anchor, std::function<Rect()> extent, PageSource document);
+
 }  // namespace tavrik::qt

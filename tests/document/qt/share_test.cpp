@@ -87,5 +87,18 @@ TEST(Share, WithAltOnlyThePictureIsOffered) {
     for (const QAction* a : menu.actions()) EXPECT_FALSE(a->text().contains("Text"));
 }
 
+TEST(Share, TheMenuOpensBelowItsAnchor) {
+    SmallDocument doc;
+    QWidget anchor;
+    anchor.setGeometry(100, 100, 40, 30);
+    anchor.show();
+    qt::ShareMenu* menu = qt::showShareMenu(&anchor, [] { return Rect{}; }, qt::fixedPage(doc.page));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->actions().size(), 3) << "Alt is not held";
+    EXPECT_GE(menu->geometry().top(), anchor.mapToGlobal(anchor.rect().bottomLeft()).y());
+    menu->close();
+}
+
 }  // namespace
 }  // namespace tavrik

@@ -476,6 +476,12 @@ double Document::totalLineWidth() const {
     return pattern_mode::doubleLines(patternMode_) ? lineWidth_ + 2 * lineWidth2_ : lineWidth_;
 }
 
+void Document::mouseMoved(std::optional<Point> locationInCanvasWindow, bool insidePopoverView) {
+    if (!locationInCanvasWindow || !viewController_) return;
+    viewController_->popoverMouseMoved(*locationInCanvasWindow,
+                                       insidePopoverView && viewController_->isPageBoundsLayerShown());
+}
+
 // --- Reading and writing -------------------------------------------------------------------
 
 DocumentSettings Document::settings() const {

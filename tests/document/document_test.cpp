@@ -331,6 +331,16 @@ TEST(DocumentDerived, CountsComeFromTheCanvas) {
     EXPECT_TRUE(alone.hideSelectedShapeCount());
 }
 
+TEST(DocumentDerived, PopoverPointerMovesReachTheCanvas) {
+    Attached a;
+    a.doc.mouseMoved(std::nullopt, true);  // no window: nothing
+    a.doc.mouseMoved(Point{3, 4}, true);
+    a.canvas.boundsShown = true;
+    a.doc.mouseMoved(Point{5, 6}, false);
+    a.doc.mouseMoved(Point{7, 8}, true);
+    EXPECT_EQ(a.canvas.log, (Log{"mouseMoved 3,4 0", "mouseMoved 5,6 0", "mouseMoved 7,8 1"}));
+}
+
 // --- Export size -------------------------------------------------------------------------
 
 struct ExportPage : Attached {

@@ -15,7 +15,9 @@
 #include <QEventLoop>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -275,7 +277,7 @@ TEST_F(DocumentFiles, AWriteFailingMidwayLeavesTheOldFileByteForByte) {
     EXPECT_EQ(read(file), QByteArray(kDrawing));
     ASSERT_EQ(prompts->errors.size(), 1u);
     EXPECT_TRUE(prompts->errors[0].text.contains("old.tavrik"));
-    EXPECT_FALSE(prompts->errors[0].reason.isEmpty());
+    EXPECT_EQ(prompts->errors[0].reason.toStdString(), std::strerror(EFBIG));
     EXPECT_EQ(d->filePath(), path("long.tavrik"));
     // No temporary file is left beside the target.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
@@ -409,8 +411,7 @@ TEST_F(DocumentFiles, ClosingAnEditedUntitledDocumentAsks) {
 TEST_F(DocumentFiles, QuittingSavesEditedFilesInPlace) {
     const QString file = write("quit.tavrik", kDrawing);
     TavrikDocument* d = controller->openDocument(file);
-    d->document().setBorderWidth(7);
-    endEvent(*d);
+    d->document().setBorderWidth(7);  // quitting in the same event still counts the change
     TavrikDocument* untitled = controller->newDocument();
     untitled->document().setBorderWidth(7);
     endEvent(*untitled);
@@ -420,6 +421,26 @@ TEST_F(DocumentFiles, QuittingSavesEditedFilesInPlace) {
     EXPECT_EQ(controller->documents().size(), 1u);
     prompts->saveChoices = {UserPrompts::SaveChoice::discard};
     EXPECT_TRUE(controller->closeAllDocuments());
+}
+
+TEST_F(DocumentFiles, AFileThatCanNoLongerBeWrittenDoesNotTrapTheDocument) {
+    QDir(dir.path()).mkpath(QStringLiteral("gone"));
+    const QString file = write(QStringLiteral("gone/plan.tavrik"), kDrawing);
+    TavrikDocument* d = controller->openDocument(file);
+    ASSERT_TRUE(d);
+    d->document().setLineWidth(6);
+    endEvent(*d);
+    QDir(path(QStringLiteral("gone"))).removeRecursively();
+
+    prompts->saveChoices = {UserPrompts::SaveChoice::cancel};
+    EXPECT_FALSE(controller->closeDocument(d));
+    EXPECT_EQ(prompts->errors.size(), 1u);  // the failed save, shown
+    EXPECT_EQ(prompts->saveQuestions, 1);
+
+    prompts->saveChoices = {UserPrompts::SaveChoice::save};  // saved elsewhere
+    prompts->savePaths = {path("rescued.tavrik")};
+    EXPECT_TRUE(controller->closeDocument(d));
+    EXPECT_TRUE(read(path("rescued.tavrik")).contains("lineWidth: 6.0\n"));
 }
 
 TEST_F(DocumentFiles, AWindowIsMadeOncePerDocument) {

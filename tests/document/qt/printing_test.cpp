@@ -1,6 +1,7 @@
 // Printing through the real print path, to a PDF file, looked at as pixels:
 // poppler's pdftoppm turns the page into a PNG at one pixel per point.
 
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -40,6 +41,12 @@ PrintedPage printToPdf(const std::shared_ptr<qt::PageContent>& page, const QStri
     EXPECT_NEAR(operation.view().frame.size.width, 841.9 - 72, 0.5);
     out.area = printer.pageLayout().paintRect(QPageLayout::Point);
 
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer stops a process that starts threads after it
+    // forked while it had some: the file is made, but not looked at.
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    return out;
+#endif
     const QString tool = QStandardPaths::findExecutable("pdftoppm");
     EXPECT_FALSE(tool.isEmpty()) << "pdftoppm (poppler-utils) is needed; scripts/setup.sh installs it";
     if (tool.isEmpty()) return out;
@@ -56,6 +63,7 @@ TEST(Printing, ALandscapePdfPageWithTheDrawingCentred) {
     SmallDocument doc(false);  // the red square alone, 20 points
     doc.settings().borderWidth = 0;
     const PrintedPage printed = printToPdf(doc.page, dir.path());
+    if (printed.image.isNull() && !HasFailure()) GTEST_SKIP() << "the page is not looked at under the thread sanitizer";
     ASSERT_FALSE(printed.image.isNull());
     EXPECT_EQ(printed.image.size(), QSize(842, 595)) << "A4 turned to landscape";
     const QPointF c = printed.area.center();
@@ -78,6 +86,7 @@ TEST(Printing, ADrawingLargerThanThePageIsShrunkToFit) {
     page->settings.borderWidth = 0;
     page->settings.rotation = 0;
     const PrintedPage printed = printToPdf(page, dir.path());
+    if (printed.image.isNull() && !HasFailure()) GTEST_SKIP() << "the page is not looked at under the thread sanitizer";
     ASSERT_FALSE(printed.image.isNull());
     const int row = int(printed.area.center().y());
     const QColor red = q(kRed), white = Qt::white;

@@ -5,6 +5,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QUrl>
@@ -119,6 +121,12 @@ ExportResult exportBitmap(const ExportSource& source, const Revealer& reveal) {
     const auto frame = exportFrame(source.snappedPageBounds, source.exportScale, double(source.exportWidth), double(source.exportHeight));
     if (!frame) return failure(*path, QObject::tr("The page or the export size is empty."));
 
+    // Drawing and encoding a large bitmap takes a moment: say so.
+    const bool busy = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([busy] {
+        if (busy) QGuiApplication::restoreOverrideCursor();
+    });
     PrintView view(frame->frame);
     view.document = fixedPage(source.page);
     view.scale = frame->scale;

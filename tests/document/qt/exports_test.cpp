@@ -114,7 +114,10 @@ protected:
         source.exportHeight = 160;
         doc.settings().backgroundColor = {0, 1, 0, 0.5f};
     }
-    void TearDown() override { user_defaults::setStandard(std::make_shared<MemoryStore>()); }
+    void TearDown() override {
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor is gone after every export";
+        user_defaults::setStandard(std::make_shared<MemoryStore>());
+    }
 
     qt::Revealer counting() {
         return [this](const QString& path) { revealed.push_back(path); };

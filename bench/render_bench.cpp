@@ -90,11 +90,18 @@ void BM_FillPathsDirectly(benchmark::State& state) {
     }
 }
 
+// The same picture encoded as JPEG 2000, as a JPEG export with transparency writes it.
+void BM_EncodeJpeg2000(benchmark::State& state) {
+    const QImage image = exportImage(document(PatternMode::shape));
+    for (auto _ : state) benchmark::DoNotOptimize(qt::encodeJpeg2000(image).size());
+}
+
 BENCHMARK(BM_FillPathsDirectly)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(exportPng, shapes, PatternMode::shape)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderOnly, shapes, PatternMode::shape)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(exportPng, doubleLines, PatternMode::shapeAndPattern2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderOnly, doubleLines, PatternMode::shapeAndPattern2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeJpeg2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

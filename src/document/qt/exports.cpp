@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
 
 #include "document/export_geometry.h"
 #include "document/qt/bitmap_encoding.h"
@@ -67,12 +68,13 @@ void revealInFileManager(const QString& path) {
 }
 
 ExportSource exportSource(const Document& document, const QString& documentPath,
-                          std::vector<std::shared_ptr<Edge>> borderEdges, const std::array<int64_t, 335>& counts) {
+                          std::vector<std::shared_ptr<Edge>> borderEdges, std::span<const int64_t> counts) {
     ExportSource source;
     source.documentPath = documentPath;
     source.page = pageContent(document);
     source.borderEdges = std::move(borderEdges);
-    source.counts = counts;
+    source.counts.fill(0);
+    std::copy_n(counts.begin(), std::min(counts.size(), source.counts.size()), source.counts.begin());
     if (DocumentCanvas* canvas = document.viewController()) source.snappedPageBounds = canvas->snappedPageBoundsValue();
     source.exportScale = document.exportScale();
     source.exportWidth = document.exportWidth();

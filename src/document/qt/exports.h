@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "document/qt/print_view.h"
@@ -35,9 +36,10 @@ struct ExportSource {
 };
 
 // The export source of a document in its window: the page and export size
-// from the document and its canvas, with the canvas's border edges and counts.
+// from the document and its canvas, with the canvas's border edges and its
+// counts of placed tiles by raw value (entries past the model's are dropped).
 ExportSource exportSource(const Document& document, const QString& documentPath,
-                          std::vector<std::shared_ptr<Edge>> borderEdges, const std::array<int64_t, 335>& counts);
+                          std::vector<std::shared_ptr<Edge>> borderEdges, std::span<const int64_t> counts);
 
 struct ExportResult {
     enum class Status {

@@ -267,7 +267,11 @@ TEST_F(Exports, ADocumentInItsWindowExportsWhatItsCanvasShows) {
     canvas.snappedPage = {{-20, -20}, {60, 80}};
     document.setBackgroundColor({1, 1, 0, 1});
     document.setExportAlpha(false);
-    const ExportSource from = qt::exportSource(document, documentPath, doc.borderEdges(), source.counts);
+    std::array<int64_t, kShapesCount> canvasCounts{};  // the canvas counts the real kinds only
+    canvasCounts[size_t(shapes::rawValue(Shapes::square))] = 1;
+    const ExportSource from = qt::exportSource(document, documentPath, doc.borderEdges(), canvasCounts);
+    EXPECT_EQ(from.counts[size_t(shapes::rawValue(Shapes::square))], 1);
+    EXPECT_EQ(from.counts[334], 0);
     EXPECT_EQ(from.page->shapes, canvas.shapes);
     EXPECT_EQ(from.page->settings.backgroundColor, (Color{1, 1, 0, 1}));
     EXPECT_EQ(from.snappedPageBounds, canvas.snappedPage);

@@ -293,6 +293,20 @@ TEST(PrintView, PrintingCentresTheDrawingAndFitsItOnThePage) {
     EXPECT_TRUE(near(image.pixelColor(100, 60 - 8), red));
 }
 
+TEST(PrintView, BitmapsHaveFourBytesPerPixelWithOrWithoutAlpha) {
+    SmallDocument doc;
+    PrintView view({{-40, -40}, {161, 200}});
+    view.document = qt::fixedPage(doc.page);
+    const QImage opaque = qt::renderBitmap(view, 161, 200, false), clear = qt::renderBitmap(view, 161, 200, true);
+    EXPECT_FALSE(opaque.hasAlphaChannel()) << "three samples";
+    EXPECT_EQ(opaque.depth(), 32);
+    EXPECT_EQ(opaque.bytesPerLine(), 4 * 161);
+    EXPECT_TRUE(clear.hasAlphaChannel());
+    EXPECT_EQ(clear.bytesPerLine(), 4 * 161);
+    EXPECT_TRUE(qt::renderBitmap(view, 0, 200, true).isNull());
+    EXPECT_TRUE(qt::renderBitmap(view, 10, -1, false).isNull());
+}
+
 TEST(PrintView, NoDocumentDrawsNothing) {
     PrintView view({{0, 0}, {10, 10}});
     const QImage image = renderFrame(view);

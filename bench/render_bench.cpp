@@ -73,7 +73,8 @@ void renderOnly(benchmark::State& state, PatternMode mode) {
     for (auto _ : state) benchmark::DoNotOptimize(exportImage(page).constBits());
 }
 
-// The floor: every outline filled with QPainter at the export's transform.
+// The floor: every outline filled in its tile's colour with QPainter at the
+// export's transform; no background, borders or encoding.
 void BM_FillPathsDirectly(benchmark::State& state) {
     const auto& page = document(PatternMode::shape);
     const auto frame = exportFrame(kPage, double(kWidth) / kPage.size.width, kWidth, kHeight);
@@ -84,7 +85,8 @@ void BM_FillPathsDirectly(benchmark::State& state) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-frame->frame.origin.x, kHeight + frame->frame.origin.y);
         painter.scale(frame->scale, -frame->scale);
-        for (const auto& tile : page->shapes) painter.fillPath(qt::toQPainterPath(tile->outlineBezierPath()), Qt::white);
+        for (const auto& tile : page->shapes)
+            painter.fillPath(qt::toQPainterPath(tile->outlineBezierPath()), qt::toQColor(tile->shapeColor()));
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }

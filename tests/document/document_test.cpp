@@ -227,7 +227,10 @@ TEST(DocumentTileColors, RestoreShapeColorsOutsideTheTilesOnlyWritesItsLine) {
     info.fillColor = kRed;
     ::testing::internal::CaptureStdout();
     w.doc.restoreShapeColors(info);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "restoreShapeColors: Wrong index 5 >= 5\n");
+    info.index = -1;  // no tile either
+    w.doc.restoreShapeColors(info);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "restoreShapeColors: Wrong index 5 >= 5\nrestoreShapeColors: Wrong index -1 >= 5\n");
     EXPECT_FALSE(w.undo().canUndo());
     for (const auto& t : w.canvas.shapes) EXPECT_NE(t->fillColor(), kRed);
 }

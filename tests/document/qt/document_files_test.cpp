@@ -212,6 +212,29 @@ TEST_F(DocumentFiles, AutosaveAfterAChangeButNotDuringAGesture) {
     EXPECT_TRUE(prompts->errors.empty());
 }
 
+TEST_F(DocumentFiles, AFailingAutosaveIsShownOnceUntilASaveSucceeds) {
+    QDir(dir.path()).mkpath(QStringLiteral("away"));
+    const QString file = write(QStringLiteral("away/plan.tavrik"), kDrawing);
+    controller->setAutosaveDelay(20);
+    TavrikDocument* d = controller->openDocument(file);
+    ASSERT_TRUE(d);
+    QDir(path(QStringLiteral("away"))).removeRecursively();
+    for (int width : {4, 5, 6}) {
+        d->document().setLineWidth(width);
+        runLoop(80);
+    }
+    EXPECT_EQ(prompts->errors.size(), 1u);
+    EXPECT_TRUE(d->isEdited());
+
+    QDir(dir.path()).mkpath(QStringLiteral("away"));  // the folder is back: the next change saves
+    d->document().setLineWidth(7);
+    EXPECT_TRUE(runLoopUntil([&] { return read(file).contains("lineWidth: 7.0\n"); }, 3000));
+    QDir(path(QStringLiteral("away"))).removeRecursively();
+    d->document().setLineWidth(8);
+    runLoop(80);
+    EXPECT_EQ(prompts->errors.size(), 2u);  // a new failure after a success is shown again
+}
+
 TEST_F(DocumentFiles, UntitledDocumentsAreNotAutosaved) {
     controller->setAutosaveDelay(10);
     TavrikDocument* d = controller->newDocument();

@@ -1,0 +1,93 @@
+#include "document/qt/share.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QStandardPaths>
+#include <cmath>
+
+#include "document/qt/bitmap_encoding.h"
+#include "document/qt/exports.h"
+
+namespace tavrik::qt {
+
+PrintView sharePrintView(const Rect& rotatedExtent, PageSource document) {
+    const ShareFrame share = shareFrame(rotatedExtent);
+    PrintView view(share.frame);
+    view.document = std::move(document);
+    view.printing = false;
+    view.exportAlpha = true;
+    view.scale = share.scale;
+    return view;
+}
+
+QImage renderSharePicture(const PrintView& view, double pixelsPerPoint) {
+    if (!std::isfinite(pixelsPerPoint) || pixelsPerPoint <= 0) pixelsPerPoint = 1;
+    const int side = int(std::ceil(kSharePictureSize * pixelsPerPoint));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return {};
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    beginYUp(painter, side, pixelsPerPoint);
+    view.drawRect(painter, view.frame);
+    painter.end();
+    image.setDevicePixelRatio(pixelsPerPoint);
+    return image;
+}
+
+ShareMenu::ShareMenu(std::function<Rect()> extent, PageSource document, bool pictureOnly, QWidget* parent)
+    : QMenu(parent), extent_(std::move(extent)), document_(std::move(document)) {
+    copyPicture_ = addAction(tr("Copy Picture"), this, [this] { QApplication::clipboard()->setImage(picture()); });
+    if (!pictureOnly) {
+        copyWithText_ = addAction(tr("Copy Picture and Text"), this, [this] {
+            auto* mime = new QMimeData;
+            mime->setImageData(picture());
+            mime->setText(QString::fromUtf8(kShareText.data(), qsizetype(kShareText.size())));
+            QApplication::clipboard()->setMimeData(mime);
+        });
+    }
+    savePicture_ = addAction(tr("Save Picture as PNG…"), this, [this] { chooseAndSave(); });
+}
+
+QImage ShareMenu::picture() const {
+    const double ratio = screen() ? screen()->devicePixelRatio() : 1;
+    return renderSharePicture(sharePrintView(extent_ ? extent_() : Rect{}, document_), ratio);
+}
+
+bool ShareMenu::savePicture(const QString& path, QString* error) const {
+    const QImage image = renderSharePicture(sharePrintView(extent_ ? extent_() : Rect{}, document_), 1);
+    QString reason;
+    const QByteArray bytes = encodeBitmap(image, BitmapType::png, &reason);
+    if (bytes.isEmpty()) {
+        if (error) *error = reason;
+        return false;
+    }
+    const ExportResult written = writeSibling(path, bytes);
+    if (!written.ok() && error) *error = written.error;
+    return written.ok();
+}
+
+void ShareMenu::chooseAndSave() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString path = QFileDialog::getSaveFileName(parentWidget(), tr("Save Picture"), folder + QStringLiteral("/Tavrik.png"),
+                                                      tr("PNG image (*.png)"));
+    if (path.isEmpty()) return;
+    QString error;
+    if (!savePicture(path, &error)) showExportFailure(parentWidget(), {ExportResult::Status::failed, path, error});
+}
+
+ShareMenu* showShareMenu(QWidget* anchor, std::function<Rect()> extent, PageSource document) {
+    const bool pictureOnly = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    auto* menu = new ShareMenu(std::move(extent), std::move(document), pictureOnly, anchor);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(anchor ? anchor->mapToGlobal(anchor->rect().bottomLeft()) : QCursor::pos());
+    return menu;
+}
+
+}  // namespace tavrik::qt

@@ -179,8 +179,24 @@ struct ShapeInfo {
 // F(A→B): takes (0,0) to a and (1,0) to b, turning and scaling by b − a.
 AffineTransform edgeMap(Vertex a, Vertex b);
 
-// Where a child glued by its own edge s→e onto the parent edge v→n lies: the
-// inverse of F(s→e), then F(n→v), then the parent's transformation.
+// The parent side of a glue: F(n→v) of the parent edge v→n and the parent
+// tile's transformation. They are kept apart so that every child is placed by
+// one grouping, (F(s→e)⁻¹ then F(n→v)) then the parent's transformation: the
+// last digits of a long chain of tiles, and of the files written from it,
+// depend on it.
+struct ParentPlacement {
+    AffineTransform toParentEdge;  // F(n→v)
+    AffineTransform parentTransformation;
+
+    ParentPlacement(Vertex v, Vertex n, const AffineTransform& parentTransformation);
+    // Where a child glued by its own edge s→e lies.
+    AffineTransform place(Vertex s, Vertex e) const;
+    // The same for a child's edge 0, which runs from (0,0) to (1,0).
+    AffineTransform placeByFirstEdge() const;
+};
+
+// Where a child glued by its own edge s→e onto the parent edge v→n lies; without
+// its own edge, as if glued by an edge from (0,0) to (1,0).
 AffineTransform gluingTransformation(Vertex v, Vertex n, const AffineTransform& parentTransformation, Vertex s, Vertex e,
                                      bool applyOwnEdge = true);
 

@@ -47,7 +47,7 @@ public:
 
 private:
     static std::pair<long long, long long> key(Point p) {
-        return {(long long)std::floor(p.x / kCell), (long long)std::floor(p.y / kCell)};
+        return {gridCell(p.x, kCell), gridCell(p.y, kCell)};
     }
     static constexpr double kCell = 0.25;
     std::map<std::pair<long long, long long>, std::vector<std::pair<Point, const Edge*>>> cells_;

@@ -312,7 +312,6 @@ std::vector<PathElement> Shape::groupOutlinePoints() const { return borderWalk(e
 
 void Shape::joinEdges(Shape& other) {
     if (&other == this) return;
-    constexpr double kFar = 2560000;  // (1600 points)²: too far apart to share an edge
     const auto& mine = edges();
     const auto& theirs = other.edges();
     for (const auto& e : mine) {
@@ -326,10 +325,10 @@ void Shape::joinEdges(Shape& other) {
             const auto fn = f->next.lock();
             TAVRIK_CHECK(fn != nullptr, "an edge ring is broken");
             const double d1 = squaredDistance(p, other.transformation.apply({f->vertex.x, f->vertex.y}));
-            if (d1 > kFar) return;
+            if (d1 > kFarSquaredDistance) return;
             if (d1 < kSamePointSquaredDistance) {
                 const double d2 = squaredDistance(q0, other.transformation.apply({fn->vertex.x, fn->vertex.y}));
-                if (d2 > kFar) return;
+                if (d2 > kFarSquaredDistance) return;
                 if (d2 < kSamePointSquaredDistance) {
                     e->join = f;
                     f->join = e;

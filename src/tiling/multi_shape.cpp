@@ -252,9 +252,12 @@ bool MultiShape::outerChain(const std::vector<std::shared_ptr<Edges>>& chains, s
             area += a.x * b.y - b.x * a.y;
         }
         // The outer ring holds the leftmost point. A hole that touches the
-        // outline there ties on it; the outer ring is then the one of larger
-        // area (a hole's ring runs the other way round, with negative area).
-        if (leastX < bestX || (leastX == bestX && area > bestArea)) {
+        // outline there ties on it, within the same-point tolerance since the
+        // two reach that point through different tiles; the outer ring is then
+        // the one of larger area (a hole's ring runs the other way round, with
+        // negative area).
+        const bool tie = std::abs(leastX - bestX) < kSamePointDistance;
+        if ((!tie && leastX < bestX) || (tie && area > bestArea)) {
             bestX = leastX;
             bestArea = area;
             points = std::move(walk);

@@ -74,8 +74,8 @@ std::shared_ptr<MultiShape> MultiShape::make(const std::shared_ptr<Shape>& selec
     TAVRIK_CHECK(selected != nullptr, "a group needs its grabbed tile");
     TAVRIK_CHECK(std::find(templates.begin(), templates.end(), selected) != templates.end(), "the grabbed tile is not in the group");
     std::shared_ptr<MultiShape> group(new MultiShape());
-    group->figure_ = std::make_shared<Figure>(Shapes::multi, "Multi");
-    group->figure_->vertices.clear();
+    auto figure = std::make_shared<Figure>(Shapes::multi, "Multi");
+    figure->vertices.clear();
     group->selected_ = selected;
     group->templates_ = std::move(templates);
     group->detachTemplates();
@@ -85,13 +85,14 @@ std::shared_ptr<MultiShape> MultiShape::make(const std::shared_ptr<Shape>& selec
     std::vector<Vertex> points;
     std::shared_ptr<Edges> ring;
     if (group->outerChain(chains, points, ring)) group->border_ = borderEdges(ring);
-    group->figure_->vertices = std::move(points);
-    group->figure_->variantCount = int(group->figure_->vertices.size());
+    figure->vertices = std::move(points);
+    figure->variantCount = int(figure->vertices.size());
+    group->figure_ = std::move(figure);
     setCurrent(group);
     return group;
 }
 
-std::shared_ptr<Figure> MultiShape::figureSnapshot() const {
+std::shared_ptr<const Figure> MultiShape::figureSnapshot() const {
     auto copy = std::make_shared<Figure>(Shapes::multi, "Multi");
     copy->vertices = figure_->vertices;
     copy->variantCount = figure_->variantCount;

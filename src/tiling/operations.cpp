@@ -23,7 +23,7 @@ ParentPlacement parentEdgeMap(const Edge& edge, const AffineTransform& tileTrans
     return ParentPlacement(edge.vertex, next->vertex, tileTransformation);
 }
 
-NeighborList gluedCandidates(const std::shared_ptr<Figure>& figure, const ParentPlacement& parentMap,
+NeighborList gluedCandidates(const std::shared_ptr<const Figure>& figure, const ParentPlacement& parentMap,
                              const std::weak_ptr<Edge>& parent, int firstOffset, int count) {
     NeighborList out;
     for (int k = firstOffset; k < firstOffset + count; ++k) {

@@ -33,7 +33,7 @@ OperationQueue& exportQueue();
 ParentPlacement parentEdgeMap(const Edge& edge, const AffineTransform& tileTransformation);
 
 // Candidates of one figure glued by each own edge k < variantCount onto the edge.
-NeighborList gluedCandidates(const std::shared_ptr<Figure>& figure, const ParentPlacement& parentMap,
+NeighborList gluedCandidates(const std::shared_ptr<const Figure>& figure, const ParentPlacement& parentMap,
                              const std::weak_ptr<Edge>& parent, int firstOffset, int count);
 
 class EdgeNeighborsOperation : public Operation {
@@ -72,7 +72,7 @@ private:
     std::weak_ptr<Edge> edge_;
     std::shared_ptr<NeighborSlot> slot_;
     std::optional<ParentPlacement> parentMap_;
-    std::shared_ptr<Figure> figure_;
+    std::shared_ptr<const Figure> figure_;
     uint64_t generation_ = 0;
     bool valid_ = false;
 };

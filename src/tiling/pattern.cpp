@@ -180,12 +180,12 @@ Path makePath(std::span<const PathElement> elements) {
     return builder.build();
 }
 
-const Path& Pattern::path() {
+const Path& Pattern::path() const {
     if (!path_) path_ = makePath(pathElements);
     return *path_;
 }
 
-const Path& Pattern::path2() {
+const Path& Pattern::path2() const {
     if (!path2_) path2_ = makePath(pathElements2);
     return *path2_;
 }
@@ -210,8 +210,8 @@ Vertex Pattern::rayIntersection(Vertex p0, Vertex p1, Vertex q0, Vertex q1, doub
     return add(m1, {a.x * s, a.y * s});
 }
 
-void Pattern::update(std::span<const Vertex> vertices, const Figure& figure, double angle, double angle2) {
-    update(vertices, figure.variantCount, angle, angle2);
+void Pattern::update(std::span<const Vertex> vertices, const Figure& figure, double newAngle, double newAngle2) {
+    update(vertices, figure.variantCount, newAngle, newAngle2);
 }
 
 void Pattern::update(std::span<const Vertex> vertices, int variantCount, double newAngle, double newAngle2) {

@@ -20,9 +20,9 @@ Color statusColor(ShapeStatus status, const Color& shapeColor) {
     return shapeColor;
 }
 
-Shape::Shape(std::shared_ptr<Figure> figure) : ShapeModel(std::move(figure)) {}
+Shape::Shape(std::shared_ptr<const Figure> figure) : ShapeModel(std::move(figure)) {}
 
-std::shared_ptr<Shape> Shape::make(std::shared_ptr<Figure> figure) {
+std::shared_ptr<Shape> Shape::make(std::shared_ptr<const Figure> figure) {
     std::shared_ptr<Shape> tile(new Shape(std::move(figure)));
     for (const auto& e : tile->edges()) e->shape = tile;
     return tile;
@@ -232,7 +232,7 @@ void Shape::updatePatternLayers(double width, double width2) {
 }
 
 void Shape::updatePatternPaths() {
-    Pattern& p = *figure().pattern;
+    const Pattern& p = *figure().pattern;
     patternLayer()->setPath(mapped(p.path()));
     patternLayer2()->setPath(patternLayer()->path());
     patternLayer3()->setPath(mapped(p.path2()));
@@ -244,18 +244,18 @@ void Shape::updateStarPatternLayers(double width, double width2) {
 }
 
 void Shape::updateStarPatternPaths() {
-    Pattern& p = *figure().starPattern;
+    const Pattern& p = *figure().starPattern;
     starPatternLayer()->setPath(mapped(p.path()));
     starPatternLayer2()->setPath(starPatternLayer()->path());
     starPatternLayer3()->setPath(mapped(p.path2()));
 }
 
-void Shape::updateAngleLayers(Pattern& pattern, double width, double width2) {
+void Shape::updateAngleLayers(const Pattern& pattern, double width, double width2) {
     styleLines(*angleLayer(), *angleLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
     if (pattern.pathElements.size() > 1) anglePatternPath(pattern);
 }
 
-void Shape::anglePatternPath(Pattern& pattern) {
+void Shape::anglePatternPath(const Pattern& pattern) {
     angleLayer()->setPath(mapped(pattern.path()));
     angleLayer2()->setPath(angleLayer()->path());
     angleLayer3()->setPath(mapped(pattern.path2()));

@@ -25,7 +25,7 @@ Color statusColor(ShapeStatus status, const Color& shapeColor);
 
 class Shape : public ShapeModel {
 public:
-    static std::shared_ptr<Shape> make(std::shared_ptr<Figure> figure);
+    static std::shared_ptr<Shape> make(std::shared_ptr<const Figure> figure);
     // A chosen candidate as a placed tile; a tile comes back as itself.
     static std::shared_ptr<Shape> fromModel(const std::shared_ptr<ShapeModel>& model);
     std::shared_ptr<Shape> copy();
@@ -85,8 +85,8 @@ public:
     void updatePatternPaths();
     void updateStarPatternLayers(double width, double width2);
     void updateStarPatternPaths();
-    void updateAngleLayers(Pattern& pattern, double width, double width2);
-    void anglePatternPath(Pattern& pattern);
+    void updateAngleLayers(const Pattern& pattern, double width, double width2);
+    void anglePatternPath(const Pattern& pattern);
     void updateBorderColor();
     void updateBorderWidth();
     // Re-places the tile on its parent edge; only the transformation changes.
@@ -103,7 +103,7 @@ public:
     void joinEdges(Shape& other);
 
 private:
-    explicit Shape(std::shared_ptr<Figure> figure);
+    explicit Shape(std::shared_ptr<const Figure> figure);
     const std::shared_ptr<ShapeLayer>& lazyLayer(std::shared_ptr<ShapeLayer>& slot);
     Path mapped(const Path& path) const { return path.transformed(transformation); }
     void applyStatusColor();

@@ -7,7 +7,7 @@
 
 namespace tavrik {
 
-ShapeModel::ShapeModel(std::shared_ptr<Figure> figure) : figure_(std::move(figure)) {
+ShapeModel::ShapeModel(std::shared_ptr<const Figure> figure) : figure_(std::move(figure)) {
     TAVRIK_CHECK(figure_ != nullptr, "a tile needs a figure");
 }
 

@@ -33,12 +33,12 @@ public:
     static constexpr double copyDistanceSquared = 3200;
     static constexpr double cutDistanceSquared = 7200;
 
-    explicit ShapeModel(std::shared_ptr<Figure> figure);
+    explicit ShapeModel(std::shared_ptr<const Figure> figure);
     virtual ~ShapeModel();
     ShapeModel(const ShapeModel&) = delete;
     ShapeModel& operator=(const ShapeModel&) = delete;
 
-    const std::shared_ptr<Figure>& figurePtr() const { return figure_; }
+    const std::shared_ptr<const Figure>& figurePtr() const { return figure_; }
     const Figure& figure() const { return *figure_; }
 
     std::weak_ptr<Edge> parent;  // the parent tile's edge this tile is glued to
@@ -61,7 +61,7 @@ protected:
     void setCachedBorder(std::vector<Line> border) const { border_ = std::move(border); }
 
 private:
-    std::shared_ptr<Figure> figure_;
+    std::shared_ptr<const Figure> figure_;
     mutable std::optional<std::vector<std::shared_ptr<Edge>>> edges_;
     mutable std::optional<std::vector<Line>> border_;
     mutable std::optional<Line> bounds_;
@@ -129,7 +129,7 @@ private:
 
 class Edge : public std::enable_shared_from_this<Edge> {
 public:
-    explicit Edge(Vertex vertex) : vertex(vertex) {}
+    explicit Edge(Vertex start) : vertex(start) {}
 
     Vertex vertex;               // start point in the owning figure's units; ends at next's vertex
     std::weak_ptr<Edge> edge;    // the child's edge glued onto this one (parent side only)

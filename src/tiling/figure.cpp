@@ -297,6 +297,7 @@ const std::vector<Axis>& Figure::edgeAxes() const {
 const Path& Figure::path() const {
     if (!path_) {
         PathBuilder builder;
+        builder.reserve(vertices.size() + 2);
         if (!vertices.empty()) {
             const Vertex v0 = vertices[0];
             builder.moveTo({v0.x, v0.y});
@@ -305,7 +306,7 @@ const Path& Figure::path() const {
             }
             builder.close();
         }
-        path_ = builder.build();
+        path_ = std::move(builder).build();
     }
     return *path_;
 }
@@ -313,8 +314,9 @@ const Path& Figure::path() const {
 const Path& Figure::balls(std::optional<Path>& cache, double s) const {
     if (!cache) {
         PathBuilder builder;
+        builder.reserve(6 * vertices.size());  // an ellipse is a move, four arcs and a close
         for (const Vertex& v : vertices) builder.addEllipse({{v.x - s / 2, v.y - s / 2}, {s, s}});
-        cache = builder.build();
+        cache = std::move(builder).build();
     }
     return *cache;
 }

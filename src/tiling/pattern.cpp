@@ -170,6 +170,7 @@ Intersection Intersection::between(Vertex p0, Vertex p1, Vertex q0, Vertex q1, d
 
 Path makePath(std::span<const PathElement> elements) {
     PathBuilder builder;
+    builder.reserve(elements.size());
     for (const PathElement& e : elements) {
         switch (e.kind) {
         case PathElement::Kind::move: builder.moveTo({e.x, e.y}); break;
@@ -177,7 +178,7 @@ Path makePath(std::span<const PathElement> elements) {
         case PathElement::Kind::close: builder.close(); break;
         }
     }
-    return builder.build();
+    return std::move(builder).build();
 }
 
 const Path& Pattern::path() const {

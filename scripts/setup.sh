@@ -10,6 +10,7 @@ packages=(
   libopenjp2-7-dev
   xvfb xauth fonts-dejavu-core
   locales
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

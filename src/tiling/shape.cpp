@@ -81,38 +81,31 @@ void Shape::applyStatusColor() {
     ballsLayer()->setFillColor(c);
 }
 
-void Shape::setStrokeColor(const Color& c) {
-    strokeColor_ = c;
-    applyStrokeColor();
-}
-void Shape::setStrokeColor2(const Color& c) {
-    strokeColor2_ = c;
-    applyStrokeColor2();
-}
-void Shape::setFillColor(const Color& c) {
-    fillColor_ = c;
-    applyFillColor();
-}
-void Shape::setFillColor2(const Color& c) {
-    fillColor2_ = c;
-    applyFillColor2();
-}
-void Shape::setShapeColor(const Color& c) {
-    shapeColor_ = c;
-    applyShapeColor();
+void Shape::setStrokeColor(const Color& c) { strokeColor_ = c, applyStrokeColor(); }
+void Shape::setStrokeColor2(const Color& c) { strokeColor2_ = c, applyStrokeColor2(); }
+void Shape::setFillColor(const Color& c) { fillColor_ = c, applyFillColor(); }
+void Shape::setFillColor2(const Color& c) { fillColor2_ = c, applyFillColor2(); }
+void Shape::setShapeColor(const Color& c) { shapeColor_ = c, applyShapeColor(); }
+
+std::array<ShapeLayer*, 3> Shape::lineLayers(int stroke) {
+    switch (stroke) {
+    case 1: return {patternLayer().get(), starPatternLayer().get(), angleLayer().get()};
+    case 2: return {patternLayer2().get(), starPatternLayer2().get(), angleLayer2().get()};
+    default: return {patternLayer3().get(), starPatternLayer3().get(), angleLayer3().get()};
+    }
 }
 
 void Shape::applyStrokeColor() {
-    for (auto* l : {patternLayer().get(), starPatternLayer().get(), angleLayer().get()}) l->setStrokeColor(strokeColor_);
+    for (ShapeLayer* l : lineLayers(1)) l->setStrokeColor(strokeColor_);
 }
 void Shape::applyStrokeColor2() {
-    for (auto* l : {patternLayer2().get(), starPatternLayer2().get(), angleLayer2().get()}) l->setStrokeColor(strokeColor2_);
+    for (ShapeLayer* l : lineLayers(2)) l->setStrokeColor(strokeColor2_);
 }
 void Shape::applyFillColor() {
-    for (auto* l : {patternLayer().get(), starPatternLayer().get(), angleLayer().get()}) l->setFillColor(fillColor_);
+    for (ShapeLayer* l : lineLayers(1)) l->setFillColor(fillColor_);
 }
 void Shape::applyFillColor2() {
-    for (auto* l : {patternLayer3().get(), starPatternLayer3().get(), angleLayer3().get()}) l->setFillColor(fillColor2_);
+    for (ShapeLayer* l : lineLayers(3)) l->setFillColor(fillColor2_);
 }
 void Shape::applyShapeColor() {
     layer()->setFillColor(shapeColor_);
@@ -231,12 +224,13 @@ void Shape::updatePatternLayers(double width, double width2) {
     updatePatternPaths();
 }
 
-void Shape::updatePatternPaths() {
-    const Pattern& p = *figure().pattern;
-    patternLayer()->setPath(mapped(p.path()));
-    patternLayer2()->setPath(patternLayer()->path());
-    patternLayer3()->setPath(mapped(p.path2()));
+void Shape::setLinePaths(ShapeLayer& outer, ShapeLayer& inner, ShapeLayer& rosette, const Pattern& pattern) {
+    outer.setPath(mapped(pattern.path()));
+    inner.setPath(outer.path());  // both strokes share one path
+    rosette.setPath(mapped(pattern.path2()));
 }
+
+void Shape::updatePatternPaths() { setLinePaths(*patternLayer(), *patternLayer2(), *patternLayer3(), *figure().pattern); }
 
 void Shape::updateStarPatternLayers(double width, double width2) {
     styleLines(*starPatternLayer(), *starPatternLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
@@ -244,10 +238,7 @@ void Shape::updateStarPatternLayers(double width, double width2) {
 }
 
 void Shape::updateStarPatternPaths() {
-    const Pattern& p = *figure().starPattern;
-    starPatternLayer()->setPath(mapped(p.path()));
-    starPatternLayer2()->setPath(starPatternLayer()->path());
-    starPatternLayer3()->setPath(mapped(p.path2()));
+    setLinePaths(*starPatternLayer(), *starPatternLayer2(), *starPatternLayer3(), *figure().starPattern);
 }
 
 void Shape::updateAngleLayers(const Pattern& pattern, double width, double width2) {
@@ -255,11 +246,7 @@ void Shape::updateAngleLayers(const Pattern& pattern, double width, double width
     if (pattern.pathElements.size() > 1) anglePatternPath(pattern);
 }
 
-void Shape::anglePatternPath(const Pattern& pattern) {
-    angleLayer()->setPath(mapped(pattern.path()));
-    angleLayer2()->setPath(angleLayer()->path());
-    angleLayer3()->setPath(mapped(pattern.path2()));
-}
+void Shape::anglePatternPath(const Pattern& pattern) { setLinePaths(*angleLayer(), *angleLayer2(), *angleLayer3(), pattern); }
 
 void Shape::updateBorderColor() {
     borderLayer()->setStrokeColor(borderColor);

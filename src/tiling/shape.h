@@ -9,6 +9,7 @@
 // thread at a defined point of a tile's removal; the destructor never touches
 // the layer tree, since the last reference to a tile may go on another thread.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -57,6 +58,9 @@ public:
     void applyFillColor();
     void applyFillColor2();
     void applyShapeColor();
+    // The layers of the three line families (pattern, star pattern, angle
+    // pattern) for one stroke: 1 the outer, 2 the inner, 3 the rosette.
+    std::array<ShapeLayer*, 3> lineLayers(int stroke);
 
     // The layers, each created on first use.
     const std::shared_ptr<ShapeLayer>& layer();
@@ -106,6 +110,7 @@ private:
     explicit Shape(std::shared_ptr<const Figure> figure);
     const std::shared_ptr<ShapeLayer>& lazyLayer(std::shared_ptr<ShapeLayer>& slot);
     Path mapped(const Path& path) const { return path.transformed(transformation); }
+    void setLinePaths(ShapeLayer& outer, ShapeLayer& inner, ShapeLayer& rosette, const Pattern& pattern);
     void applyStatusColor();
 
     ShapeStatus status_ = ShapeStatus::live;

@@ -139,11 +139,17 @@ int64_t Shape::orientationKey() const {
     const Figure& catalogue = figures()[figure().tool];
     const int v = catalogue.variantCount;
     TAVRIK_CHECK(v >= 1, "a kind without variants");
+    // The rotation in units of 1/924 degree, times the rotational symmetry k,
+    // so that rotations mapping the tile onto itself share a key.
+    constexpr int64_t kUnitsPerDegree = 924;
+    constexpr int64_t kFullTurn = 360 * kUnitsPerDegree;
+    // Enough whole turns to keep the dividend non-negative for every k up to 84.
+    constexpr int64_t kTurnsAhead = 42 * kFullTurn;
     const int64_t k = int64_t(catalogue.vertices.size()) / v;
-    const double turns = std::atan2(transformation.b, transformation.a) * double(k * 924) * 180 / std::numbers::pi;
+    const double turns = std::atan2(transformation.b, transformation.a) * double(k * kUnitsPerDegree) * 180 / std::numbers::pi;
     // A non-finite angle is never converted to an integer.
     const int64_t r = std::isfinite(turns) ? int64_t(std::round(turns)) : 0;
-    return (r + 13970880) % 332640;
+    return (r + kTurnsAhead) % kFullTurn;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "platform/check.h"
+#include "platform/operation_queue.h"
 
 namespace tavrik {
 
@@ -91,15 +92,17 @@ void provideFigureBuilders(const FigureBuilders& builders) { provided = builders
 
 FigureList buildFigureTable() {
     TAVRIK_CHECK(provided.kind && provided.rhombus && provided.star, "the figure builders are not linked in (link tavrik::core)");
-    FigureList table;
-    table.reserve(kShapesCount);
-    for (int i = 0; i < kShapesCount; ++i) {
-        auto f = std::make_shared<Figure>(Shapes(i), std::string(kRows[i].name));
+    // The kinds share nothing while they are built, so the launch spreads
+    // them over the loop pool; each figure is finished by the thread that
+    // built it, before the table hands any of them out.
+    std::vector<std::shared_ptr<Figure>> built(kShapesCount);
+    parallelFor(size_t(kShapesCount), [&](size_t i) {
+        auto f = std::make_shared<Figure>(Shapes(int(i)), std::string(kRows[i].name));
         complete(*f, kRows[i], provided);
         f->finish();
-        table.push_back(std::move(f));
-    }
-    return table;
+        built[i] = std::move(f);
+    });
+    return FigureList(built.begin(), built.end());
 }
 
 const FigureTable& figures() {

@@ -214,10 +214,12 @@ void linkEdgesSerially(const std::vector<std::shared_ptr<Shape>>& tiles) {
 
 void linkEdgesInParallel(const std::vector<std::shared_ptr<Shape>>& tiles) {
     const size_t n = tiles.size();
-    // Everything the tasks read is made before they run. Figures are shared
-    // between tiles, so their lazy centres are made here first; then each
+    // Everything the tasks read is made before they run. Catalogue figures are
+    // finished already; a figure of a tile's own may be shared with other
+    // tiles and is still lazy, so its centre is made here first. Then each
     // task fills only its own tile's caches.
-    for (const auto& t : tiles) t->figure().center();
+    for (const auto& t : tiles)
+        if (!t->figure().isFinished()) t->figure().center();
     Geometry geometry;
     geometry.first.assign(n + 1, 0);
     for (size_t i = 0; i < n; ++i) geometry.first[i + 1] = geometry.first[i] + tiles[i]->figure().vertices.size();

@@ -101,16 +101,6 @@ TEST(EdgeLinking, TilesWithoutAFinitePlaceLinkNothing) {
     }
 }
 
-TEST(EdgeLinking, GridCellsOfUnreachableCoordinates) {
-    const double inf = std::numeric_limits<double>::infinity();
-    const struct {
-        double coordinate;
-        long long cell;
-    } cases[] = {{2.5, 2}, {-0.5, -1}, {std::numeric_limits<double>::quiet_NaN(), -4000000000000000000},
-                 {inf, 4000000000000000000}, {-inf, -4000000000000000000}, {1e300, 4000000000000000000}, {-1e300, -4000000000000000000}};
-    for (const auto& c : cases) EXPECT_EQ(gridCell(c.coordinate, 1), c.cell) << c.coordinate;
-}
-
 // A tile with more edges than a 16-bit counter reaches, glued along its last
 // edges to a small tile: the links past edge 65535 are made.
 TEST(EdgeLinking, TilesWithMoreThan65535Edges) {

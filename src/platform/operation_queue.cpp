@@ -156,12 +156,14 @@ public:
 
     void run(size_t count, const std::function<void(size_t)>& body) {
         if (count == 0) return;
-        // A loop inside a loop body would wait for the pool it is running on.
-        if (insideBody_ || threads_.empty() || count == 1) {
+        // One loop uses the pool at a time. A loop inside a loop body, or one
+        // started while another holds the pool, runs on its caller's thread:
+        // waiting for the pool could wait for a loop that waits on this caller.
+        std::unique_lock<std::mutex> callers(callerMutex_, std::defer_lock);
+        if (insideBody_ || threads_.empty() || count == 1 || !callers.try_lock()) {
             for (size_t i = 0; i < count; ++i) body(i);
             return;
         }
-        std::unique_lock<std::mutex> callers(callerMutex_);  // one loop at a time
         {
             std::lock_guard lock(mutex_);
             body_ = &body;

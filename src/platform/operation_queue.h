@@ -103,7 +103,8 @@ private:
 
 // Runs body(i) for i in [0, count) on a small pool of threads of our own and
 // returns when all have finished. The body must be safe to run concurrently.
-// A loop started from inside a loop body runs inline, on the calling thread.
+// A loop started from inside a loop body, or while another loop has the pool,
+// runs inline, on the calling thread.
 void parallelFor(size_t count, const std::function<void(size_t)>& body);
 
 }  // namespace tavrik

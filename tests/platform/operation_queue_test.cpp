@@ -177,5 +177,24 @@ TEST(ParallelFor, ALoopInsideALoopBodyRunsInline) {
     for (size_t k = 0; k < hits.size(); ++k) ASSERT_EQ(hits[k].load(), 1) << k;
 }
 
+// A loop holds the pool until a loop started on another thread has finished:
+// that one must run without waiting for the pool.
+TEST(ParallelFor, ALoopStartedWhileAnotherHoldsThePoolDoesNotWait) {
+    std::promise<void> otherDone;
+    const auto done = otherDone.get_future().share();
+    std::vector<std::atomic<int>> hits(100);
+    std::thread other;
+    parallelFor(4, [&](size_t i) {
+        if (i != 0) return;
+        other = std::thread([&] {
+            parallelFor(hits.size(), [&](size_t k) { ++hits[k]; });
+            otherDone.set_value();
+        });
+        done.wait();
+    });
+    other.join();
+    for (size_t k = 0; k < hits.size(); ++k) ASSERT_EQ(hits[k].load(), 1) << k;
+}
+
 }  // namespace
 }  // namespace tavrik

@@ -1,7 +1,8 @@
 // The whole figure table is built at launch, on the main thread: goal under
-// 5 ms for all 334 figures with both patterns. Baseline: creating the 334
-// bare figures (name, first edge, the two initial pattern moves) without
-// any construction, the least the table can cost.
+// 5 ms for all 334 figures with both patterns and every derived value
+// computed (the table finishes each figure before handing it out). Baseline:
+// creating the 334 bare figures (name, first edge, the two initial pattern
+// moves) without any construction, the least the table can cost.
 
 #include <benchmark/benchmark.h>
 

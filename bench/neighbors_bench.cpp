@@ -41,7 +41,7 @@ std::vector<std::shared_ptr<Shape>> grid(int count) {
 void candidatesOnOneEdge(benchmark::State& state, std::vector<Shapes> kinds) {
     figures();
     const auto tile = squareAt(0, 0);
-    const AffineTransform map = parentEdgeMap(*tile->edges()[1], tile->transformation);
+    const auto map = parentEdgeMap(*tile->edges()[1], tile->transformation);
     size_t made = 0;
     for (auto _ : state) {
         for (Shapes k : kinds) {
@@ -76,7 +76,7 @@ void BM_CandidatesOfGroupOf100(benchmark::State& state) {
     auto group = MultiShape::make(tiles[0], tiles);
     const auto snapshot = group->figureSnapshot();
     const auto edge = squareAt(-5, 0);
-    const AffineTransform map = parentEdgeMap(*edge->edges()[0], edge->transformation);
+    const auto map = parentEdgeMap(*edge->edges()[0], edge->transformation);
     for (auto _ : state) {
         auto list = gluedCandidates(snapshot, map, edge->edges()[0], 0, snapshot->variantCount);
         for (auto& c : list) benchmark::DoNotOptimize(c->border().data());  // what the hover test reads first

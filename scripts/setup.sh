@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   locales
   librsvg2-bin desktop-file-utils libxml2-utils shared-mime-info poppler-utils
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -38,5 +38,22 @@ for preset in "${presets[@]}"; do
   failed=$((failed + f))
 done
 
+# The document fuzz target, for a bounded number of inputs from its seed
+# corpus (about a minute); new inputs go to a scratch folder.
+fuzz_runs=${TAVRIK_FUZZ_RUNS:-3000}
+if ((fuzz_runs > 0)); then
+  echo "== fuzz"
+  scratch=$(mktemp -d)
+  if cmake --preset fuzz -DTAVRIK_WERROR=ON >/dev/null && cmake --build --preset fuzz -j "$jobs" &&
+     build/fuzz/fuzz/document_fuzz -runs="$fuzz_runs" -max_total_time=90 "$scratch" fuzz/corpus; then
+    passed=$((passed + 1))
+  else
+    echo "fuzzing failed"
+    status=1
+    failed=$((failed + 1))
+  fi
+  rm -rf "$scratch"
+fi
+
 echo "tests: $passed passed, $failed failed"
 exit $status

@@ -54,9 +54,8 @@ bool writeContactSheetPng(const std::string& file) {
     for (int i = 0; i < kCatalogueCount; ++i) {
         const Shapes kind = Shapes(i);
         const QRectF where((i % columns) * cell, (i / columns) * (cell + label) + cell - 6, cell, label);
-        painter.setPen(isPlaceholder(kind) ? QColor(190, 0, 0) : QColor(30, 30, 30));
-        const QString text = QString::number(i) + " " + QString::fromStdString(figures()[kind].name) +
-                             (isPlaceholder(kind) ? QStringLiteral(" (placeholder)") : QString());
+        painter.setPen(QColor(30, 30, 30));
+        const QString text = QString::number(i) + " " + QString::fromStdString(figures()[kind].name);
         painter.drawText(where, Qt::AlignHCenter | Qt::AlignTop, text);
     }
     painter.end();

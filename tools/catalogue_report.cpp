@@ -92,7 +92,7 @@ std::string xmlEscape(std::string_view text) {
 
 std::string catalogueTable() {
     std::ostringstream out;
-    out << "# case\traw\tname\tn\tvariants\taxis\theading\tarea\tangle\tpattern\tpattern2\tstar\tstar2\tplaceholder\n";
+    out << "# case\traw\tname\tn\tvariants\taxis\theading\tarea\tangle\tpattern\tpattern2\tstar\tstar2\n";
     const FigureTable& table = figures();
     for (int i = 0; i < kShapesCount; ++i) {
         const Shapes kind = Shapes(i);
@@ -100,8 +100,7 @@ std::string catalogueTable() {
         out << i << '\t' << shapes::rawValue(kind) << '\t' << f.name << '\t' << f.vertices.size() << '\t' << f.variantCount << '\t'
             << axisText(f.axis) << '\t' << headingName(f.heading) << '\t' << format("%.6f", f.area()) << '\t'
             << format("%.6f", f.angle()) << '\t' << f.pattern->pathElements.size() << '\t' << f.pattern->pathElements2.size() << '\t'
-            << f.starPattern->pathElements.size() << '\t' << f.starPattern->pathElements2.size() << '\t'
-            << (isPlaceholder(kind) ? "placeholder" : "-") << '\n';
+            << f.starPattern->pathElements.size() << '\t' << f.starPattern->pathElements2.size() << '\n';
     }
     return out.str();
 }
@@ -123,8 +122,7 @@ std::string catalogueJson() {
             << headingName(f.heading) << "\", \"area\": " << jsonNumber(f.area()) << ", \"angle\": " << jsonNumber(f.angle())
             << ", \"pattern\": " << jsonElements(f.pattern->pathElements) << ", \"pattern2\": " << jsonElements(f.pattern->pathElements2)
             << ", \"starPattern\": " << jsonElements(f.starPattern->pathElements)
-            << ", \"starPattern2\": " << jsonElements(f.starPattern->pathElements2)
-            << ", \"placeholder\": " << (isPlaceholder(kind) ? "true" : "false") << "}\n";
+            << ", \"starPattern2\": " << jsonElements(f.starPattern->pathElements2) << "}\n";
     }
     return out.str();
 }
@@ -139,7 +137,7 @@ std::string contactSheetSvg() {
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
         << "<style>text{font-family:DejaVu Sans,sans-serif;font-size:10px;text-anchor:middle}"
         << ".o{fill:#f3efe4;stroke:#333;stroke-width:1}.p{fill:none;stroke:#b03a2e;stroke-width:1.2}"
-        << ".s{fill:none;stroke:#2060b0;stroke-width:0.8}.r{stroke-dasharray:3 2}.ph{fill:#c00}</style>\n";
+        << ".s{fill:none;stroke:#2060b0;stroke-width:0.8}.r{stroke-dasharray:3 2}</style>\n";
     const FigureTable& table = figures();
     for (int i = 0; i < kCatalogueCount; ++i) {
         const Shapes kind = Shapes(i);
@@ -170,8 +168,7 @@ std::string contactSheetSvg() {
         path(f.pattern->pathElements2, "p r");
         path(f.starPattern->pathElements, "s");
         path(f.starPattern->pathElements2, "s r");
-        out << "<text x=\"" << cx << "\" y=\"" << cy + box / 2 + 16 << "\"" << (isPlaceholder(kind) ? " class=\"ph\"" : "") << ">" << i
-            << " " << xmlEscape(f.name) << (isPlaceholder(kind) ? " (placeholder)" : "") << "</text></g>\n";
+        out << "<text x=\"" << cx << "\" y=\"" << cy + box / 2 + 16 << "\">" << i << " " << xmlEscape(f.name) << "</text></g>\n";
     }
     out << "</svg>\n";
     return out.str();

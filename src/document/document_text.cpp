@@ -2,8 +2,10 @@
 // as a tree (a root line, then one line per tile glued to a tile written
 // before it, breadth first), then one "key: value" line per setting.
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 
 #include "document/tavrik.h"
 #include "document/text_values.h"
@@ -116,8 +118,11 @@ size_t wrap(int64_t position, size_t count) {
 
 // A real that reaches integer conversions or the view box: a value that is
 // not finite is not taken.
-void readFinite(std::string_view text, double& field) {
-    if (const auto v = readNumber(text); v && std::isfinite(*v)) field = *v;
+bool readFinite(std::string_view text, double& field) {
+    const auto v = readNumber(text);
+    if (!v || !std::isfinite(*v)) return false;
+    field = *v;
+    return true;
 }
 
 }  // namespace
@@ -260,6 +265,38 @@ namespace {
 
 enum class ReadState { header, root, attached, settings, stop };
 
+// The settings lines that hold one real or one colour, with the model flag
+// that records that the line was there.
+struct RealSetting {
+    std::string_view key;
+    double DocumentSettings::*field;
+    bool Tavrik::*seen;
+};
+constexpr RealSetting kRealSettings[] = {
+    {"patternAngle", &DocumentSettings::patternAngle, nullptr}, {"patternAngle2", &DocumentSettings::patternAngle2, nullptr},
+    {"lineWidth", &DocumentSettings::lineWidth, nullptr},       {"lineWidth2", &DocumentSettings::lineWidth2, &Tavrik::hasLineWidth2},
+    {"borderWidth", &DocumentSettings::borderWidth, nullptr},   {"scale", &DocumentSettings::scale, nullptr},
+    {"rotation", &DocumentSettings::rotation, nullptr},
+};
+
+struct ColorSetting {
+    std::string_view key;
+    Color DocumentSettings::*field;
+    bool Tavrik::*seen;
+    bool firstOfList;
+};
+constexpr ColorSetting kColorSettings[] = {
+    {"strokeColor", &DocumentSettings::strokeColor, nullptr, false},
+    {"strokeColor2", &DocumentSettings::strokeColor2, nullptr, false},
+    {"shadowColor", &DocumentSettings::shadowColor, nullptr, false},
+    {"shadowColor2", &DocumentSettings::shadowColor2, &Tavrik::hasShadowColor2, false},
+    {"borderColor", &DocumentSettings::borderColor, nullptr, false},
+    {"backgroundColor", &DocumentSettings::backgroundColor, nullptr, false},
+    {"fillColor", &DocumentSettings::fillColor, nullptr, true},
+    {"fillColor2", &DocumentSettings::fillColor2, nullptr, true},
+    {"shapeColor", &DocumentSettings::shapeColor, nullptr, true},
+};
+
 class Reader {
 public:
     explicit Reader(Tavrik& model) : model_(model) {}
@@ -343,42 +380,16 @@ private:
         } else if (key == "shapeMode") {
             if (const auto v = readWholeNumber(value))
                 if (const auto m = shape_mode::fromRawValue(*v)) s.shapeMode = *m;
-        } else if (key == "patternAngle") {
-            readFinite(value, s.patternAngle);
-        } else if (key == "patternAngle2") {
-            readFinite(value, s.patternAngle2);
-        } else if (key == "lineWidth") {
-            readFinite(value, s.lineWidth);
-        } else if (key == "lineWidth2") {
-            if (const auto v = readNumber(value); v && std::isfinite(*v)) {
-                s.lineWidth2 = *v;
-                model_.hasLineWidth2 = true;
-            }
-        } else if (key == "borderWidth") {
-            readFinite(value, s.borderWidth);
-        } else if (key == "scale") {
-            readFinite(value, s.scale);
-        } else if (key == "rotation") {
-            readFinite(value, s.rotation);
-        } else if (key == "strokeColor") {
-            s.strokeColor = colorFromText(value);
-        } else if (key == "strokeColor2") {
-            s.strokeColor2 = colorFromText(value);
-        } else if (key == "shadowColor") {
-            s.shadowColor = colorFromText(value);
-        } else if (key == "shadowColor2") {
-            s.shadowColor2 = colorFromText(value);
-            model_.hasShadowColor2 = true;
-        } else if (key == "borderColor") {
-            s.borderColor = colorFromText(value);
-        } else if (key == "backgroundColor") {
-            s.backgroundColor = colorFromText(value);
-        } else if (key == "fillColor") {
-            s.fillColor = colorFromText(split(value, ",")[0]);
-        } else if (key == "fillColor2") {
-            s.fillColor2 = colorFromText(split(value, ",")[0]);
-        } else if (key == "shapeColor") {
-            s.shapeColor = colorFromText(split(value, ",")[0]);
+        } else if (const auto real = std::find_if(std::begin(kRealSettings), std::end(kRealSettings),
+                                                  [&](const auto& r) { return r.key == key; });
+                   real != std::end(kRealSettings)) {
+            if (readFinite(value, s.*real->field) && real->seen) model_.*real->seen = true;
+        } else if (const auto color = std::find_if(std::begin(kColorSettings), std::end(kColorSettings),
+                                                   [&](const auto& c) { return c.key == key; });
+                   color != std::end(kColorSettings)) {
+            // The fill and shape colours may carry more after a comma; only the first part counts.
+            s.*color->field = colorFromText(color->firstOfList ? split(value, ",")[0] : value);
+            if (color->seen) model_.*color->seen = true;
         } else if (key == "bounds") {
             const auto b = split(value, ",");
             if (b.size() >= 4) {

@@ -21,6 +21,8 @@ constexpr std::string_view kDoctype =
 // Definition points are figure units times 20; a use maps them back to
 // figure units before the tile's own transformation.
 constexpr double kUseScale = 0.05;
+// The room round the drawing, on each side of the view box, in drawing units.
+constexpr double kSvgMargin = 13;
 
 // The tile's transformation followed by the scaling by 0.05.
 AffineTransform scaledDown(const Shape& tile) {
@@ -282,7 +284,7 @@ std::string Tavrik::svg() {
     if (borderEdges.empty())
         for (const auto& tile : shapes) borderEdges.insert(borderEdges.end(), tile->edges().begin(), tile->edges().end());
     const Rect extent = rotatedBounds(borderEdges, settings.rotation);
-    const double width = extent.size.width + 26, height = extent.size.height + 26;
+    const double width = extent.size.width + 2 * kSvgMargin, height = extent.size.height + 2 * kSvgMargin;
     bounds.size = {width, height};
 
     const PatternMode mode = settings.patternMode;
@@ -342,9 +344,9 @@ std::string Tavrik::svg() {
         }
     }
     out += "</defs>\n<g transform=\"translate(";
-    appendReal(out, 13 - extent.minX());
+    appendReal(out, kSvgMargin - extent.minX());
     out += ',';
-    appendReal(out, extent.size.height + extent.minY() + 13);
+    appendReal(out, extent.size.height + extent.minY() + kSvgMargin);
     out += "),scale(1,-1),rotate(";
     appendReal(out, settings.rotation);
     out += ")\">\n";

@@ -53,7 +53,7 @@ public:
     bool hasLineWidth2 = false;
     bool hasShadowColor2 = false;
     // Placed tiles per kind, by raw value (entry 0 unused); only kinds counted at least once get SVG definitions.
-    std::array<int64_t, 335> counts;
+    std::array<int64_t, kShapesCount + 1> counts;
     Rect bounds{{0, 0}, {0, 0}};  // the SVG drawing's size, set by svg()
 
     // Fills the model from document text; never fails, skips what it cannot read.

@@ -1,8 +1,12 @@
 #include "document/text_values.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <string>
 
 namespace tavrik {
 
@@ -14,6 +18,43 @@ unsigned roundedComponent(float component) {
     const double v = std::round(double(component) * 255);
     if (!(v > 0)) return 0;
     return v > 255 ? 255u : unsigned(v);
+}
+
+// The largest double as "%.15g" writes it, 1.79769313486232e+308, is beyond
+// the range: its digits and the decimal exponent of 0.179769313486232 × 10^309.
+constexpr std::string_view kLargestWrittenDigits = "179769313486232";
+constexpr long long kLargestWrittenExponent = 309;
+
+// Whether a decimal number that overflows a double is no larger than the
+// largest double written with 15 significant digits, so that it overflows
+// only through that rounding.
+bool overflowsOnlyByRounding(std::string_view text) {
+    std::string digits;
+    long long exponent = 0;  // of 0.d1d2… × 10^exponent
+    size_t i = 0;
+    bool seenPoint = false;
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'); ++i) {
+        if (text[i] == '.') {
+            seenPoint = true;
+            continue;
+        }
+        if (digits.empty() && text[i] == '0') {
+            if (seenPoint) --exponent;
+            continue;
+        }
+        digits += text[i];
+        if (!seenPoint) ++exponent;
+    }
+    if (i < text.size()) {
+        // from_chars accepted the text, so this is the exponent: [eE][+-]digits.
+        long long e = 0;
+        const bool negative = text[i + 1] == '-';
+        for (size_t k = i + 1; k < text.size(); ++k)
+            if (std::isdigit(static_cast<unsigned char>(text[k]))) e = std::min(e * 10 + (text[k] - '0'), 1000000LL);
+        exponent += negative ? -e : e;
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return exponent == kLargestWrittenExponent && std::string_view(digits) <= kLargestWrittenDigits;
 }
 
 }  // namespace
@@ -57,15 +98,22 @@ std::optional<double> readNumber(std::string_view text) {
     }
     double value = 0;
     std::from_chars_result result{};
-    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+    const bool hex = rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
+    if (hex) {
         // strtod reads hexadecimal numbers too.
         rest.remove_prefix(2);
         result = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::hex);
     } else {
         result = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
     }
-    // A number beyond the double range gives no value.
-    if (result.ec != std::errc() || result.ptr != rest.data() + rest.size()) return std::nullopt;
+    if (result.ptr != rest.data() + rest.size()) return std::nullopt;
+    // A number beyond the double range gives no value, except one that lies
+    // beyond it only because the largest double was written with 15 digits.
+    if (result.ec == std::errc::result_out_of_range && !hex && overflowsOnlyByRounding(rest)) {
+        value = std::numeric_limits<double>::max();
+    } else if (result.ec != std::errc()) {
+        return std::nullopt;
+    }
     return negative ? -value : value;
 }
 

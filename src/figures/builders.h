@@ -2,8 +2,8 @@
 
 // The per-kind figure builders. Each completes a figure that the figure table
 // has just created for its kind: vertices, weights, variant count, axis,
-// heading and both pattern lists. The table lives in tiling/ and calls down
-// into these through runKindBuilder; both sit in the one core library.
+// heading and both pattern lists. The table lives in tiling/; this layer hands
+// it runKindBuilder and the two family builders (dispatch.cpp).
 
 #include "tiling/figure.h"
 #include "tiling/shapes.h"

@@ -1,6 +1,7 @@
 #include "figures/builders.h"
 
 #include "platform/check.h"
+#include "tiling/catalogue.h"
 
 namespace tavrik {
 
@@ -25,3 +26,10 @@ void runKindBuilder(Figure& figure, Shapes kind) {
 }
 
 }  // namespace tavrik
+
+// Hands the builders to the figure table while the program loads, ahead of
+// every ordinary static initialiser. The core's CMake target makes each
+// program that links it keep this function.
+extern "C" __attribute__((constructor(101))) void tavrik_provide_figure_builders() {
+    tavrik::provideFigureBuilders({&tavrik::runKindBuilder, &tavrik::buildRhombus, &tavrik::buildStar});
+}

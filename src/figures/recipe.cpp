@@ -199,4 +199,23 @@ std::vector<PathElement> evaluateRecipe(const Figure& figure, double t, std::str
     return out;
 }
 
+Recipe strapworkRecipe(Figure& figure, ListStart start) {
+    return Recipe(figure, figure.pattern->pathElements, Figure::defaultPatternAngle, start);
+}
+
+Recipe starRecipe(Figure& figure, ListStart start) {
+    return Recipe(figure, figure.starPattern->pathElements, Figure::defaultStarPatternAngle, start);
+}
+
+void runRecipes(Figure& figure, ListStart start, std::string_view pattern, std::string_view star) {
+    strapworkRecipe(figure, start).run(pattern);
+    starRecipe(figure, start).run(star);
+}
+
+void buildFromRecipes(Figure& figure, std::vector<int> weights, Heading heading, std::string_view pattern, std::string_view star) {
+    figure.setDividends(std::move(weights));
+    figure.heading = heading;
+    runRecipes(figure, ListStart::continues, pattern, star);
+}
+
 }  // namespace tavrik

@@ -55,12 +55,24 @@ private:
     bool entryPending_;
 };
 
+// A recipe on the strapwork list at 0.3π, or on the star pattern's at 0.4π.
+Recipe strapworkRecipe(Figure& figure, ListStart start = ListStart::continues);
+Recipe starRecipe(Figure& figure, ListStart start = ListStart::continues);
+
+// Runs one recipe text on each list: `pattern` on the strapwork, then `star`
+// on the star pattern.
+void runRecipes(Figure& figure, ListStart start, std::string_view pattern, std::string_view star);
+
+// A kind built from its weights alone: the weights, the heading, then both
+// recipes after the entry moves.
+void buildFromRecipes(Figure& figure, std::vector<int> weights, Heading heading, std::string_view pattern, std::string_view star);
+
 // Runs the same recipe on both lists: the strapwork at 0.3π, then the star pattern at 0.4π.
 template <typename F>
 void forBothLists(Figure& figure, ListStart start, F&& recipe) {
-    Recipe pattern(figure, figure.pattern->pathElements, Figure::defaultPatternAngle, start);
+    Recipe pattern = strapworkRecipe(figure, start);
     recipe(pattern);
-    Recipe star(figure, figure.starPattern->pathElements, Figure::defaultStarPatternAngle, start);
+    Recipe star = starRecipe(figure, start);
     recipe(star);
 }
 

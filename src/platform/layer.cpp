@@ -184,7 +184,8 @@ Rect ShapeLayer::ownPaintedBounds() const {
     const Rect box = *pathBounds_;
     if (box.isNull()) return box;
     if (!strokeColor_ || lineWidth_ <= 0) return box;
-    // A miter can reach miterLimit half-widths out; caps and round joins reach one.
+    // A miter can reach miterLimit half-widths out; a square cap on a diagonal
+    // reaches √2, so 1.5 half-widths covers every cap and round join.
     const double reach = lineWidth_ / 2 * (lineJoin_ == LineJoin::miter ? std::max(miterLimit_, 1.0) : 1.5);
     return box.insetBy(-reach, -reach);
 }

@@ -22,7 +22,10 @@ OperationQueue::OperationQueue(std::string name, int maxConcurrentOperations, in
 OperationQueue::~OperationQueue() {
     {
         std::lock_guard lock(mutex_);
+        // The main thread closing a window waits only for the running
+        // operations' next cancellation test, never for their whole work.
         for (auto& e : waiting_) e.operation->cancel();
+        for (auto& op : running_) op->cancel();
         waiting_.clear();
         stopping_ = true;
     }
@@ -54,20 +57,22 @@ void OperationQueue::cancelAllOperations() {
 
 void OperationQueue::cancelOperations(const std::function<bool(const Operation&)>& matching) {
     std::lock_guard lock(mutex_);
-    // Running operations are cancelled through their flag; waiting ones too,
-    // and they are skipped when their turn comes.
+    // Waiting operations are skipped when their turn comes; running ones stop
+    // at their next test of the flag.
     for (auto& e : waiting_)
         if (matching(*e.operation)) e.operation->cancel();
+    for (auto& op : running_)
+        if (matching(*op)) op->cancel();
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return waiting_.empty() && running_ == 0; });
+    idle_.wait(lock, [this] { return waiting_.empty() && running_.empty(); });
 }
 
 size_t OperationQueue::operationCount() const {
     std::lock_guard lock(mutex_);
-    return waiting_.size() + size_t(running_);
+    return waiting_.size() + running_.size();
 }
 
 int OperationQueue::threadCount() const {
@@ -90,14 +95,16 @@ void OperationQueue::work() {
         });
         std::shared_ptr<Operation> op = std::move(best->operation);
         waiting_.erase(best);
-        ++running_;
+        running_.push_back(op);
         lock.unlock();
         if (!op->isCancelled()) op->main();  // cancelled before it started: nothing at all
         op->finished_.store(true, std::memory_order_release);
-        op.reset();
         lock.lock();
-        --running_;
-        if (waiting_.empty() && running_ == 0) idle_.notify_all();
+        running_.erase(std::find(running_.begin(), running_.end(), op));
+        lock.unlock();
+        op.reset();  // released outside the lock: an operation's destructor may do anything
+        lock.lock();
+        if (waiting_.empty() && running_.empty()) idle_.notify_all();
     }
 }
 
@@ -149,8 +156,11 @@ public:
 
     void run(size_t count, const std::function<void(size_t)>& body) {
         if (count == 0) return;
-        std::unique_lock<std::mutex> callers(callerMutex_);  // one loop at a time
-        if (threads_.empty() || count == 1) {
+        // One loop uses the pool at a time. A loop inside a loop body, or one
+        // started while another holds the pool, runs on its caller's thread:
+        // waiting for the pool could wait for a loop that waits on this caller.
+        std::unique_lock<std::mutex> callers(callerMutex_, std::defer_lock);
+        if (insideBody_ || threads_.empty() || count == 1 || !callers.try_lock()) {
             for (size_t i = 0; i < count; ++i) body(i);
             return;
         }
@@ -187,6 +197,10 @@ private:
     }
 
     void drainWork() {
+        insideBody_ = true;
+        struct Leave {
+            ~Leave() { insideBody_ = false; }
+        } leave;
         for (;;) {
             const size_t first = next_.fetch_add(chunk_);
             if (first >= count_) return;
@@ -209,6 +223,7 @@ private:
         }
     }
 
+    static thread_local bool insideBody_;
     std::mutex callerMutex_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
@@ -221,6 +236,8 @@ private:
     uint64_t round_ = 0;
     bool stopping_ = false;
 };
+
+thread_local bool LoopPool::insideBody_ = false;
 
 }  // namespace
 

@@ -2,9 +2,11 @@
 
 // Background work in place of the desktop platform's operation queues: a
 // queue runs operations in priority, then arrival order, on at most a set
-// number of threads of its own; operations can be cancelled. Creating a queue
-// starts no thread (threads start with the first operation); destroying it
-// cancels what is left and joins its threads.
+// number of threads of its own; operations can be cancelled, waiting or
+// running. Creating a queue starts no thread (threads start with the first
+// operation); destroying it cancels every operation, waiting or running, and
+// joins its threads, so it returns once the running ones reach their next
+// cancellation test.
 
 #include <atomic>
 #include <condition_variable>
@@ -52,6 +54,8 @@ public:
 
     void addOperation(std::shared_ptr<Operation> operation);
     void addOperation(std::function<void()> block, QueuePriority priority = QueuePriority::normal);
+    // Marks operations cancelled: waiting ones never start, running ones see
+    // the flag at their next test of isCancelled().
     void cancelAllOperations();
     void cancelOperations(const std::function<bool(const Operation&)>& matching);
     // Blocks until every queued and running operation is done (for tests and shutdown).
@@ -73,9 +77,9 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::vector<Entry> waiting_;  // kept unsorted; the best is picked when taken
+    std::vector<std::shared_ptr<Operation>> running_;  // so that cancelling reaches them
     std::vector<std::thread> threads_;
     int idleThreads_ = 0;
-    int running_ = 0;
     uint64_t nextSequence_ = 0;
     bool stopping_ = false;
 };
@@ -99,6 +103,8 @@ private:
 
 // Runs body(i) for i in [0, count) on a small pool of threads of our own and
 // returns when all have finished. The body must be safe to run concurrently.
+// A loop started from inside a loop body, or while another loop has the pool,
+// runs inline, on the calling thread.
 void parallelFor(size_t count, const std::function<void(size_t)>& body);
 
 }  // namespace tavrik

@@ -183,9 +183,19 @@ PathBuilder& PathBuilder::addPath(const Path& path, const AffineTransform& t) {
     return *this;
 }
 
-Path PathBuilder::build() const {
+PathBuilder& PathBuilder::reserve(size_t elements) {
+    elements_.reserve(elements);
+    return *this;
+}
+
+Path PathBuilder::build() const& {
     if (elements_.empty()) return Path();
     return Path(std::make_shared<const std::vector<PathElementData>>(elements_));
+}
+
+Path PathBuilder::build() && {
+    if (elements_.empty()) return Path();
+    return Path(std::make_shared<const std::vector<PathElementData>>(std::move(elements_)));
 }
 
 }  // namespace tavrik

@@ -61,8 +61,10 @@ public:
     PathBuilder& addEllipse(const Rect& rect);
     PathBuilder& addPath(const Path& path, const AffineTransform& t = {});
 
+    PathBuilder& reserve(size_t elements);
     bool isEmpty() const { return elements_.empty(); }
-    Path build() const;
+    Path build() const&;
+    Path build() &&;  // hands its elements over instead of copying them
 
 private:
     std::vector<PathElementData> elements_;

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <initializer_list>
 
-#include "figures/builders.h"
 #include "platform/check.h"
+#include "platform/operation_queue.h"
 
 namespace tavrik {
 
@@ -49,19 +49,15 @@ constexpr bool rowsInCaseOrder() {
 }
 static_assert(rowsInCaseOrder());
 
-// Written only while the table is being built (inside its one-time
-// initialisation), read only after it: no further synchronisation needed.
-std::array<bool, kShapesCount>& placeholderFlags() {
-    static std::array<bool, kShapesCount> flags{};
-    return flags;
-}
+// Set once while the program loads, before any thread starts; only read afterwards.
+constinit FigureBuilders provided{};
 
 void updateBothPatterns(Figure& f) {
     f.pattern->update(f.vertices, f, f.pattern->angle, 0);
     f.starPattern->update(f.vertices, f, f.starPattern->angle, 0);
 }
 
-void complete(Figure& f, const KindRow& r) {
+void complete(Figure& f, const KindRow& r, const FigureBuilders& builders) {
     const std::vector<int> weights(r.weights.begin(), r.weights.begin() + r.weightCount);
     switch (r.construction) {
     case Construction::regular:
@@ -79,47 +75,39 @@ void complete(Figure& f, const KindRow& r) {
         updateBothPatterns(f);
         break;
     case Construction::rhombus:
-        buildRhombus(f, r.a, r.b);
+        builders.rhombus(f, r.a, r.b);
         break;
     case Construction::star:
-        buildStar(f, r.a);
+        builders.star(f, r.a);
         break;
     case Construction::builder:
-        runKindBuilder(f, f.tool);
+        builders.kind(f, f.tool);
         break;
     }
 }
 
 }  // namespace
 
-std::vector<std::shared_ptr<Figure>> buildFigureTable() {
-    std::vector<std::shared_ptr<Figure>> table;
-    table.reserve(kShapesCount);
-    for (int i = 0; i < kShapesCount; ++i) {
-        auto f = std::make_shared<Figure>(Shapes(i), std::string(kRows[i].name));
-        complete(*f, kRows[i]);
-        table.push_back(std::move(f));
-    }
-    return table;
+void provideFigureBuilders(const FigureBuilders& builders) { provided = builders; }
+
+FigureList buildFigureTable() {
+    TAVRIK_CHECK(provided.kind && provided.rhombus && provided.star, "the figure builders are not linked in (link tavrik::core)");
+    // The kinds share nothing while they are built, so the launch spreads
+    // them over the loop pool; each figure is finished by the thread that
+    // built it, before the table hands any of them out.
+    std::vector<std::shared_ptr<Figure>> built(kShapesCount);
+    parallelFor(size_t(kShapesCount), [&](size_t i) {
+        auto f = std::make_shared<Figure>(Shapes(int(i)), std::string(kRows[i].name));
+        complete(*f, kRows[i], provided);
+        f->finish();
+        built[i] = std::move(f);
+    });
+    return FigureList(built.begin(), built.end());
 }
 
 const FigureTable& figures() {
     static const FigureTable table(buildFigureTable());
     return table;
-}
-
-void markPlaceholder(Figure& figure) { placeholderFlags()[size_t(int(figure.tool))] = true; }
-
-bool isPlaceholder(Shapes kind) {
-    figures();
-    return placeholderFlags()[size_t(int(kind))];
-}
-
-std::vector<Shapes> placeholderKinds() {
-    std::vector<Shapes> kinds;
-    for (int i = 0; i < kShapesCount; ++i)
-        if (isPlaceholder(Shapes(i))) kinds.push_back(Shapes(i));
-    return kinds;
 }
 
 std::vector<std::shared_ptr<Pattern>> makePatterns() {

@@ -2,6 +2,12 @@
 
 // The figure table: one figure per kind, built once for the whole process on
 // first access (safe against concurrent first access) and never changed.
+// Every figure is finished before the table is handed out, so any thread may
+// read any of its values.
+//
+// The kinds with builders of their own are completed by the figure builders,
+// which sit above the tiling model and hand their dispatch to the table before
+// any code can ask for it (a program linking the core gets them at load time).
 
 #include <memory>
 #include <span>
@@ -12,32 +18,37 @@
 
 namespace tavrik {
 
+using FigureList = std::vector<std::shared_ptr<const Figure>>;
+
 class FigureTable {
 public:
-    Figure& operator[](Shapes kind) const { return *figures_[size_t(int(kind))]; }
+    const Figure& operator[](Shapes kind) const { return *figures_[size_t(int(kind))]; }
     // The shared figure, for the tiles of the kind to hold.
-    const std::shared_ptr<Figure>& pointer(Shapes kind) const { return figures_[size_t(int(kind))]; }
+    const std::shared_ptr<const Figure>& pointer(Shapes kind) const { return figures_[size_t(int(kind))]; }
     size_t size() const { return figures_.size(); }
 
 private:
     friend const FigureTable& figures();
-    explicit FigureTable(std::vector<std::shared_ptr<Figure>> figures) : figures_(std::move(figures)) {}
-    std::vector<std::shared_ptr<Figure>> figures_;
+    explicit FigureTable(FigureList figures) : figures_(std::move(figures)) {}
+    FigureList figures_;
 };
 
 const FigureTable& figures();
 
 // A fresh table, built exactly as the shared one; for benchmarks and tools.
-std::vector<std::shared_ptr<Figure>> buildFigureTable();
+FigureList buildFigureTable();
+
+// The figure builders' entry points: the per-kind dispatch and the two
+// families the kind list names with their parameters.
+struct FigureBuilders {
+    void (*kind)(Figure& figure, Shapes kind) = nullptr;
+    void (*rhombus)(Figure& figure, int p, int q) = nullptr;
+    void (*star)(Figure& figure, int points) = nullptr;
+};
+// Called by the builders' layer at load time, before the table is built.
+void provideFigureBuilders(const FigureBuilders& builders);
 
 // One empty angle pattern per tile kind, at the kind's case index; new objects every call.
 std::vector<std::shared_ptr<Pattern>> makePatterns();
-
-// A kind whose construction is not written yet may stand in with a
-// placeholder figure, marked while the table is built, so that tools and
-// tests never count it as finished. Every kind has its construction today.
-void markPlaceholder(Figure& figure);
-bool isPlaceholder(Shapes kind);
-std::vector<Shapes> placeholderKinds();
 
 }  // namespace tavrik

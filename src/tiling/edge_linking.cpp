@@ -14,8 +14,6 @@ bool overlaps(const Line& a, const Line& b) {
     return a.vertex0.x <= b.vertex1.x && a.vertex1.x >= b.vertex0.x && a.vertex0.y <= b.vertex1.y && a.vertex1.y >= b.vertex0.y;
 }
 
-constexpr double kFar = 2560000;  // (1600 points)², as joinEdges
-
 struct Key {
     long long x, y;
     bool operator==(const Key&) const = default;
@@ -43,15 +41,15 @@ struct Overlaps {
 
 Overlaps findOverlaps(const std::vector<std::shared_ptr<Shape>>& tiles, bool parallel) {
     const size_t n = tiles.size();
+    // Boxes with a non-finite side overlap nothing; they do not size the grid.
     double size = 0;
     for (const auto& t : tiles) {
         const Line& b = t->bounds();
-        size = std::max({size, b.vertex1.x - b.vertex0.x, b.vertex1.y - b.vertex0.y});
+        const double w = b.vertex1.x - b.vertex0.x, h = b.vertex1.y - b.vertex0.y;
+        if (std::isfinite(w) && std::isfinite(h)) size = std::max({size, w, h});
     }
     const double cell = std::max(size, 1.0);
-    auto keyOf = [cell](const Line& b) {
-        return Key{(long long)std::floor(b.vertex0.x / cell), (long long)std::floor(b.vertex0.y / cell)};
-    };
+    auto keyOf = [cell](const Line& b) { return Key{gridCell(b.vertex0.x, cell), gridCell(b.vertex0.y, cell)}; };
     std::vector<std::pair<Key, size_t>> index(n);
     for (size_t i = 0; i < n; ++i) index[i] = {keyOf(tiles[i]->bounds()), i};
     std::sort(index.begin(), index.end(), [](const auto& a, const auto& b) {
@@ -135,29 +133,29 @@ TileGeometry tileGeometry(const Geometry& g, size_t i) {
 // (too far) or match e. Edges that neither stop nor match only get skipped.
 struct Step {
     uint32_t j;
-    uint16_t e, f;
+    uint32_t e, f;
     bool stop;
 };
 
 template <typename Emit>
 void scanPair(const TileGeometry& gj, const TileGeometry& gi, uint32_t j, Emit&& emit) {
-    for (uint16_t a = 0; a < gj.count; ++a) {
+    for (size_t a = 0; a < gj.count; ++a) {
         if (!gj.free[a]) continue;
         const Point p = gj.end[a];
         const Point q0 = gj.start[a];
-        for (uint16_t b = 0; b < gi.count; ++b) {
+        for (size_t b = 0; b < gi.count; ++b) {
             if (!gi.free[b]) continue;
             const double d1 = squaredDistance(p, gi.start[b]);
-            if (d1 > kFar) {
-                emit(Step{j, a, b, true});
+            if (d1 > kFarSquaredDistance) {
+                emit(Step{j, uint32_t(a), uint32_t(b), true});
                 continue;
             }
             if (d1 < kSamePointSquaredDistance) {
                 const double d2 = squaredDistance(q0, gi.end[b]);
-                if (d2 > kFar) {
-                    emit(Step{j, a, b, true});
+                if (d2 > kFarSquaredDistance) {
+                    emit(Step{j, uint32_t(a), uint32_t(b), true});
                 } else if (d2 < kSamePointSquaredDistance) {
-                    emit(Step{j, a, b, false});
+                    emit(Step{j, uint32_t(a), uint32_t(b), false});
                 }
             }
         }
@@ -180,7 +178,7 @@ void replay(const std::vector<std::shared_ptr<Shape>>& tiles, size_t i, const St
         const auto& mine = tiles[j]->edges();
         bool stopped = false;
         while (s < end && s->j == j) {
-            const uint16_t a = s->e;
+            const uint32_t a = s->e;
             const bool eFree = mine[a]->join.expired();
             bool done = !eFree || stopped;
             for (; s < end && s->j == j && s->e == a; ++s) {
@@ -216,10 +214,12 @@ void linkEdgesSerially(const std::vector<std::shared_ptr<Shape>>& tiles) {
 
 void linkEdgesInParallel(const std::vector<std::shared_ptr<Shape>>& tiles) {
     const size_t n = tiles.size();
-    // Everything the tasks read is made before they run. Figures are shared
-    // between tiles, so their lazy centres are made here first; then each
+    // Everything the tasks read is made before they run. Catalogue figures are
+    // finished already; a figure of a tile's own may be shared with other
+    // tiles and is still lazy, so its centre is made here first. Then each
     // task fills only its own tile's caches.
-    for (const auto& t : tiles) t->figure().center();
+    for (const auto& t : tiles)
+        if (!t->figure().isFinished()) t->figure().center();
     Geometry geometry;
     geometry.first.assign(n + 1, 0);
     for (size_t i = 0; i < n; ++i) geometry.first[i + 1] = geometry.first[i] + tiles[i]->figure().vertices.size();

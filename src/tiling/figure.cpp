@@ -83,15 +83,39 @@ std::vector<int> reverseDividends(std::vector<int> dividends) {
     return dividends;
 }
 
-Figure::Figure(Shapes tool, std::string name)
-    : tool(tool),
+Figure::Figure(Shapes kind, std::string displayName)
+    : tool(kind),
       vertices{{0, 0}, {1, 0}},
-      name(std::move(name)),
-      pattern(std::make_shared<Pattern>(defaultPatternAngle)),
-      starPattern(std::make_shared<Pattern>(defaultStarPatternAngle)) {
+      name(std::move(displayName)),
+      pattern(defaultPatternAngle),
+      starPattern(defaultStarPatternAngle) {
     // M(0), the midpoint of edge 0: builders that draw point by point go on from it.
     pattern->pathElements.push_back(PathElement::move(0.5, 0));
     starPattern->pathElements.push_back(PathElement::move(0.5, 0));
+}
+
+void Figure::finish() {
+    center();
+    middle();
+    radius();
+    if (!vertices.empty()) area();
+    if (vertices.size() >= 2) minimumDistance();
+    if (variantCount > 0 && !vertices.empty()) computeAngles();
+    vertexAxes();
+    edgeAxes();
+    path();
+    ballsPath();
+    ballsPath2();
+    ballsPath3();
+    if (vertices.size() != 1) points();
+    bezierPath();
+    image();
+    toolbarImage();
+    for (const Pattern* p : {pattern.get(), starPattern.get()}) {
+        p->path();
+        p->path2();
+    }
+    finished_ = true;
 }
 
 void Figure::setDividends(std::vector<int> weights) {
@@ -273,6 +297,7 @@ const std::vector<Axis>& Figure::edgeAxes() const {
 const Path& Figure::path() const {
     if (!path_) {
         PathBuilder builder;
+        builder.reserve(vertices.size() + 2);
         if (!vertices.empty()) {
             const Vertex v0 = vertices[0];
             builder.moveTo({v0.x, v0.y});
@@ -281,7 +306,7 @@ const Path& Figure::path() const {
             }
             builder.close();
         }
-        path_ = builder.build();
+        path_ = std::move(builder).build();
     }
     return *path_;
 }
@@ -289,8 +314,9 @@ const Path& Figure::path() const {
 const Path& Figure::balls(std::optional<Path>& cache, double s) const {
     if (!cache) {
         PathBuilder builder;
+        builder.reserve(6 * vertices.size());  // an ellipse is a move, four arcs and a close
         for (const Vertex& v : vertices) builder.addEllipse({{v.x - s / 2, v.y - s / 2}, {s, s}});
-        cache = builder.build();
+        cache = std::move(builder).build();
     }
     return *cache;
 }

@@ -3,8 +3,10 @@
 // The geometry and display data of one tile kind: its outline with unit
 // edges, built from integer corner weights, its variant count, a mirror axis,
 // the heading of its icon, its two line patterns and lazily derived values.
-// A figure is built once and never changed; every lazy value is computed on
-// first read from the final vertices and weights and kept for good.
+// A figure is built once and never changed. The figure table has every
+// derived value computed (`finish`) before it hands the figure out, const, to
+// any thread; a figure private to one thread (a copied group's) computes each
+// on first read instead and keeps it.
 
 #include <cmath>
 #include <memory>
@@ -32,12 +34,28 @@ inline const double tan72 = std::sqrt(2 * std::sqrt(5.0) + 5);
 // The list in reverse order: the weights of a mirror twin.
 std::vector<int> reverseDividends(std::vector<int> dividends);
 
+// A pattern a figure owns: changeable through a figure being built, read-only
+// through a const one.
+class OwnedPattern {
+public:
+    explicit OwnedPattern(double angle) : pattern_(angle) {}
+    Pattern* operator->() { return &pattern_; }
+    const Pattern* operator->() const { return &pattern_; }
+    Pattern& operator*() { return pattern_; }
+    const Pattern& operator*() const { return pattern_; }
+    Pattern* get() { return &pattern_; }
+    const Pattern* get() const { return &pattern_; }
+
+private:
+    Pattern pattern_;
+};
+
 class Figure {
 public:
     static constexpr double defaultPatternAngle = 0.3 * std::numbers::pi;
     static constexpr double defaultStarPatternAngle = 0.4 * std::numbers::pi;
 
-    Figure(Shapes tool, std::string name);
+    Figure(Shapes kind, std::string displayName);
     virtual ~Figure() = default;
     Figure(const Figure&) = delete;
     Figure& operator=(const Figure&) = delete;
@@ -50,8 +68,8 @@ public:
     std::string name;
     Heading heading = Heading::south;
     Axis axis = Axis::edge(0);
-    std::shared_ptr<Pattern> pattern;      // strapwork, contact angle 0.3π
-    std::shared_ptr<Pattern> starPattern;  // star pattern, contact angle 0.4π
+    OwnedPattern pattern;      // strapwork, contact angle 0.3π
+    OwnedPattern starPattern;  // star pattern, contact angle 0.4π
 
     // Stores the weights, sets the variant count and axis and walks the
     // outline from vertex 1. Called once, on a figure still at [(0,0), (1,0)].
@@ -63,7 +81,12 @@ public:
     void makeRunPatterns(int dividend);
     void makeCornerPatterns(const std::vector<int>& weights);
 
-    // Lazily derived values.
+    // Computes every derived value below, and the patterns' paths, now: from
+    // then on the figure is only read, so any thread may read it.
+    void finish();
+    bool isFinished() const { return finished_; }
+
+    // Derived values, lazy until the figure is finished.
     virtual Vertex center() const;   // mean of the vertices, unless stored
     void setCenter(Vertex center);   // a builder's exact centre, used as is
     Vertex middle() const;           // centre of the box of the vertices and the origin
@@ -114,6 +137,7 @@ private:
     mutable std::optional<Path> bezierPath_;
     mutable std::optional<DeferredImage> image_;
     mutable std::optional<DeferredImage> toolbarImage_;
+    bool finished_ = false;
 };
 
 }  // namespace tavrik

@@ -51,8 +51,8 @@ void Figure::draw(DrawingContext& context, const Rect& rect, double angle) const
 
     auto rays = [&](const std::vector<Axis>& axes, bool spokes) {
         PathBuilder b;
-        for (const Axis& axis : axes) {
-            const Vertex p = axisPoint(vertices, axis);
+        for (const Axis& a : axes) {
+            const Vertex p = axisPoint(vertices, a);
             if (spokes) {
                 b.moveTo({p.x, p.y});
             } else {

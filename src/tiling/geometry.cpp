@@ -57,4 +57,12 @@ Vertex axisPoint(std::span<const Vertex> vertices, Axis axis) {
     return vertices[size_t(axis.index)];
 }
 
+long long gridCell(double coordinate, double cellSize) {
+    constexpr double kOutermost = 4.0e18;  // well inside long long, with room for neighbours
+    const double cell = std::floor(coordinate / cellSize);
+    if (!(cell > -kOutermost)) return -(long long)kOutermost;  // NaN too
+    if (!(cell < kOutermost)) return (long long)kOutermost;
+    return (long long)cell;
+}
+
 }  // namespace tavrik

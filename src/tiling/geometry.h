@@ -20,6 +20,15 @@ inline constexpr double kSamePointSquaredDistance = kTolerance;
 inline constexpr double kCollinear = kTolerance;
 // Boxes are widened by this on every side.
 inline constexpr double kWidening = kTolerance;
+// Two tiles whose edges lie farther apart than this, squared in canvas points
+// ((1600 points)²), cannot share an edge: the edge linking stops looking.
+inline constexpr double kFarSquaredDistance = 2560000;
+
+// The cell of a grid of the given size that holds a coordinate. Coordinates
+// no cell reaches (non-finite, or beyond the key's range) fall into the
+// outermost cells, so no such value is ever converted to an integer, and a
+// neighbour of the cell is always representable.
+long long gridCell(double coordinate, double cellSize);
 
 struct Vertex {
     double x = 0;

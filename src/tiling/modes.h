@@ -38,6 +38,8 @@ inline constexpr int kShapeModeCount = 5;
 
 namespace pattern_mode {
 
+// Bit i of each mask stands for the pattern mode of index i: the modes that
+// show the tiles, those that show lines, and those that draw lines double.
 inline constexpr uint32_t kTilesMask = 0x4CF3;
 inline constexpr uint32_t kLinesMask = 0x7BCF;
 inline constexpr uint32_t kDoubleMask = 0x63C0;

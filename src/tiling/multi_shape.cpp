@@ -47,7 +47,7 @@ public:
 
 private:
     static std::pair<long long, long long> key(Point p) {
-        return {(long long)std::floor(p.x / kCell), (long long)std::floor(p.y / kCell)};
+        return {gridCell(p.x, kCell), gridCell(p.y, kCell)};
     }
     static constexpr double kCell = 0.25;
     std::map<std::pair<long long, long long>, std::vector<std::pair<Point, const Edge*>>> cells_;
@@ -74,8 +74,8 @@ std::shared_ptr<MultiShape> MultiShape::make(const std::shared_ptr<Shape>& selec
     TAVRIK_CHECK(selected != nullptr, "a group needs its grabbed tile");
     TAVRIK_CHECK(std::find(templates.begin(), templates.end(), selected) != templates.end(), "the grabbed tile is not in the group");
     std::shared_ptr<MultiShape> group(new MultiShape());
-    group->figure_ = std::make_shared<Figure>(Shapes::multi, "Multi");
-    group->figure_->vertices.clear();
+    auto figure = std::make_shared<Figure>(Shapes::multi, "Multi");
+    figure->vertices.clear();
     group->selected_ = selected;
     group->templates_ = std::move(templates);
     group->detachTemplates();
@@ -85,13 +85,14 @@ std::shared_ptr<MultiShape> MultiShape::make(const std::shared_ptr<Shape>& selec
     std::vector<Vertex> points;
     std::shared_ptr<Edges> ring;
     if (group->outerChain(chains, points, ring)) group->border_ = borderEdges(ring);
-    group->figure_->vertices = std::move(points);
-    group->figure_->variantCount = int(group->figure_->vertices.size());
+    figure->vertices = std::move(points);
+    figure->variantCount = int(figure->vertices.size());
+    group->figure_ = std::move(figure);
     setCurrent(group);
     return group;
 }
 
-std::shared_ptr<Figure> MultiShape::figureSnapshot() const {
+std::shared_ptr<const Figure> MultiShape::figureSnapshot() const {
     auto copy = std::make_shared<Figure>(Shapes::multi, "Multi");
     copy->vertices = figure_->vertices;
     copy->variantCount = figure_->variantCount;
@@ -252,9 +253,12 @@ bool MultiShape::outerChain(const std::vector<std::shared_ptr<Edges>>& chains, s
             area += a.x * b.y - b.x * a.y;
         }
         // The outer ring holds the leftmost point. A hole that touches the
-        // outline there ties on it; the outer ring is then the one of larger
-        // area (a hole's ring runs the other way round, with negative area).
-        if (leastX < bestX || (leastX == bestX && area > bestArea)) {
+        // outline there ties on it, within the same-point tolerance since the
+        // two reach that point through different tiles; the outer ring is then
+        // the one of larger area (a hole's ring runs the other way round, with
+        // negative area).
+        const bool tie = std::abs(leastX - bestX) < kSamePointDistance;
+        if ((!tie && leastX < bestX) || (tie && area > bestArea)) {
             bestX = leastX;
             bestArea = area;
             points = std::move(walk);

@@ -27,10 +27,11 @@ public:
     const std::vector<std::shared_ptr<Shape>>& templates() const { return templates_; }
     // border()[i] is the template edge on edge i of the figure.
     const std::vector<std::shared_ptr<Edge>>& border() const { return border_; }
-    const std::shared_ptr<Figure>& figure() const { return figure_; }
+    const std::shared_ptr<const Figure>& figure() const { return figure_; }
     // A copy of the figure's outline and variant count for background work,
-    // which must not share the group's own objects.
-    std::shared_ptr<Figure> figureSnapshot() const;
+    // which must not share the group's own objects. Its derived values stay
+    // lazy: the queue reads only the outline, the main thread the rest.
+    std::shared_ptr<const Figure> figureSnapshot() const;
 
 private:
     MultiShape() = default;
@@ -46,7 +47,7 @@ private:
     std::shared_ptr<Shape> selected_;
     std::vector<std::shared_ptr<Shape>> templates_;
     std::vector<std::shared_ptr<Edge>> border_;
-    std::shared_ptr<Figure> figure_;
+    std::shared_ptr<const Figure> figure_;
 };
 
 }  // namespace tavrik

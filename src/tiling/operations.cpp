@@ -17,20 +17,20 @@ OperationQueue& exportQueue() {
     return *queue;
 }
 
-AffineTransform parentEdgeMap(const Edge& edge, const AffineTransform& tileTransformation) {
+ParentPlacement parentEdgeMap(const Edge& edge, const AffineTransform& tileTransformation) {
     const auto next = edge.next.lock();
     TAVRIK_CHECK(next != nullptr, "a border edge without a following edge");
-    return AffineTransform::concat(edgeMap(next->vertex, edge.vertex), tileTransformation);
+    return ParentPlacement(edge.vertex, next->vertex, tileTransformation);
 }
 
-NeighborList gluedCandidates(const std::shared_ptr<Figure>& figure, const AffineTransform& parentMap,
+NeighborList gluedCandidates(const std::shared_ptr<const Figure>& figure, const ParentPlacement& parentMap,
                              const std::weak_ptr<Edge>& parent, int firstOffset, int count) {
     NeighborList out;
     for (int k = firstOffset; k < firstOffset + count; ++k) {
         auto candidate = std::make_shared<NeighborModel>(figure);
         const auto& own = candidate->edges()[size_t(k)];
         const auto ownNext = own->next.lock();
-        candidate->transformation = AffineTransform::concat(edgeMap(own->vertex, ownNext->vertex).inverted(), parentMap);
+        candidate->transformation = parentMap.place(own->vertex, ownNext->vertex);
         candidate->parent = parent;
         candidate->edgeOffset = k;
         out.push_back(std::move(candidate));
@@ -52,9 +52,20 @@ std::shared_ptr<EdgeNeighborsOperation> EdgeNeighborsOperation::make(const std::
     return op;
 }
 
+namespace {
+
+// Both operations finish at once when the edge's tile is gone, though something
+// else may keep the edge alive. They look without taking the tile: a tile must
+// never be destroyed, with its layers, on the queue's thread.
+bool tileIsGone(const std::weak_ptr<Edge>& edge) {
+    const auto e = edge.lock();
+    return !e || e->shape.expired();
+}
+
+}  // namespace
+
 void EdgeNeighborsOperation::main() {
-    // The edge dies with its tile: a tile removed before the run changes nothing.
-    if (!valid_ || edge_.expired()) return;
+    if (!valid_ || tileIsGone(edge_)) return;
     const FigureTable& table = figures();
     for (Shapes kind : tools_) {
         if (kind == Shapes::multi) continue;
@@ -62,7 +73,7 @@ void EdgeNeighborsOperation::main() {
         const auto generation = slot_->claim(kind);
         if (!generation) continue;
         const auto& figure = table.pointer(kind);
-        slot_->publish(kind, *generation, gluedCandidates(figure, parentMap_, edge_, 0, figure->variantCount));
+        slot_->publish(kind, *generation, gluedCandidates(figure, *parentMap_, edge_, 0, figure->variantCount));
     }
 }
 
@@ -85,11 +96,11 @@ std::shared_ptr<EdgeMultiNeighborsOperation> EdgeMultiNeighborsOperation::make(c
 
 void EdgeMultiNeighborsOperation::main() {
     if (isCancelled()) return;
-    if (!valid_ || edge_.expired()) return;
+    if (!valid_ || tileIsGone(edge_)) return;
     for (int k = 0; k < figure_->variantCount; ++k) {
         if (isCancelled()) return;
         // One candidate at a time, so the hover test can use the first ones early.
-        if (!slot_->publish(Shapes::multi, generation_, gluedCandidates(figure_, parentMap_, edge_, k, 1))) return;
+        if (!slot_->publish(Shapes::multi, generation_, gluedCandidates(figure_, *parentMap_, edge_, k, 1))) return;
     }
 }
 

@@ -7,6 +7,7 @@
 // nothing that carries layers, and hands its results over through the slot.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/operation_queue.h"
@@ -28,12 +29,11 @@ private:
 // The process-wide queue for exports and thumbnails, two at a time.
 OperationQueue& exportQueue();
 
-// The part of the gluing transformation that depends on the parent edge:
-// F(n→v), then the parent tile's transformation.
-AffineTransform parentEdgeMap(const Edge& edge, const AffineTransform& tileTransformation);
+// The part of the gluing transformation that depends on the parent edge.
+ParentPlacement parentEdgeMap(const Edge& edge, const AffineTransform& tileTransformation);
 
 // Candidates of one figure glued by each own edge k < variantCount onto the edge.
-NeighborList gluedCandidates(const std::shared_ptr<Figure>& figure, const AffineTransform& parentMap,
+NeighborList gluedCandidates(const std::shared_ptr<const Figure>& figure, const ParentPlacement& parentMap,
                              const std::weak_ptr<Edge>& parent, int firstOffset, int count);
 
 class EdgeNeighborsOperation : public Operation {
@@ -52,7 +52,7 @@ private:
     EdgeNeighborsOperation() = default;
     std::weak_ptr<Edge> edge_;
     std::shared_ptr<NeighborSlot> slot_;
-    AffineTransform parentMap_;
+    std::optional<ParentPlacement> parentMap_;
     std::vector<Shapes> tools_;
     bool valid_ = false;
 };
@@ -71,8 +71,8 @@ private:
     EdgeMultiNeighborsOperation() = default;
     std::weak_ptr<Edge> edge_;
     std::shared_ptr<NeighborSlot> slot_;
-    AffineTransform parentMap_;
-    std::shared_ptr<Figure> figure_;
+    std::optional<ParentPlacement> parentMap_;
+    std::shared_ptr<const Figure> figure_;
     uint64_t generation_ = 0;
     bool valid_ = false;
 };

@@ -170,6 +170,7 @@ Intersection Intersection::between(Vertex p0, Vertex p1, Vertex q0, Vertex q1, d
 
 Path makePath(std::span<const PathElement> elements) {
     PathBuilder builder;
+    builder.reserve(elements.size());
     for (const PathElement& e : elements) {
         switch (e.kind) {
         case PathElement::Kind::move: builder.moveTo({e.x, e.y}); break;
@@ -177,15 +178,15 @@ Path makePath(std::span<const PathElement> elements) {
         case PathElement::Kind::close: builder.close(); break;
         }
     }
-    return builder.build();
+    return std::move(builder).build();
 }
 
-const Path& Pattern::path() {
+const Path& Pattern::path() const {
     if (!path_) path_ = makePath(pathElements);
     return *path_;
 }
 
-const Path& Pattern::path2() {
+const Path& Pattern::path2() const {
     if (!path2_) path2_ = makePath(pathElements2);
     return *path2_;
 }
@@ -210,8 +211,8 @@ Vertex Pattern::rayIntersection(Vertex p0, Vertex p1, Vertex q0, Vertex q1, doub
     return add(m1, {a.x * s, a.y * s});
 }
 
-void Pattern::update(std::span<const Vertex> vertices, const Figure& figure, double angle, double angle2) {
-    update(vertices, figure.variantCount, angle, angle2);
+void Pattern::update(std::span<const Vertex> vertices, const Figure& figure, double newAngle, double newAngle2) {
+    update(vertices, figure.variantCount, newAngle, newAngle2);
 }
 
 void Pattern::update(std::span<const Vertex> vertices, int variantCount, double newAngle, double newAngle2) {

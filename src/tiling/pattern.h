@@ -39,7 +39,7 @@ Path makePath(std::span<const PathElement> elements);
 
 class Pattern {
 public:
-    explicit Pattern(double angle = 0, double angle2 = 0) : angle(angle), angle2(angle2) {}
+    explicit Pattern(double contactAngle = 0, double twistAngle = 0) : angle(contactAngle), angle2(twistAngle) {}
 
     std::vector<PathElement> pathElements;   // the lines: closed chains
     std::vector<PathElement> pathElements2;  // the inner rosette, often empty
@@ -47,9 +47,10 @@ public:
     double angle2 = 0;                       // twist angle, radians
 
     // Built from the element list on first read and then kept, even if the
-    // list changes later: writers fill the lists before anything draws.
-    const Path& path();
-    const Path& path2();
+    // list changes later: writers fill the lists before anything draws. A
+    // pattern shared between threads has both read before it is shared.
+    const Path& path() const;
+    const Path& path2() const;
 
     // Replaces both element lists and both paths with the generic
     // construction over the polygon. Only the figure's variant count is read.
@@ -63,8 +64,8 @@ public:
 private:
     void updateInner(std::span<const Vertex> vertices, int variantCount, double angle);
 
-    std::optional<Path> path_;
-    std::optional<Path> path2_;
+    mutable std::optional<Path> path_;
+    mutable std::optional<Path> path2_;
 };
 
 }  // namespace tavrik

@@ -20,9 +20,9 @@ Color statusColor(ShapeStatus status, const Color& shapeColor) {
     return shapeColor;
 }
 
-Shape::Shape(std::shared_ptr<Figure> figure) : ShapeModel(std::move(figure)) {}
+Shape::Shape(std::shared_ptr<const Figure> figure) : ShapeModel(std::move(figure)) {}
 
-std::shared_ptr<Shape> Shape::make(std::shared_ptr<Figure> figure) {
+std::shared_ptr<Shape> Shape::make(std::shared_ptr<const Figure> figure) {
     std::shared_ptr<Shape> tile(new Shape(std::move(figure)));
     for (const auto& e : tile->edges()) e->shape = tile;
     return tile;
@@ -81,38 +81,31 @@ void Shape::applyStatusColor() {
     ballsLayer()->setFillColor(c);
 }
 
-void Shape::setStrokeColor(const Color& c) {
-    strokeColor_ = c;
-    applyStrokeColor();
-}
-void Shape::setStrokeColor2(const Color& c) {
-    strokeColor2_ = c;
-    applyStrokeColor2();
-}
-void Shape::setFillColor(const Color& c) {
-    fillColor_ = c;
-    applyFillColor();
-}
-void Shape::setFillColor2(const Color& c) {
-    fillColor2_ = c;
-    applyFillColor2();
-}
-void Shape::setShapeColor(const Color& c) {
-    shapeColor_ = c;
-    applyShapeColor();
+void Shape::setStrokeColor(const Color& c) { strokeColor_ = c, applyStrokeColor(); }
+void Shape::setStrokeColor2(const Color& c) { strokeColor2_ = c, applyStrokeColor2(); }
+void Shape::setFillColor(const Color& c) { fillColor_ = c, applyFillColor(); }
+void Shape::setFillColor2(const Color& c) { fillColor2_ = c, applyFillColor2(); }
+void Shape::setShapeColor(const Color& c) { shapeColor_ = c, applyShapeColor(); }
+
+std::array<ShapeLayer*, 3> Shape::lineLayers(int stroke) {
+    switch (stroke) {
+    case 1: return {patternLayer().get(), starPatternLayer().get(), angleLayer().get()};
+    case 2: return {patternLayer2().get(), starPatternLayer2().get(), angleLayer2().get()};
+    default: return {patternLayer3().get(), starPatternLayer3().get(), angleLayer3().get()};
+    }
 }
 
 void Shape::applyStrokeColor() {
-    for (auto* l : {patternLayer().get(), starPatternLayer().get(), angleLayer().get()}) l->setStrokeColor(strokeColor_);
+    for (ShapeLayer* l : lineLayers(1)) l->setStrokeColor(strokeColor_);
 }
 void Shape::applyStrokeColor2() {
-    for (auto* l : {patternLayer2().get(), starPatternLayer2().get(), angleLayer2().get()}) l->setStrokeColor(strokeColor2_);
+    for (ShapeLayer* l : lineLayers(2)) l->setStrokeColor(strokeColor2_);
 }
 void Shape::applyFillColor() {
-    for (auto* l : {patternLayer().get(), starPatternLayer().get(), angleLayer().get()}) l->setFillColor(fillColor_);
+    for (ShapeLayer* l : lineLayers(1)) l->setFillColor(fillColor_);
 }
 void Shape::applyFillColor2() {
-    for (auto* l : {patternLayer3().get(), starPatternLayer3().get(), angleLayer3().get()}) l->setFillColor(fillColor2_);
+    for (ShapeLayer* l : lineLayers(3)) l->setFillColor(fillColor2_);
 }
 void Shape::applyShapeColor() {
     layer()->setFillColor(shapeColor_);
@@ -146,11 +139,17 @@ int64_t Shape::orientationKey() const {
     const Figure& catalogue = figures()[figure().tool];
     const int v = catalogue.variantCount;
     TAVRIK_CHECK(v >= 1, "a kind without variants");
+    // The rotation in units of 1/924 degree, times the rotational symmetry k,
+    // so that rotations mapping the tile onto itself share a key.
+    constexpr int64_t kUnitsPerDegree = 924;
+    constexpr int64_t kFullTurn = 360 * kUnitsPerDegree;
+    // Enough whole turns to keep the dividend non-negative for every k up to 84.
+    constexpr int64_t kTurnsAhead = 42 * kFullTurn;
     const int64_t k = int64_t(catalogue.vertices.size()) / v;
-    const double turns = std::atan2(transformation.b, transformation.a) * double(k * 924) * 180 / std::numbers::pi;
+    const double turns = std::atan2(transformation.b, transformation.a) * double(k * kUnitsPerDegree) * 180 / std::numbers::pi;
     // A non-finite angle is never converted to an integer.
     const int64_t r = std::isfinite(turns) ? int64_t(std::round(turns)) : 0;
-    return (r + 13970880) % 332640;
+    return (r + kTurnsAhead) % kFullTurn;
 }
 
 namespace {
@@ -231,12 +230,13 @@ void Shape::updatePatternLayers(double width, double width2) {
     updatePatternPaths();
 }
 
-void Shape::updatePatternPaths() {
-    Pattern& p = *figure().pattern;
-    patternLayer()->setPath(mapped(p.path()));
-    patternLayer2()->setPath(patternLayer()->path());
-    patternLayer3()->setPath(mapped(p.path2()));
+void Shape::setLinePaths(ShapeLayer& outer, ShapeLayer& inner, ShapeLayer& rosette, const Pattern& pattern) {
+    outer.setPath(mapped(pattern.path()));
+    inner.setPath(outer.path());  // both strokes share one path
+    rosette.setPath(mapped(pattern.path2()));
 }
+
+void Shape::updatePatternPaths() { setLinePaths(*patternLayer(), *patternLayer2(), *patternLayer3(), *figure().pattern); }
 
 void Shape::updateStarPatternLayers(double width, double width2) {
     styleLines(*starPatternLayer(), *starPatternLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
@@ -244,22 +244,15 @@ void Shape::updateStarPatternLayers(double width, double width2) {
 }
 
 void Shape::updateStarPatternPaths() {
-    Pattern& p = *figure().starPattern;
-    starPatternLayer()->setPath(mapped(p.path()));
-    starPatternLayer2()->setPath(starPatternLayer()->path());
-    starPatternLayer3()->setPath(mapped(p.path2()));
+    setLinePaths(*starPatternLayer(), *starPatternLayer2(), *starPatternLayer3(), *figure().starPattern);
 }
 
-void Shape::updateAngleLayers(Pattern& pattern, double width, double width2) {
+void Shape::updateAngleLayers(const Pattern& pattern, double width, double width2) {
     styleLines(*angleLayer(), *angleLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
     if (pattern.pathElements.size() > 1) anglePatternPath(pattern);
 }
 
-void Shape::anglePatternPath(Pattern& pattern) {
-    angleLayer()->setPath(mapped(pattern.path()));
-    angleLayer2()->setPath(angleLayer()->path());
-    angleLayer3()->setPath(mapped(pattern.path2()));
-}
+void Shape::anglePatternPath(const Pattern& pattern) { setLinePaths(*angleLayer(), *angleLayer2(), *angleLayer3(), pattern); }
 
 void Shape::updateBorderColor() {
     borderLayer()->setStrokeColor(borderColor);
@@ -312,7 +305,6 @@ std::vector<PathElement> Shape::groupOutlinePoints() const { return borderWalk(e
 
 void Shape::joinEdges(Shape& other) {
     if (&other == this) return;
-    constexpr double kFar = 2560000;  // (1600 points)²: too far apart to share an edge
     const auto& mine = edges();
     const auto& theirs = other.edges();
     for (const auto& e : mine) {
@@ -326,10 +318,10 @@ void Shape::joinEdges(Shape& other) {
             const auto fn = f->next.lock();
             TAVRIK_CHECK(fn != nullptr, "an edge ring is broken");
             const double d1 = squaredDistance(p, other.transformation.apply({f->vertex.x, f->vertex.y}));
-            if (d1 > kFar) return;
+            if (d1 > kFarSquaredDistance) return;
             if (d1 < kSamePointSquaredDistance) {
                 const double d2 = squaredDistance(q0, other.transformation.apply({fn->vertex.x, fn->vertex.y}));
-                if (d2 > kFar) return;
+                if (d2 > kFarSquaredDistance) return;
                 if (d2 < kSamePointSquaredDistance) {
                     e->join = f;
                     f->join = e;

@@ -9,6 +9,7 @@
 // thread at a defined point of a tile's removal; the destructor never touches
 // the layer tree, since the last reference to a tile may go on another thread.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -25,7 +26,7 @@ Color statusColor(ShapeStatus status, const Color& shapeColor);
 
 class Shape : public ShapeModel {
 public:
-    static std::shared_ptr<Shape> make(std::shared_ptr<Figure> figure);
+    static std::shared_ptr<Shape> make(std::shared_ptr<const Figure> figure);
     // A chosen candidate as a placed tile; a tile comes back as itself.
     static std::shared_ptr<Shape> fromModel(const std::shared_ptr<ShapeModel>& model);
     std::shared_ptr<Shape> copy();
@@ -57,6 +58,9 @@ public:
     void applyFillColor();
     void applyFillColor2();
     void applyShapeColor();
+    // The layers of the three line families (pattern, star pattern, angle
+    // pattern) for one stroke: 1 the outer, 2 the inner, 3 the rosette.
+    std::array<ShapeLayer*, 3> lineLayers(int stroke);
 
     // The layers, each created on first use.
     const std::shared_ptr<ShapeLayer>& layer();
@@ -85,8 +89,8 @@ public:
     void updatePatternPaths();
     void updateStarPatternLayers(double width, double width2);
     void updateStarPatternPaths();
-    void updateAngleLayers(Pattern& pattern, double width, double width2);
-    void anglePatternPath(Pattern& pattern);
+    void updateAngleLayers(const Pattern& pattern, double width, double width2);
+    void anglePatternPath(const Pattern& pattern);
     void updateBorderColor();
     void updateBorderWidth();
     // Re-places the tile on its parent edge; only the transformation changes.
@@ -103,9 +107,10 @@ public:
     void joinEdges(Shape& other);
 
 private:
-    explicit Shape(std::shared_ptr<Figure> figure);
+    explicit Shape(std::shared_ptr<const Figure> figure);
     const std::shared_ptr<ShapeLayer>& lazyLayer(std::shared_ptr<ShapeLayer>& slot);
     Path mapped(const Path& path) const { return path.transformed(transformation); }
+    void setLinePaths(ShapeLayer& outer, ShapeLayer& inner, ShapeLayer& rosette, const Pattern& pattern);
     void applyStatusColor();
 
     ShapeStatus status_ = ShapeStatus::live;

@@ -7,7 +7,7 @@
 
 namespace tavrik {
 
-ShapeModel::ShapeModel(std::shared_ptr<Figure> figure) : figure_(std::move(figure)) {
+ShapeModel::ShapeModel(std::shared_ptr<const Figure> figure) : figure_(std::move(figure)) {
     TAVRIK_CHECK(figure_ != nullptr, "a tile needs a figure");
 }
 
@@ -185,11 +185,19 @@ AffineTransform edgeMap(Vertex a, Vertex b) {
     return {b.x - a.x, b.y - a.y, -(b.y - a.y), b.x - a.x, a.x, a.y};
 }
 
+ParentPlacement::ParentPlacement(Vertex v, Vertex n, const AffineTransform& parent)
+    : toParentEdge(edgeMap(n, v)), parentTransformation(parent) {}
+
+AffineTransform ParentPlacement::place(Vertex s, Vertex e) const {
+    return AffineTransform::concat(AffineTransform::concat(edgeMap(s, e).inverted(), toParentEdge), parentTransformation);
+}
+
+AffineTransform ParentPlacement::placeByFirstEdge() const { return AffineTransform::concat(toParentEdge, parentTransformation); }
+
 AffineTransform gluingTransformation(Vertex v, Vertex n, const AffineTransform& parentTransformation, Vertex s, Vertex e,
                                      bool applyOwnEdge) {
-    const AffineTransform toParentEdge = AffineTransform::concat(edgeMap(n, v), parentTransformation);
-    if (!applyOwnEdge) return toParentEdge;
-    return AffineTransform::concat(edgeMap(s, e).inverted(), toParentEdge);
+    const ParentPlacement parent(v, n, parentTransformation);
+    return applyOwnEdge ? parent.place(s, e) : parent.placeByFirstEdge();
 }
 
 }  // namespace tavrik

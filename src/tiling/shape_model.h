@@ -33,12 +33,12 @@ public:
     static constexpr double copyDistanceSquared = 3200;
     static constexpr double cutDistanceSquared = 7200;
 
-    explicit ShapeModel(std::shared_ptr<Figure> figure);
+    explicit ShapeModel(std::shared_ptr<const Figure> figure);
     virtual ~ShapeModel();
     ShapeModel(const ShapeModel&) = delete;
     ShapeModel& operator=(const ShapeModel&) = delete;
 
-    const std::shared_ptr<Figure>& figurePtr() const { return figure_; }
+    const std::shared_ptr<const Figure>& figurePtr() const { return figure_; }
     const Figure& figure() const { return *figure_; }
 
     std::weak_ptr<Edge> parent;  // the parent tile's edge this tile is glued to
@@ -61,7 +61,7 @@ protected:
     void setCachedBorder(std::vector<Line> border) const { border_ = std::move(border); }
 
 private:
-    std::shared_ptr<Figure> figure_;
+    std::shared_ptr<const Figure> figure_;
     mutable std::optional<std::vector<std::shared_ptr<Edge>>> edges_;
     mutable std::optional<std::vector<Line>> border_;
     mutable std::optional<Line> bounds_;
@@ -129,7 +129,7 @@ private:
 
 class Edge : public std::enable_shared_from_this<Edge> {
 public:
-    explicit Edge(Vertex vertex) : vertex(vertex) {}
+    explicit Edge(Vertex start) : vertex(start) {}
 
     Vertex vertex;               // start point in the owning figure's units; ends at next's vertex
     std::weak_ptr<Edge> edge;    // the child's edge glued onto this one (parent side only)
@@ -179,8 +179,24 @@ struct ShapeInfo {
 // F(A→B): takes (0,0) to a and (1,0) to b, turning and scaling by b − a.
 AffineTransform edgeMap(Vertex a, Vertex b);
 
-// Where a child glued by its own edge s→e onto the parent edge v→n lies: the
-// inverse of F(s→e), then F(n→v), then the parent's transformation.
+// The parent side of a glue: F(n→v) of the parent edge v→n and the parent
+// tile's transformation. They are kept apart so that every child is placed by
+// one grouping, (F(s→e)⁻¹ then F(n→v)) then the parent's transformation: the
+// last digits of a long chain of tiles, and of the files written from it,
+// depend on it.
+struct ParentPlacement {
+    AffineTransform toParentEdge;  // F(n→v)
+    AffineTransform parentTransformation;
+
+    ParentPlacement(Vertex v, Vertex n, const AffineTransform& parentTransformation);
+    // Where a child glued by its own edge s→e lies.
+    AffineTransform place(Vertex s, Vertex e) const;
+    // The same for a child's edge 0, which runs from (0,0) to (1,0).
+    AffineTransform placeByFirstEdge() const;
+};
+
+// Where a child glued by its own edge s→e onto the parent edge v→n lies; without
+// its own edge, as if glued by an edge from (0,0) to (1,0).
 AffineTransform gluingTransformation(Vertex v, Vertex n, const AffineTransform& parentTransformation, Vertex s, Vertex e,
                                      bool applyOwnEdge = true);
 

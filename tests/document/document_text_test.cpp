@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <deque>
 #include <random>
@@ -189,6 +191,8 @@ TEST(DocumentText, ReaderEdgeCases) {
              EXPECT_EQ(m.settings.patternMode, PatternMode::pattern);
              EXPECT_EQ(m.settings.scale, 40);
          }},
+        {"a setting at the top of the double range, as the writer gives it", header + settingsText({.scale = std::numeric_limits<double>::max()}),
+         [](const Tavrik& m) { EXPECT_EQ(m.settings.scale, std::numeric_limits<double>::max()); }},
         {"a root line of the kind alone", header + "5\n",
          [](const Tavrik& m) {
              ASSERT_EQ(m.shapes.size(), 1u);

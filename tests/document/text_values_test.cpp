@@ -12,6 +12,7 @@ namespace {
 
 void checkPrimitives() {
     const double inf = std::numeric_limits<double>::infinity();
+    const double largest = std::numeric_limits<double>::max();
     struct Real {
         double value;
         const char* text;
@@ -31,9 +32,15 @@ void checkPrimitives() {
         {"90.0", 90}, {"1e-20", 1e-20}, {"-0.5", -0.5}, {"+2", 2}, {"inf", inf}, {"-inf", -inf}, {".5", 0.5}, {"0x10", 16},
         {" 90", std::nullopt}, {"90 ", std::nullopt}, {"", std::nullopt}, {"90°", std::nullopt}, {"9,5", std::nullopt},
         {"--1", std::nullopt}, {"+-1", std::nullopt}, {"abc", std::nullopt}, {"1e999", std::nullopt},
+        // The largest double written with 15 digits overflows only by that rounding.
+        {"1.79769313486232e+308", largest}, {"-1.79769313486232e308", -largest}, {"179769313486232e294", largest},
+        {"0.0179769313486232000e310", largest}, {"1.79769313486233e+308", std::nullopt}, {"1.797693134862321e308", std::nullopt},
+        {"1.8e308", std::nullopt}, {"0x1p1024", std::nullopt},
     };
     for (const Number& n : numbers) EXPECT_EQ(readNumber(n.text), n.value) << "'" << n.text << "'";
     EXPECT_TRUE(std::isnan(*readNumber("nan")));
+    for (double v : {largest, -largest, std::nextafter(largest, 0.0)})
+        EXPECT_EQ(readNumber(realText(v)), v > 0 ? largest : -largest) << "written and read back: " << realText(v);
 
     struct Whole {
         const char* text;

@@ -90,8 +90,6 @@ TEST_P(BenchesBridges, MatchesItsMemberRowAndRecipe) {
     if (k.family) {
         own = std::make_unique<Figure>(k.kind, k.name);
         k.family(*own);
-    } else if (isPlaceholder(k.kind)) {
-        GTEST_SKIP() << "its family builder is not in this build";
     }
     const Figure& f = own ? *own : figures()[k.kind];
     EXPECT_EQ(f.dividends, k.dividends);
@@ -113,7 +111,7 @@ TEST_P(BenchesBridges, MatchesItsMemberRowAndRecipe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BenchesBridges, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(shapes::caseName(info.param.kind)); });
+                         [](const ::testing::TestParamInfo<Kind>& row) { return std::string(shapes::caseName(row.param.kind)); });
 
 Vertex midpoint(Vertex a, Vertex b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 

@@ -53,9 +53,10 @@ TEST(Gluing, EveryKindAtEveryOffsetLandsOnTheParentEdge) {
             EXPECT_GT(inside.x, 20) << shapes::caseName(kind) << " offset " << k;
             placed.push_back(corners(candidate));
         }
-        const int v = std::max(f.variantCount, 1);
-        for (int k = v; k < count; ++k)
-            EXPECT_TRUE(sameTile(placed[size_t(k)], placed[size_t(k % v)])) << shapes::caseName(kind) << " offsets " << k << " and " << k % v;
+        const int variants = std::max(f.variantCount, 1);
+        for (int k = variants; k < count; ++k)
+            EXPECT_TRUE(sameTile(placed[size_t(k)], placed[size_t(k % variants)]))
+                << shapes::caseName(kind) << " offsets " << k << " and " << k % variants;
     }
 }
 

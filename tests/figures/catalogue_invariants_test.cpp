@@ -35,7 +35,6 @@ class CatalogueFigure : public ::testing::TestWithParam<int> {};
 
 TEST_P(CatalogueFigure, MeetsEveryInvariantOrIsAListedException) {
     const Shapes kind = Shapes(GetParam());
-    if (isPlaceholder(kind)) GTEST_SKIP() << "placeholder: its builder is not written yet";
     const Figure& f = figures()[kind];
     std::set<Check> excused;
     for (const Exception& e : exceptions())
@@ -52,8 +51,8 @@ TEST_P(CatalogueFigure, MeetsEveryInvariantOrIsAListedException) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, CatalogueFigure, ::testing::Range(0, kShapesCount),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "_" + std::string(shapes::caseName(Shapes(info.param)));
+                         [](const ::testing::TestParamInfo<int>& row) {
+                             return std::to_string(row.param) + "_" + std::string(shapes::caseName(Shapes(row.param)));
                          });
 
 TEST(Catalogue, ExceptionsNameRealKindsOnceEach) {
@@ -85,23 +84,11 @@ TEST(Catalogue, MirrorTwinsHaveMirroredWeights) {
         const std::string twin = twinOf(name);
         if (twin.empty() || !byName.count(twin)) continue;
         const Shapes other = byName[twin];
-        if (isPlaceholder(kind) || isPlaceholder(other)) continue;
         ++pairs;
         EXPECT_TRUE(testing_support::mirroredWeights(figures()[kind].dividends, figures()[other].dividends))
             << name << " and " << twin;
     }
     RecordProperty("twinPairsChecked", pairs);
-}
-
-TEST(Catalogue, PlaceholdersAreListed) {
-    const auto kinds = placeholderKinds();
-    std::string list;
-    for (Shapes k : kinds) list += " " + std::string(shapes::caseName(k));
-    std::cout << kinds.size() << " kinds still built by a placeholder:" << list << "\n";
-    RecordProperty("placeholders", int(kinds.size()));
-    // The table builds these itself; they are never placeholders.
-    for (Shapes k : {Shapes::decagon, Shapes::octagon, Shapes::tetracontadigon, Shapes::tristar112, Shapes::hexagon239, Shapes::compass524})
-        EXPECT_FALSE(isPlaceholder(k)) << shapes::caseName(k);
 }
 
 }  // namespace

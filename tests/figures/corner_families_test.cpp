@@ -151,7 +151,6 @@ TEST_P(CornerGroupKind, HasItsWeightsHeadingAxisAndCornerGroups) {
         row.family(*fresh);
         built = fresh.get();
     } else {
-        if (isPlaceholder(row.kind)) GTEST_SKIP() << "its family builder is not linked into this build";
         built = &figures()[row.kind];
     }
     const Figure& f = *built;
@@ -171,8 +170,8 @@ TEST_P(CornerGroupKind, HasItsWeightsHeadingAxisAndCornerGroups) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CornerGroupKind, ::testing::ValuesIn(cornerKinds()),
-                         [](const ::testing::TestParamInfo<CornerKind>& info) {
-                             return std::string(shapes::caseName(info.param.kind));
+                         [](const ::testing::TestParamInfo<CornerKind>& row) {
+                             return std::string(shapes::caseName(row.param.kind));
                          });
 
 using testing_support::mirrorImages;

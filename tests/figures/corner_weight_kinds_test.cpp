@@ -109,7 +109,6 @@ class CornerKind : public ::testing::TestWithParam<CornerCase> {};
 TEST_P(CornerKind, WeightsFieldsAndListsAreTheOnesWritten) {
     const CornerCase& c = GetParam();
     // A wrapper's kind stays a stand-in until its shared builder exists.
-    if (isPlaceholder(c.kind)) GTEST_SKIP() << "its shared family builder is not written yet";
     const Figure& f = figures()[c.kind];
     EXPECT_EQ(f.dividends, c.dividends);
     EXPECT_EQ(f.vertices.size(), c.dividends.size());

@@ -56,7 +56,6 @@ class DeltaHourglass : public ::testing::TestWithParam<Kind> {};
 TEST_P(DeltaHourglass, MatchesItsMemberRowAndRecipe) {
     const Kind& k = GetParam();
     // Two of the deltas go through a family built with another group of builders.
-    if (isPlaceholder(k.kind)) GTEST_SKIP() << "its family builder is not in this build";
     const Figure& f = figures()[k.kind];
     EXPECT_EQ(shapes::rawValue(k.kind), k.raw);
     EXPECT_EQ(f.name, k.name);
@@ -74,7 +73,7 @@ TEST_P(DeltaHourglass, MatchesItsMemberRowAndRecipe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DeltaHourglass, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(shapes::caseName(info.param.kind)); });
+                         [](const ::testing::TestParamInfo<Kind>& row) { return std::string(shapes::caseName(row.param.kind)); });
 
 bool near(Vertex a, Vertex b) { return std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9; }
 

@@ -105,7 +105,6 @@ class GenericPatternKind : public ::testing::TestWithParam<GenericKind> {};
 
 TEST_P(GenericPatternKind, HasItsWeightsHeadingAndGenericPatterns) {
     const GenericKind& row = GetParam();
-    ASSERT_FALSE(isPlaceholder(row.kind));
     const Figure& f = figures()[row.kind];
 
     // What the listed weights give on their own: outline, axis and both constructions.
@@ -133,8 +132,8 @@ TEST_P(GenericPatternKind, HasItsWeightsHeadingAndGenericPatterns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GenericPatternKind, ::testing::ValuesIn(genericKinds()),
-                         [](const ::testing::TestParamInfo<GenericKind>& info) {
-                             return std::string(shapes::caseName(info.param.kind));
+                         [](const ::testing::TestParamInfo<GenericKind>& row) {
+                             return std::string(shapes::caseName(row.param.kind));
                          });
 
 using testing_support::mirrorImages;

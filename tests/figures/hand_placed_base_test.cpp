@@ -95,7 +95,7 @@ TEST_P(HandPlacedKind, HasItsFieldsOutlineAndLists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, HandPlacedKind, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(shapes::caseName(info.param.kind)); });
+                         [](const auto& row) { return std::string(shapes::caseName(row.param.kind)); });
 
 TEST(Pentagon, StoresTheCentreOfTheRegularPentagon) {
     const Figure& f = figures()[Shapes::pentagon];

@@ -52,7 +52,6 @@ class HexagonFamily : public ::testing::TestWithParam<Member> {};
 TEST_P(HexagonFamily, HasItsOutlineDataAndRecipes) {
     const Member& m = GetParam();
     // Three kinds come from a family built elsewhere; until it is in, they stay placeholders.
-    if (isPlaceholder(m.kind)) GTEST_SKIP() << "family builder not linked in";
     const Figure& f = figures()[m.kind];
     EXPECT_EQ(f.dividends, m.dividends);
     EXPECT_EQ(f.vertices.size(), 6u);
@@ -67,7 +66,7 @@ TEST_P(HexagonFamily, HasItsOutlineDataAndRecipes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, HexagonFamily, ::testing::ValuesIn(kMembers),
-                         [](const ::testing::TestParamInfo<Member>& info) { return std::string(shapes::caseName(info.param.kind)); });
+                         [](const ::testing::TestParamInfo<Member>& row) { return std::string(shapes::caseName(row.param.kind)); });
 
 }  // namespace
 }  // namespace tavrik

@@ -92,7 +92,6 @@ TEST_P(HexagonRayFamilies, BuildsTheDescribedFigureAndLists) {
         fresh = viaFamily(c.family, c.kind, c.dividends);
         f = fresh.get();
     } else {
-        ASSERT_FALSE(isPlaceholder(c.kind));
     }
     EXPECT_EQ(f->dividends, c.dividends);
     EXPECT_EQ(f->vertices.size(), 6u);
@@ -107,7 +106,7 @@ TEST_P(HexagonRayFamilies, BuildsTheDescribedFigureAndLists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HexagonRayFamilies, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(shapes::caseName(info.param.kind)); });
+                         [](const ::testing::TestParamInfo<Case>& row) { return std::string(shapes::caseName(row.param.kind)); });
 
 // The three names of the band family are one operation.
 TEST(HexagonRayFamilies, BandFamilyNamesBuildTheSameFigure) {

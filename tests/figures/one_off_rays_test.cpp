@@ -100,7 +100,7 @@ TEST_P(OneOffRays, MatchesItsMemberRowAndRecipe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OneOffRays, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(shapes::caseName(info.param.kind)); });
+                         [](const ::testing::TestParamInfo<Kind>& row) { return std::string(shapes::caseName(row.param.kind)); });
 
 Vertex midpoint(Vertex a, Vertex b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 

@@ -109,7 +109,7 @@ TEST_P(RhombusKind, HasItsWeightsOutlineAndLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, RhombusKind, ::testing::ValuesIn(kRhombi),
-                         [](const auto& info) { return std::string(shapes::caseName(info.param.kind)); });
+                         [](const auto& row) { return std::string(shapes::caseName(row.param.kind)); });
 
 TEST(Rhombus, RaysThatMeetHeadOnCrossHalfway) {
     const Figure& f = figures()[Shapes::rhombus];
@@ -168,7 +168,7 @@ TEST_P(StarKind, HasAKiteInEveryTip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, StarKind, ::testing::ValuesIn(kStars),
-                         [](const auto& info) { return std::string(shapes::caseName(info.param.kind)); });
+                         [](const auto& row) { return std::string(shapes::caseName(row.param.kind)); });
 
 TEST(Star, FivePointsOpenAtTheSecondTip) {
     const Figure& f = figures()[Shapes::star];

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <future>
 #include <set>
 
@@ -69,27 +71,65 @@ TEST(OperationQueue, CancelledBeforeStartDoesNothing) {
     for (const auto& op : ops) EXPECT_TRUE(op->isFinished());
 }
 
-TEST(OperationQueue, DestroyingCancelsWhatIsLeftAndJoins) {
-    std::atomic<int> ran{0};
-    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+// Runs until it sees its cancellation; the deadline only keeps a broken
+// queue from hanging the test program.
+struct UntilCancelled : Operation {
     std::promise<void> started;
+    std::atomic<bool> sawCancel{false};
+    void main() override {
+        started.set_value();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!isCancelled() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        sawCancel = isCancelled();
+    }
+};
+
+TEST(OperationQueue, CancellingReachesTheRunningOperation) {
+    struct Case {
+        const char* what;
+        std::function<void(OperationQueue&)> cancel;
+    };
+    const Case cases[] = {
+        {"cancel all", [](OperationQueue& q) { q.cancelAllOperations(); }},
+        {"cancel matching", [](OperationQueue& q) { q.cancelOperations([](const Operation& op) { return op.queuePriority == QueuePriority::low; }); }},
+    };
+    for (const Case& c : cases) {
+        OperationQueue queue("Serial", 1);
+        auto op = std::make_shared<UntilCancelled>();
+        op->queuePriority = QueuePriority::low;
+        auto started = op->started.get_future();
+        queue.addOperation(op);
+        started.wait();
+        c.cancel(queue);
+        queue.waitUntilAllOperationsAreFinished();
+        EXPECT_TRUE(op->sawCancel) << c.what;
+    }
+}
+
+TEST(OperationQueue, CancellingMatchingSparesTheOthersRunning) {
+    OperationQueue queue("Serial", 1);
+    auto op = std::make_shared<UntilCancelled>();
+    auto started = op->started.get_future();
+    queue.addOperation(op);
+    started.wait();
+    queue.cancelOperations([](const Operation& o) { return o.queuePriority == QueuePriority::low; });
+    EXPECT_FALSE(op->isCancelled());
+    op->cancel();
+}
+
+TEST(OperationQueue, DestroyingCancelsEverythingAndJoins) {
+    std::atomic<int> ran{0};
+    auto op = std::make_shared<UntilCancelled>();
     {
         OperationQueue queue("Going", 1);
-        queue.addOperation([gate, &ran, &started] {
-            started.set_value();
-            gate->opened.wait();
-            ++ran;
-        });
-        started.get_future().wait();
+        auto started = op->started.get_future();
+        queue.addOperation(op);
+        started.wait();
         for (int i = 0; i < 10; ++i) queue.addOperation([&ran] { ++ran; });
-        // Let the first run to its end only after the queue is being destroyed.
-        std::thread release([gate] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            gate->open.set_value();
-        });
-        release.detach();
     }
-    EXPECT_EQ(ran.load(), 1) << "the running operation finished, the waiting ones never ran";
+    EXPECT_TRUE(op->isFinished());
+    EXPECT_TRUE(op->sawCancel) << "the running operation returned at its next check";
+    EXPECT_EQ(ran.load(), 0) << "the waiting ones never ran";
 }
 
 TEST(OperationQueue, ConcurrentQueueUsesUpToItsLimit) {
@@ -128,6 +168,32 @@ TEST(ParallelFor, RunsEveryIndexOnce) {
         parallelFor(count, [&](size_t i) { ++hits[i]; });
         for (size_t i = 0; i < count; ++i) EXPECT_EQ(hits[i].load(), 1) << i;
     }
+}
+
+TEST(ParallelFor, ALoopInsideALoopBodyRunsInline) {
+    constexpr size_t outer = 64, inner = 50;
+    std::vector<std::atomic<int>> hits(outer * inner);
+    parallelFor(outer, [&](size_t i) { parallelFor(inner, [&](size_t j) { ++hits[i * inner + j]; }); });
+    for (size_t k = 0; k < hits.size(); ++k) ASSERT_EQ(hits[k].load(), 1) << k;
+}
+
+// A loop holds the pool until a loop started on another thread has finished:
+// that one must run without waiting for the pool.
+TEST(ParallelFor, ALoopStartedWhileAnotherHoldsThePoolDoesNotWait) {
+    std::promise<void> otherDone;
+    const auto done = otherDone.get_future().share();
+    std::vector<std::atomic<int>> hits(100);
+    std::thread other;
+    parallelFor(4, [&](size_t i) {
+        if (i != 0) return;
+        other = std::thread([&] {
+            parallelFor(hits.size(), [&](size_t k) { ++hits[k]; });
+            otherDone.set_value();
+        });
+        done.wait();
+    });
+    other.join();
+    for (size_t k = 0; k < hits.size(); ++k) ASSERT_EQ(hits[k].load(), 1) << k;
 }
 
 }  // namespace

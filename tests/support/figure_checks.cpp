@@ -49,8 +49,8 @@ bool insideOrOn(const std::vector<Vertex>& v, P q) {
 
 bool segmentsTouch(P a, P b, P c, P d) {
     auto side = [](P o, P e, P q) {
-        const double c = cross(e - o, q - o);
-        return std::abs(c) < 1e-12 ? 0 : (c > 0 ? 1 : -1);
+        const double turn = cross(e - o, q - o);
+        return std::abs(turn) < 1e-12 ? 0 : (turn > 0 ? 1 : -1);
     };
     const int s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
     if (s1 * s2 < 0 && s3 * s4 < 0) return true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <thread>
 
@@ -94,6 +95,35 @@ TEST(FigureTable, ConcurrentFirstAccessBuildsOneTable) {
     for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&seen, i] { seen[i] = &figures(); });
     for (auto& t : threads) t.join();
     for (const FigureTable* t : seen) EXPECT_EQ(t, seen[0]);
+}
+
+// Every derived value of every figure, folded into numbers to compare.
+std::vector<double> derivedValues(const Figure& f) {
+    std::vector<double> out{f.center().x, f.center().y, f.middle().x, f.middle().y, f.radius(), f.area(), f.minimumDistance(),
+                            f.angle(), double(f.concave()), double(f.angles().size()), double(f.vertexAxes().size()),
+                            double(f.edgeAxes().size()), f.path().boundingBox().maxX(), f.ballsPath().boundingBox().maxX(),
+                            f.ballsPath2().boundingBox().maxY(), f.ballsPath3().boundingBox().minX(), f.bezierPath().boundingBox().minY(),
+                            f.pattern->path().boundingBox().maxX(), f.starPattern->path2().boundingBox().minY(),
+                            f.image().size.width, f.toolbarImage().size.height};
+    for (const Vertex& p : f.points()) out.push_back(p.x + p.y);
+    return out;
+}
+
+// Catalogue figures are finished before any thread sees them: threads that
+// read every value of every kind at once write nothing (the thread sanitizer
+// would see it) and all agree.
+TEST(FigureTable, FiguresAreReadFromAnyThreadWithoutWrites) {
+    const FigureTable& table = figures();
+    std::vector<std::vector<std::vector<double>>> seen(6);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kShapesCount; ++i) seen[t].push_back(derivedValues(table[Shapes((i + int(t) * 57) % kShapesCount)]));
+            std::rotate(seen[t].begin(), seen[t].begin() + long((kShapesCount - int(t) * 57 % kShapesCount) % kShapesCount), seen[t].end());
+        });
+    for (auto& t : threads) t.join();
+    for (size_t t = 1; t < seen.size(); ++t) EXPECT_EQ(seen[t], seen[0]) << "thread " << t;
+    for (int i = 0; i < kShapesCount; ++i) EXPECT_TRUE(table[Shapes(i)].isFinished()) << shapes::caseName(Shapes(i));
 }
 
 TEST(AnglePatterns, OneEmptyPatternPerRealKind) {

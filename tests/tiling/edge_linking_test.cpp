@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "support/tilings.h"
@@ -80,6 +81,49 @@ TEST(EdgeLinking, BoxesOverlapWithClosedComparisons) {
     const auto pairs = overlappingBoxes(tiles);
     EXPECT_EQ(pairs[0], (std::vector<size_t>{0, 1}));
     EXPECT_EQ(pairs[2], (std::vector<size_t>{2}));
+}
+
+TEST(EdgeLinking, TilesWithoutAFinitePlaceLinkNothing) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    for (bool parallel : {false, true}) {
+        auto tiles = std::vector{testing_support::squareAt(0, 0), testing_support::squareAt(1, 0)};
+        for (const AffineTransform& bad : {AffineTransform{nan, 0, 0, nan, 0, 0}, AffineTransform{20, 0, 0, 20, inf, -inf},
+                                           AffineTransform{20, 0, 0, 20, 1e300, -1e300}}) {
+            auto tile = Shape::make(tiles[0]->figurePtr());
+            tile->transformation = bad;
+            tiles.push_back(tile);
+        }
+        parallel ? linkEdgesInParallel(tiles) : linkEdgesSerially(tiles);
+        const auto l = links(tiles);
+        EXPECT_EQ(l[0][1], (std::pair{1, 3})) << "the finite tiles still link";
+        for (size_t t = 2; t < tiles.size(); ++t)
+            for (const auto& to : l[t]) EXPECT_EQ(to, (std::pair{-1, -1})) << "tile " << t << (parallel ? " parallel" : " serial");
+    }
+}
+
+// A tile with more edges than a 16-bit counter reaches, glued along its last
+// edges to a small tile: the links past edge 65535 are made.
+TEST(EdgeLinking, TilesWithMoreThan65535Edges) {
+    constexpr int n = 70000, glued = 10;
+    auto longFigure = std::make_shared<Figure>(Shapes::multi, "Multi");
+    longFigure->vertices.clear();
+    for (int k = 0; k < n; ++k) longFigure->vertices.push_back({double(k), 0});
+    longFigure->variantCount = n;
+    // Its mirror: the same points the other way round, from n − 1 down to n − 1 − glued.
+    auto shortFigure = std::make_shared<Figure>(Shapes::multi, "Multi");
+    shortFigure->vertices.clear();
+    for (int k = 0; k <= glued; ++k) shortFigure->vertices.push_back({double(n - 1 - k), 0});
+    shortFigure->variantCount = glued + 1;
+    for (bool parallel : {false, true}) {
+        const auto big = Shape::make(longFigure), small = Shape::make(shortFigure);
+        // All but the last edges are taken already, so only those are scanned.
+        const auto elsewhere = std::make_shared<Edge>(Vertex{0, 0});
+        for (int k = 0; k < n - 1 - glued; ++k) big->edges()[size_t(k)]->join = elsewhere;
+        const std::vector<std::shared_ptr<Shape>> tiles{big, small};
+        parallel ? linkEdgesInParallel(tiles) : linkEdgesSerially(tiles);
+        for (int k = 0; k < glued; ++k)
+            EXPECT_EQ(small->edges()[size_t(k)]->join.lock(), big->edges()[size_t(n - 2 - k)]) << k << (parallel ? " parallel" : " serial");
+    }
 }
 
 }  // namespace

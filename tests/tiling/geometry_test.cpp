@@ -89,5 +89,15 @@ TEST(Heading, DrawingAngles) {
     EXPECT_DOUBLE_EQ(drawingAngle(Heading::southEast), 5.497787143782138);
 }
 
+TEST(Geometry, GridCellsOfUnreachableCoordinates) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double coordinate;
+        long long cell;
+    } cases[] = {{2.5, 2}, {-0.5, -1}, {std::numeric_limits<double>::quiet_NaN(), -4000000000000000000},
+                 {inf, 4000000000000000000}, {-inf, -4000000000000000000}, {1e300, 4000000000000000000}, {-1e300, -4000000000000000000}};
+    for (const auto& c : cases) EXPECT_EQ(gridCell(c.coordinate, 1), c.cell) << c.coordinate;
+}
+
 }  // namespace
 }  // namespace tavrik

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/tilings.h"
 #include "tiling/edge_linking.h"
 
@@ -149,6 +151,47 @@ TEST(MultiShape, NewGroupReleasesThePrevious) {
     auto b = squaresOn({{3, 3}});
     MultiShape::make(b[0], b);
     EXPECT_TRUE(first.expired());
+}
+
+// A tile laid where `outline` (figure units, counter-clockwise) lies on the
+// canvas at scale 20 from `offset`, but through a transformation turned about
+// another origin, so
+// that its corners come back to the canvas with last digits of their own.
+std::shared_ptr<Shape> turnedTile(const std::vector<Vertex>& outline, double turn, Point origin, Point offset) {
+    const AffineTransform t = AffineTransform::concat(
+        AffineTransform::concat(AffineTransform::rotation(turn), AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale)),
+        AffineTransform::translation(origin.x, origin.y));
+    const AffineTransform back = t.inverted();
+    auto figure = std::make_shared<Figure>(Shapes::multi, "Multi");
+    figure->vertices.clear();
+    for (const Vertex& v : outline) {
+        const Point local = back.apply({offset.x + ShapeModel::scale * v.x, offset.y + ShapeModel::scale * v.y});
+        figure->vertices.push_back({local.x, local.y});
+    }
+    figure->variantCount = int(outline.size());
+    auto tile = Shape::make(figure);
+    tile->transformation = t;
+    return tile;
+}
+
+// Two tiles round a four-sided hole whose left corner P = (0, 0) is the
+// group's leftmost point: the tile above the hole and the one below meet at P
+// and along one edge right of the hole. The hole's ring reaches P through the
+// upper tile, the outer ring through the lower one.
+TEST(MultiShape, AHoleTouchingTheLeftmostPointLosesTheTie) {
+    const std::vector<Vertex> above{{0, 0}, {2, 1}, {4, 0}, {5, 0}, {5, 3}, {0.5, 3}};
+    const std::vector<Vertex> below{{0, 0}, {0.5, -3}, {5, -3}, {5, 0}, {4, 0}, {2, -1}};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> turn(-3, 3), place(-400, 400);
+    for (int k = 0; k < 200; ++k) {
+        const Point offset{place(random), place(random)};
+        const std::vector<std::shared_ptr<Shape>> tiles{turnedTile(above, turn(random), {place(random), place(random)}, offset),
+                                                        turnedTile(below, turn(random), {place(random), place(random)}, offset)};
+        linkEdgesSerially(tiles);
+        ASSERT_FALSE(tiles[0]->edges()[2]->join.expired()) << "the tiles share the edge right of the hole";
+        const auto group = MultiShape::make(tiles[0], tiles);
+        EXPECT_EQ(group->figure()->vertices.size(), 6u) << "the hole's ring was taken, round " << k;
+    }
 }
 
 }  // namespace

@@ -49,16 +49,19 @@ TEST(EdgeNeighbors, NothingToDo) {
         std::vector<Shapes> tools;
         bool removeTile;
         bool cancelFirst;
+        bool keepEdge = false;
     };
     const Case cases[] = {
         {"only the group kind", {Shapes::multi}, false, false},
         {"no kinds", {}, false, false},
         {"tile removed before the run", {Shapes::octagon}, true, false},
+        {"tile removed, its edge kept alive", {Shapes::octagon}, true, false, true},
         {"cancelled before it started", {Shapes::octagon}, false, true},
     };
     for (const Case& c : cases) {
         auto tile = squareAt(0, 0);
         const auto slot = tile->edges()[0]->neighbors;
+        const auto kept = c.keepEdge ? tile->edges()[0] : nullptr;
         auto op = EdgeNeighborsOperation::make(tile->edges()[0], c.tools);
         if (c.removeTile) tile.reset();
         if (c.cancelFirst) op->cancel();
@@ -103,6 +106,41 @@ TEST(EdgeMultiNeighbors, LandsOnlyInThePresetEntryOfItsGroup) {
     edge->neighbors->preset(Shapes::multi);
     run(stale);
     EXPECT_TRUE(edge->neighbors->candidates(Shapes::multi).empty());
+
+    // An edge that outlives its tile gets no group candidates either.
+    auto gone = squareAt(8, 0);
+    const auto kept = gone->edges()[0];
+    kept->neighbors->preset(Shapes::multi);
+    auto late = EdgeMultiNeighborsOperation::make(kept, *group);
+    gone.reset();
+    run(late);
+    EXPECT_TRUE(kept->neighbors->candidates(Shapes::multi).empty());
+}
+
+// Every candidate is placed by one grouping of the gluing maps, (own edge
+// inverse, then parent edge) then the parent tile, and a tile re-placed on its
+// parent lands on the very same digits: documents and SVG written from a long
+// chain depend on them.
+TEST(EdgeNeighbors, CandidatesAndReplacedTilesShareOneGrouping) {
+    const auto parent = Shape::make(figures().pointer(Shapes::pentagon));
+    parent->transformation = AffineTransform::concat(AffineTransform::rotation(0.7), AffineTransform{20, 0, 0, 20, 13.25, -7.5});
+    const auto& edge = parent->edges()[2];
+    const Vertex v = edge->vertex, n = edge->next.lock()->vertex;
+    std::vector<Shapes> kinds(shapes::all().begin(), shapes::all().end());
+    run(EdgeNeighborsOperation::make(edge, kinds));
+    for (Shapes kind : kinds) {
+        for (const auto& c : edge->neighbors->candidates(kind)) {
+            const auto& own = c->edges()[size_t(c->edgeOffset)];
+            const Vertex s = own->vertex, e = own->next.lock()->vertex;
+            const AffineTransform written = AffineTransform::concat(
+                AffineTransform::concat(edgeMap(s, e).inverted(), edgeMap(n, v)), parent->transformation);
+            ASSERT_EQ(c->transformation, written) << shapes::caseName(kind) << " offset " << c->edgeOffset;
+            const auto placed = Shape::make(c->figurePtr());
+            edge->joinChild(placed->edges()[size_t(c->edgeOffset)]);
+            placed->updateTransformation();
+            ASSERT_EQ(placed->transformation, c->transformation) << shapes::caseName(kind) << " offset " << c->edgeOffset;
+        }
+    }
 }
 
 // The main thread reads candidates while operations publish, with

@@ -15,14 +15,6 @@ namespace tavrik {
 
 namespace {
 
-Recipe strapwork(Figure& f) {
-    return Recipe(f, f.pattern->pathElements, Figure::defaultPatternAngle, ListStart::continues);
-}
-
-Recipe starLines(Figure& f) {
-    return Recipe(f, f.starPattern->pathElements, Figure::defaultStarPatternAngle, ListStart::continues);
-}
-
 Vertex midpoint(Vertex a, Vertex b) { return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5}; }
 
 void appendVertices(Figure& f, std::initializer_list<Vertex> more) {
@@ -62,11 +54,11 @@ void buildPentagon(Figure& figure) {
 
     // loop(0, 1, 2, 3, 4): each strapwork crossing halves the way from the
     // centre to its corner, each star crossing is the midpoint of the diagonal across its corner.
-    Recipe pattern = strapwork(figure);
+    Recipe pattern = strapworkRecipe(figure);
     for (int k = 1; k < 5; ++k) pattern.line(midpoint(c, pattern.V(k))).line(pattern.M(k));
     pattern.line(midpoint(c, pattern.V(0))).close();
 
-    Recipe star = starLines(figure);
+    Recipe star = starRecipe(figure);
     for (int k = 0; k < 4; ++k) star.line(midpoint(star.V(k), star.V(k + 2))).line(star.M(k + 1));
     star.line(midpoint(star.V(4), star.V(1))).close();
 }
@@ -79,9 +71,9 @@ void buildHexagon(Figure& figure) {
                             {0, 1.1755705045849463},
                             {-0.8090169943749475, 0.5877852522924731}});
     figure.variantCount = 3;
-    strapwork(figure).run("loop(0, 1, 2, 3, 4, 5)");
+    strapworkRecipe(figure).run("loop(0, 1, 2, 3, 4, 5)");
     // A rhombus across between edges 0 and 3, a kite in each 72° corner.
-    starLines(figure).run("loop(0, 3); loop(1, 2); loop(4, 5)");
+    starRecipe(figure).run("loop(0, 3); loop(1, 2); loop(4, 5)");
 }
 
 void buildBowtie(Figure& figure) {
@@ -96,11 +88,11 @@ void buildBowtie(Figure& figure) {
     // The crossings at the waist are images of each other under the half turn.
     const Vertex x15{0.5, std::sqrt((5 - sqrt5) * 0.5) * 0.5};
     const Vertex x42{0.5, height - x15.y};
-    Recipe pattern = strapwork(figure);
+    Recipe pattern = strapworkRecipe(figure);
     pattern.line(pattern.M(1)).line(x15).line(pattern.M(5)).close();
     pattern.move(pattern.M(3)).line(pattern.M(4)).line(x42).line(pattern.M(2)).close();
 
-    starLines(figure).run(
+    starRecipe(figure).run(
         "line(X(0,1)); line(M(1)); line(M(5)); line(X(5,0)); close; "
         "move(M(3)); line(X(3,4)); line(M(4)); line(M(2)); line(X(2,3)); close");
 }
@@ -109,9 +101,9 @@ void buildNavette(Figure& figure) {
     figure.setDividends({4, 4, 4, 3, 4, 4, 4, 3});
     figure.axis = Axis::vertex(0);
     figure.heading = Heading::west;
-    strapwork(figure).run("loop(0, 2, 5, 7); loop(4, 6, 1, 3)");
+    strapworkRecipe(figure).run("loop(0, 2, 5, 7); loop(4, 6, 1, 3)");
     // The same chains, straight from M(2) to M(5) and from M(6) to M(1).
-    starLines(figure).run(
+    starRecipe(figure).run(
         "line(X(0,2)); line(M(2)); line(M(5)); line(X(5,7)); line(M(7)); line(X(7,0)); close; "
         "move(M(4)); line(X(4,6)); line(M(6)); line(M(1)); line(X(1,3)); line(M(3)); line(X(3,4)); close");
 }
@@ -119,9 +111,9 @@ void buildNavette(Figure& figure) {
 void buildBarrel(Figure& figure) {
     figure.setDividends({3, 4, 3, 3, 4, 3});
     figure.heading = Heading::west;
-    strapwork(figure).run("loop(0, 1, 2, 3, 4, 5)");
+    strapworkRecipe(figure).run("loop(0, 1, 2, 3, 4, 5)");
     // One chain that crosses the tile twice and passes the corners V[4] and V[3] backwards.
-    starLines(figure).run(
+    starRecipe(figure).run(
         "line(X(0,1)); line(M(1)); line(M(4)); line(X(3,4)); line(M(3)); line(X(2,3)); "
         "line(M(2)); line(M(5)); line(X(5,0)); close");
 }
@@ -133,12 +125,12 @@ void buildButterfly(Figure& figure) {
 
     // The strapwork's same-side crossings are midpoints of two vertices; the
     // second chain is the first turned by the half turn (edge k to edge k + 4).
-    Recipe pattern = strapwork(figure);
+    Recipe pattern = strapworkRecipe(figure);
     pattern.line(midpoint(v[2], v[7])).line(pattern.M(2)).line(pattern.M(1)).line(midpoint(v[0], v[3])).line(pattern.M(7)).close();
     pattern.move(pattern.M(4)).line(midpoint(v[6], v[3])).line(pattern.M(6)).line(pattern.M(5)).line(midpoint(v[4], v[7]))
         .line(pattern.M(3)).close();
 
-    Recipe star = starLines(figure);
+    Recipe star = starRecipe(figure);
     star.line(Y(star, 0, 2)).line(star.M(2)).line(star.X(1, 2)).line(star.M(1)).line(Z(star, 1, 7)).line(star.M(7))
         .line(star.X(7, 0)).close();
     star.move(star.M(4)).line(Y(star, 4, 6)).line(star.M(6)).line(star.X(5, 6)).line(star.M(5)).line(Z(star, 3, 5))

@@ -42,8 +42,7 @@ std::string expandFlats(std::string_view text) {
 
 // Appends the strapwork, then the star pattern, each after its entry move.
 void lay(Figure& f, std::string_view patternRecipe, std::string_view starRecipe) {
-    Recipe(f, f.pattern->pathElements, Figure::defaultPatternAngle, ListStart::continues).run(expandFlats(patternRecipe));
-    Recipe(f, f.starPattern->pathElements, Figure::defaultStarPatternAngle, ListStart::continues).run(expandFlats(starRecipe));
+    runRecipes(f, ListStart::continues, expandFlats(patternRecipe), expandFlats(starRecipe));
 }
 
 // The ten-cornered outlines of Handle and Bench share all but V[3] and V[8].

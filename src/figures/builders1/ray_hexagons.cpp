@@ -15,11 +15,6 @@ namespace {
 // Through every edge midpoint and the crossing next to each corner.
 constexpr std::string_view kRing = "loop(0, 1, 2, 3, 4, 5)";
 
-void lay(Figure& figure, ListStart start, std::string_view pattern, std::string_view star) {
-    Recipe(figure, figure.pattern->pathElements, Figure::defaultPatternAngle, start).run(pattern);
-    Recipe(figure, figure.starPattern->pathElements, Figure::defaultStarPatternAngle, start).run(star);
-}
-
 // The lens triple: a band across between E(0) and E(3) and a kite at each
 // sharp corner; the two lists take the kites in opposite orders.
 constexpr std::string_view kLensPattern = "loop(0, 3); loop(1, 2); loop(4, 5)";
@@ -37,7 +32,7 @@ void buildHexagon14(Figure& figure) {
     const double far = 1.7071067811865475, near = 0.7071067811865476;
     figure.vertices.insert(figure.vertices.end(), {{far, near}, {far, far}, {near, far}, {0.0, 1.0}});
 
-    Recipe(figure, figure.pattern->pathElements, Figure::defaultPatternAngle, ListStart::continues).run(kRing);
+    strapworkRecipe(figure).run(kRing);
 
     // The star ring as closed forms; j places the crossings at the two right-angled corners.
     const double j = (sqrt5 - std::sqrt(5 + -2 * sqrt5)) * 0.25;
@@ -60,21 +55,21 @@ void buildHexagon14(Figure& figure) {
 
 void buildHexagon27(Figure& figure) {
     figure.setDividends({5, 4, 5, 5, 4, 5});
-    lay(figure, ListStart::continues, kRing, kRing);
+    runRecipes(figure, ListStart::continues, kRing, kRing);
 }
 
 void buildHexagon37(Figure& figure) {
     figure.setDividends({2, 3, 2, 2, 3, 2});
     figure.heading = Heading::west;
-    Recipe(figure, figure.pattern->pathElements, Figure::defaultPatternAngle, ListStart::continues).run(kRing);
+    strapworkRecipe(figure).run(kRing);
     // Only the star pattern groups the two weight-2 corners at each end of E(3) and of E(0).
-    Recipe star(figure, figure.starPattern->pathElements, Figure::defaultStarPatternAngle, ListStart::continues);
+    Recipe star = starRecipe(figure);
     for (int c : {2, 5}) star.loop({c + 1, c + 2, c});
 }
 
 void buildHexagon29(Figure& figure) {
     figure.setDividends({7, 4, 7, 7, 4, 7});
-    lay(figure, ListStart::continues, kRing, kRing);
+    runRecipes(figure, ListStart::continues, kRing, kRing);
 }
 
 void buildBench19(Figure& figure) {
@@ -87,7 +82,7 @@ void buildBench19(Figure& figure) {
 
 void buildHexagon19(Figure& figure) {
     figure.setDividends({4, 1, 4, 4, 1, 4});
-    lay(figure, ListStart::continues, kLensPattern, kLensStar);
+    runRecipes(figure, ListStart::continues, kLensPattern, kLensStar);
 }
 
 // The shoes have no mirror line: the stored axis only turns the icon.
@@ -96,14 +91,14 @@ void buildLeftShoe(Figure& figure) {
     figure.setDividends({3, 9, 1, 3, 2, 6, 1});
     figure.axis = Axis::edge(3);
     figure.heading = Heading::east;
-    lay(figure, ListStart::clears, "loop(0, 6); loop(3, 2)", "loop(0, 6); loop(3, 2)");
+    runRecipes(figure, ListStart::clears, "loop(0, 6); loop(3, 2)", "loop(0, 6); loop(3, 2)");
 }
 
 void buildRightShoe(Figure& figure) {
     figure.setDividends(reverseDividends({3, 9, 1, 3, 2, 6, 1}));
     figure.axis = Axis::edge(5);
     figure.heading = Heading::west;
-    lay(figure, ListStart::clears, "loop(1, 0); loop(5, 4)", "loop(1, 0); loop(5, 4)");
+    runRecipes(figure, ListStart::clears, "loop(1, 0); loop(5, 4)", "loop(1, 0); loop(5, 4)");
 }
 
 }  // namespace tavrik

@@ -37,9 +37,9 @@ void buildRhombus(Figure& figure, int p, int q) {
     // doubles, strictly above 0.15 and 0.2, the closed ranges with both ends.
     const bool patternChain = r > 0.15 || (1.0 / 12 <= r && r <= 0.125);
     const bool starChain = r > 0.2 || (0.125 <= r && r <= 1.0 / 6);
-    Recipe(figure, figure.pattern->pathElements, Figure::defaultPatternAngle, ListStart::continues)
+    strapworkRecipe(figure)
         .run(patternChain ? kRhombusChain : kRhombusKites);
-    Recipe(figure, figure.starPattern->pathElements, Figure::defaultStarPatternAngle, ListStart::continues)
+    starRecipe(figure)
         .run(starChain ? kRhombusChain : kRhombusKites);
 }
 

@@ -22,18 +22,10 @@ constexpr std::string_view kLensStar = "loop(0, 3); loop(4, 5); loop(1, 2)";
 // The ring without E(1) and E(4).
 constexpr std::string_view kOpenRing = "loop(0, 2, 3, 5)";
 
-// Every kind here keeps the entry move(M(0)) in both lists and goes on from it.
-void build(Figure& figure, std::vector<int> weights, Heading heading, std::string_view pattern, std::string_view star) {
-    figure.setDividends(std::move(weights));
-    figure.heading = heading;
-    Recipe(figure, figure.pattern->pathElements, Figure::defaultPatternAngle, ListStart::continues).run(pattern);
-    Recipe(figure, figure.starPattern->pathElements, Figure::defaultStarPatternAngle, ListStart::continues).run(star);
-}
-
 }  // namespace
 
 void buildHexagon3514Family(Figure& figure, int a, int b, int c, int d, int e, int f) {
-    build(figure, {a, b, c, d, e, f}, Heading::west, kFullRing, kOpenRing);
+    buildFromRecipes(figure, {a, b, c, d, e, f}, Heading::west, kFullRing, kOpenRing);
     // The weights have no mirror line; vertex 0 is where the icon turns.
     figure.axis = Axis::vertex(0);
 }
@@ -42,19 +34,19 @@ void buildHexagon3514(Figure& figure) { buildHexagon3514Family(figure, 5, 6, 3, 
 
 void buildHexagon3614(Figure& figure) { buildHexagon3514Family(figure, 6, 5, 3, 6, 5, 3); }
 
-void buildHexagon17(Figure& figure) { build(figure, {3, 1, 3, 3, 1, 3}, Heading::south, kLensPattern, kLensStar); }
+void buildHexagon17(Figure& figure) { buildFromRecipes(figure, {3, 1, 3, 3, 1, 3}, Heading::south, kLensPattern, kLensStar); }
 
 void buildHexagon18(Figure& figure) { buildHexagon18Family(figure, 7, 2, 7, 7, 2, 7); }
 
-void buildHexagon38(Figure& figure) { build(figure, {5, 6, 5, 5, 6, 5}, Heading::west, kFullRing, kFullRing); }
+void buildHexagon38(Figure& figure) { buildFromRecipes(figure, {5, 6, 5, 5, 6, 5}, Heading::west, kFullRing, kFullRing); }
 
-void buildHexagon16(Figure& figure) { build(figure, {5, 2, 5, 5, 2, 5}, Heading::south, kFullRing, kLensStar); }
+void buildHexagon16(Figure& figure) { buildFromRecipes(figure, {5, 2, 5, 5, 2, 5}, Heading::south, kFullRing, kLensStar); }
 
-void buildHexagon211(Figure& figure) { build(figure, {9, 4, 9, 9, 4, 9}, Heading::south, kFullRing, kLensStar); }
+void buildHexagon211(Figure& figure) { buildFromRecipes(figure, {9, 4, 9, 9, 4, 9}, Heading::south, kFullRing, kLensStar); }
 
 void buildHexagon110(Figure& figure) { buildHexagon18Family(figure, 9, 2, 9, 9, 2, 9); }
 
-void buildHexagon111(Figure& figure) { build(figure, {5, 1, 5, 5, 1, 5}, Heading::south, kLensPattern, kLensStar); }
+void buildHexagon111(Figure& figure) { buildFromRecipes(figure, {5, 1, 5, 5, 1, 5}, Heading::south, kLensPattern, kLensStar); }
 
 void buildHexagon112(Figure& figure) { buildHexagon18Family(figure, 11, 2, 11, 11, 2, 11); }
 

@@ -30,31 +30,24 @@ std::vector<int> repeated(std::vector<int> run, int times) {
 }
 
 // Every recipe opens with a loop on edge 0, so both lists go on from their entry move(M(0)).
-void build(Figure& figure, std::vector<int> weights, Heading heading, std::string_view pattern, std::string_view star) {
-    figure.setDividends(std::move(weights));
-    figure.heading = heading;
-    Recipe(figure, figure.pattern->pathElements, Figure::defaultPatternAngle, ListStart::continues).run(pattern);
-    Recipe(figure, figure.starPattern->pathElements, Figure::defaultStarPatternAngle, ListStart::continues).run(star);
-}
-
 }  // namespace
 
-void buildOctagon514(Figure& figure) { build(figure, repeated({5, 6, 5, 5}, 2), Heading::west, kRing, kRing); }
+void buildOctagon514(Figure& figure) { buildFromRecipes(figure, repeated({5, 6, 5, 5}, 2), Heading::west, kRing, kRing); }
 
-void buildOctagon13(Figure& figure) { build(figure, repeated({5, 4, 4, 5}, 2), Heading::north, kAlternate, kAlternate); }
+void buildOctagon13(Figure& figure) { buildFromRecipes(figure, repeated({5, 4, 4, 5}, 2), Heading::north, kAlternate, kAlternate); }
 
-void buildCushion516(Figure& figure) { build(figure, repeated({7, 5}, 4), Heading::southWest, kCushion, kCushion); }
+void buildCushion516(Figure& figure) { buildFromRecipes(figure, repeated({7, 5}, 4), Heading::southWest, kCushion, kCushion); }
 
-void buildNavette415(Figure& figure) { build(figure, repeated({13, 11, 13, 8}, 2), Heading::west, kCrossed, kCrossed); }
+void buildNavette415(Figure& figure) { buildFromRecipes(figure, repeated({13, 11, 13, 8}, 2), Heading::west, kCrossed, kCrossed); }
 
-void buildNavette730(Figure& figure) { build(figure, repeated({12, 14, 12, 7}, 2), Heading::west, kCrossed, kTipsAndWaist); }
+void buildNavette730(Figure& figure) { buildFromRecipes(figure, repeated({12, 14, 12, 7}, 2), Heading::west, kCrossed, kTipsAndWaist); }
 
-void buildNavette314(Figure& figure) { build(figure, repeated({2, 2, 2, 1}, 2), Heading::west, kCrossed, kTipsAndWaist); }
+void buildNavette314(Figure& figure) { buildFromRecipes(figure, repeated({2, 2, 2, 1}, 2), Heading::west, kCrossed, kTipsAndWaist); }
 
-void buildNavette311(Figure& figure) { build(figure, repeated({3, 3, 3, 2}, 2), Heading::west, kCrossed, kRing); }
+void buildNavette311(Figure& figure) { buildFromRecipes(figure, repeated({3, 3, 3, 2}, 2), Heading::west, kCrossed, kRing); }
 
-void buildNavette14(Figure& figure) { build(figure, repeated({5, 5, 5, 3}, 2), Heading::west, kCrossed, kRing); }
+void buildNavette14(Figure& figure) { buildFromRecipes(figure, repeated({5, 5, 5, 3}, 2), Heading::west, kCrossed, kRing); }
 
-void buildNavette15(Figure& figure) { build(figure, repeated({13, 13, 13, 6}, 2), Heading::west, kCrossed, kTipsAndWaist); }
+void buildNavette15(Figure& figure) { buildFromRecipes(figure, repeated({13, 13, 13, 6}, 2), Heading::west, kCrossed, kTipsAndWaist); }
 
 }  // namespace tavrik

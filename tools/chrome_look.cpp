@@ -29,12 +29,11 @@ protected:
     QWidget* loadView() override {
         auto* view = new QWidget;
         auto* row = new QHBoxLayout(view);
-        const Figure& pentagon = figures()[Shapes::pentagon];
         const int family = int(mode_) >= 10 ? 2 : int(mode_) % 2;
         for (int i = 0; i < kPatternModeCount; ++i) {
             const int f = i >= 10 ? 2 : i % 2;
             if (f != family) continue;
-            const auto pattern = f == 0 ? pentagon.pattern : pentagon.starPattern;
+            const auto pattern = figures().pattern(Shapes::pentagon, f != 0);
             const bool on = PatternMode(i) == mode_;
             auto* b = new Button;
             b->setIconSize(QSize(32, 32));

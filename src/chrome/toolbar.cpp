@@ -244,8 +244,7 @@ ToolbarItem* ToolbarDelegate::makeItem(const std::string& identifier) {
 std::shared_ptr<const Pattern> ToolbarDelegate::patternForTool() const {
     const int i = int(patternMode);
     if (i >= 10) return anglePattern;
-    const Figure& sample = figures()[Shapes::pentagon];
-    return i % 2 == 0 ? sample.pattern : sample.starPattern;
+    return figures().pattern(Shapes::pentagon, i % 2 != 0);
 }
 
 void ToolbarDelegate::updatePatternToolImages() {

@@ -26,6 +26,12 @@ public:
     // The shared figure, for the tiles of the kind to hold.
     const std::shared_ptr<const Figure>& pointer(Shapes kind) const { return figures_[size_t(int(kind))]; }
     size_t size() const { return figures_.size(); }
+    // A kind's strapwork or star pattern, sharing the figure's ownership, for
+    // code that keeps a pattern beside patterns of its own (tool images).
+    std::shared_ptr<const Pattern> pattern(Shapes kind, bool star) const {
+        const auto& figure = pointer(kind);
+        return {figure, star ? figure->starPattern.get() : figure->pattern.get()};
+    }
 
 private:
     friend const FigureTable& figures();

@@ -161,8 +161,7 @@ TEST_F(ToolImagePixels, DrawsThePatternAsItIsWhenShown) {
 }
 
 TEST_F(ToolImagePixels, TheSamplePatternsDrawInsideTheImage) {
-    const Figure& pentagon = figures()[Shapes::pentagon];
-    for (const auto& pattern : {pentagon.pattern, pentagon.starPattern}) {
+    for (const auto& pattern : {figures().pattern(Shapes::pentagon, false), figures().pattern(Shapes::pentagon, true)}) {
         ASSERT_FALSE(pattern->pathElements.empty());
         const QImage image = render(pattern, PatternMode::shapeAndPattern2, true);
         int edge = 0;

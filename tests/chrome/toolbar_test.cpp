@@ -228,12 +228,10 @@ TEST_F(ToolbarTest, TheColourWellOpensOnALongerHold) {
 }
 
 TEST_F(ToolbarTest, PatternForToolFollowsTheMode) {
-    const Figure& sample = figures()[Shapes::pentagon];
     for (int i = 0; i < kPatternModeCount; ++i) {
         delegate.patternMode = PatternMode(i);
         const std::shared_ptr<const Pattern> want = i >= 10 ? std::shared_ptr<const Pattern>(delegate.anglePattern)
-                                                   : i % 2 == 0 ? sample.pattern
-                                                                : sample.starPattern;
+                                                   : figures().pattern(Shapes::pentagon, i % 2 != 0);
         EXPECT_EQ(delegate.patternForTool(), want) << i;
     }
 }
@@ -274,7 +272,7 @@ TEST_F(ToolbarTest, ImageUpdatesReachOnlyMadeItems) {
 TEST_F(ToolbarTest, StarOutlineModeDrawsTheOutlineOnly) {
     delegate.patternMode = PatternMode::shapeNoStarPattern;
     ToolbarItem* pattern = delegate.item("Pattern");
-    EXPECT_EQ(delegate.patternForTool(), figures()[Shapes::pentagon].starPattern);
+    EXPECT_EQ(delegate.patternForTool(), figures().pattern(Shapes::pentagon, true));
     const QImage drawn = renderIcon(pattern->image(), QSize(32, 32));
     const QImage outline = renderIcon(makeToolImage(std::make_shared<Pattern>(), PatternMode::shape, true, false, false),
                                       QSize(32, 32));

@@ -83,6 +83,7 @@ void ViewController::updateBorder() {
             borderEdges.push_back(edge);
         }
     }
+    impl_->refreshBorderPoints(*this);
     updateCrossings();
     searchNeighbors(selectedPoint);
 }
@@ -100,12 +101,12 @@ void ViewController::searchNeighbors(Vertex near) {
     const bool group = hasMulti && multiShape != nullptr;
     const bool catalogue = group ? tools.size() > 1 : !tools.empty();
     if (!group && !catalogue) return;
+    if (!impl_->borderPointsCurrent(*this)) impl_->refreshBorderPoints(*this);
     bool queued = false;
-    for (const auto& edge : borderEdges) {
-        const auto tile = edge->shape.lock();
-        if (!tile) continue;
-        const Vertex v = apply(tile->transformation, edge->vertex);
-        if (!(squared(v, near) < 100.0 * 100.0)) continue;
+    for (size_t i = 0; i < borderEdges.size(); ++i) {
+        if (!(squared(impl_->borderPoints[i].start, near) < 100.0 * 100.0)) continue;
+        const auto& edge = borderEdges[i];
+        if (edge->shape.expired()) continue;
         if (catalogue) {
             scheduler_->addOperation(EdgeNeighborsOperation::make(edge, tools));
             queued = true;
@@ -152,6 +153,38 @@ bool ViewController::candidateFits(NeighborModel& candidate) {
     return candidate.checked == Checked::ok;
 }
 
+void ViewController::Impl::refreshBorderPoints(const ViewController& c) {
+    borderPoints.clear();
+    borderPoints.reserve(c.borderEdges.size());
+    for (const auto& edge : c.borderEdges) {
+        const auto tile = edge->shape.lock();
+        const auto next = edge->next.lock();
+        if (!tile || !next) {
+            // Nothing can be glued there; keep the list parallel to the edges.
+            borderPoints.push_back({{INFINITY, INFINITY}, 0});
+            continue;
+        }
+        const Vertex p = apply(tile->transformation, edge->vertex);
+        const Vertex q = apply(tile->transformation, next->vertex);
+        borderPoints.push_back({p, std::sqrt(squared(p, q))});
+    }
+    borderPointsOf = c.borderEdges.data();
+    borderPointsCount = c.borderEdges.size();
+    contentBoxValid = false;
+}
+
+double ViewController::Impl::reachFactor(const ViewController& c) const {
+    double r = 0.5;
+    for (Shapes kind : c.selectedTools) {
+        if (kind == Shapes::multi) {
+            if (c.multiShape) r = std::max(r, c.multiShape->figure()->radius());
+        } else {
+            r = std::max(r, figures()[kind].radius());
+        }
+    }
+    return 2 * r;
+}
+
 // ---------------------------------------------------------------------------
 // Hover
 
@@ -168,7 +201,16 @@ void ViewController::Impl::pick(ViewController& c, Vertex P) {
         std::shared_ptr<NeighborModel> found;
         double d = 0;
         const auto tools = c.selectedToolList();
-        for (const auto& edge : c.borderEdges) {
+        if (!borderPointsCurrent(c)) refreshBorderPoints(c);
+        // A candidate holds its edge's start as a vertex: edges farther from
+        // the point than the candidates can reach are skipped, which changes
+        // neither the choice nor the order of the others.
+        const double reach = reachFactor(c);
+        for (size_t i = 0; i < c.borderEdges.size(); ++i) {
+            const BorderPoint& bp = borderPoints[i];
+            const double r = reach * bp.length + 1;
+            if (squared(bp.start, P) > r * r) continue;
+            const auto& edge = c.borderEdges[i];
             if (edge->neighbors->empty()) continue;
             for (Shapes kind : tools) {
                 for (const auto& cand : edge->neighbors->candidates(kind)) {

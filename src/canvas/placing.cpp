@@ -211,6 +211,7 @@ void ViewController::Impl::removeShape(ViewController& c, const std::shared_ptr<
     if (tile->parent.expired()) c.reroot(*tile);
     c.removed.push_back(ShapeInfo::of(*tile));
     c.shapes.erase(c.shapes.begin() + tile->index);
+    c.impl_->contentBoxValid = false;
     if (auto P = tile->parent.lock()) P->edge.reset();
     tile->removeLayers();
     c.renumberTiles();

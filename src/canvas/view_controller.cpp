@@ -76,7 +76,13 @@ ViewController::ViewController(CanvasHost* host, std::unique_ptr<NeighborSchedul
 
 ViewController::~ViewController() {
     scheduler_->cancelAllOperations();
-    for (auto& tile : shapes) tile->removeLayers();
+    // Emptying the containers takes every tile's layers out at once; removing
+    // them tile by tile would search each container once per layer.
+    for (auto& container : {shapesLayer, borderLayer, ballsLayer, patternLayer, patternLayer2, starPatternLayer,
+                            starPatternLayer2, angleLayer, angleLayer2, moveShapesLayer, moveBorderLayer, moveBallsLayer,
+                            movePatternLayer, movePatternLayer2, moveStarPatternLayer, moveStarPatternLayer2,
+                            moveAngleLayer, moveAngleLayer2})
+        container->removeAllSublayers();
 }
 
 void ViewController::setDocument(Document* document) {
@@ -376,22 +382,30 @@ void ViewController::updateTransform(bool /*animated*/, double /*duration*/) {
 }
 
 void ViewController::updateContentLayout() {
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool any = false;
-    const auto turn = AffineTransform::rotation(rotation * std::numbers::pi / 180);
-    for (const auto& edge : borderEdges) {
-        const auto tile = edge->shape.lock();
-        if (!tile) continue;
-        const Point p = turn.apply(tile->transformation.apply({edge->vertex.x, edge->vertex.y}));
-        if (!any) {
-            minX = maxX = p.x;
-            minY = maxY = p.y;
-            any = true;
-        } else {
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    // The box changes only with the border or the rotation; pointer moves reuse it.
+    auto& m = *impl_;
+    if (!m.borderPointsCurrent(*this)) m.refreshBorderPoints(*this);
+    if (!m.contentBoxValid || m.contentBoxRotation != rotation) {
+        const auto turn = AffineTransform::rotation(rotation * std::numbers::pi / 180);
+        m.boxAny = false;
+        m.boxMinX = m.boxMinY = m.boxMaxX = m.boxMaxY = 0;
+        for (size_t i = 0; i < borderEdges.size(); ++i) {
+            const Vertex s = m.borderPoints[i].start;
+            if (!std::isfinite(s.x) || borderEdges[i]->shape.expired()) continue;
+            const Point p = turn.apply({s.x, s.y});
+            if (!m.boxAny) {
+                m.boxMinX = m.boxMaxX = p.x;
+                m.boxMinY = m.boxMaxY = p.y;
+                m.boxAny = true;
+            } else {
+                m.boxMinX = std::min(m.boxMinX, p.x), m.boxMaxX = std::max(m.boxMaxX, p.x);
+                m.boxMinY = std::min(m.boxMinY, p.y), m.boxMaxY = std::max(m.boxMaxY, p.y);
+            }
         }
+        m.contentBoxValid = true;
+        m.contentBoxRotation = rotation;
     }
+    const double minX = m.boxMinX, minY = m.boxMinY, maxX = m.boxMaxX, maxY = m.boxMaxY;
     const double W = maxX - minX, H = maxY - minY;
     setPageBounds(Rect{{minX, minY}, {W, H}});
     offsetX = -(minX + maxX) / 2;

@@ -28,6 +28,31 @@ struct ViewController::Impl {
     // Removes a placed tile and, first, the tiles hanging from it; records them in `removed`.
     void removeShape(ViewController& c, const std::shared_ptr<Shape>& tile);
 
+    // The border edges' start points in canvas coordinates and their
+    // lengths, parallel to `borderEdges`: the pointer's per-move work runs
+    // over this flat list instead of chasing every edge and tile.
+    struct BorderPoint {
+        Vertex start;
+        double length;
+    };
+    std::vector<BorderPoint> borderPoints;
+    const void* borderPointsOf = nullptr;  // the borderEdges data they were made for
+    size_t borderPointsCount = 0;
+    void refreshBorderPoints(const ViewController& c);
+    bool borderPointsCurrent(const ViewController& c) const {
+        return borderPointsOf == c.borderEdges.data() && borderPointsCount == c.borderEdges.size();
+    }
+
+    // The content box in the rotated frame, for the rotation it was made at.
+    bool contentBoxValid = false;
+    double contentBoxRotation = 0;
+    double boxMinX = 0, boxMinY = 0, boxMaxX = 0, boxMaxY = 0;
+    bool boxAny = false;
+
+    // How far from an edge's start a candidate glued there can reach, per
+    // unit of edge length: the largest diameter among the kinds offered.
+    double reachFactor(const ViewController& c) const;
+
     std::map<const Edge*, std::pair<std::weak_ptr<Edge>, std::weak_ptr<Operation>>> groupOperations;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "canvas/document_access.h"
 #include "canvas/view_controller.h"
@@ -72,6 +73,8 @@ void ViewController::updateBorder() {
     impl_->cancelAll(*this);
     border.clear();
     borderEdges.clear();
+    auto& points = impl_->borderPoints;
+    points.clear();
     for (const auto& tile : shapes) {
         const auto& t = tile->transformation;
         for (const auto& edge : tile->edges()) {
@@ -81,11 +84,82 @@ void ViewController::updateBorder() {
             const Vertex q = apply(t, next ? next->vertex : edge->vertex);
             border.push_back({{roundToGrid(p.x), roundToGrid(p.y)}, {roundToGrid(q.x), roundToGrid(q.y)}});
             borderEdges.push_back(edge);
+            points.push_back({p, std::sqrt(squared(p, q))});
         }
     }
-    impl_->refreshBorderPoints(*this);
+    impl_->borderPointsOf = borderEdges.data();
+    impl_->borderPointsCount = borderEdges.size();
+    impl_->contentBoxValid = false;
+    impl_->borderValid = true;
+    impl_->borderTiles = shapes.size();
     updateCrossings();
     searchNeighbors(selectedPoint);
+}
+
+void ViewController::Impl::extendBorder(ViewController& c, size_t count) {
+    cancelAll(c);
+    const size_t first = c.shapes.size() - count;
+    // Old edges that the new tiles joined.
+    std::vector<const Edge*> joined;
+    for (size_t i = first; i < c.shapes.size(); ++i)
+        for (const auto& edge : c.shapes[i]->edges())
+            if (const auto j = edge->join.lock()) {
+                const auto owner = j->shape.lock();
+                if (owner && size_t(owner->index) < first) joined.push_back(j.get());
+            }
+    if (!joined.empty()) {
+        size_t out = 0;
+        for (size_t i = 0; i < c.borderEdges.size(); ++i) {
+            const Edge* e = c.borderEdges[i].get();
+            if (std::find(joined.begin(), joined.end(), e) != joined.end()) {
+                const Vertex s = borderPoints[i].start;
+                const auto turn = AffineTransform::rotation(c.rotation * std::numbers::pi / 180);
+                const Point r = turn.apply({s.x, s.y});
+                // A point on the box's side may have been what held it out.
+                if (r.x <= boxMinX || r.x >= boxMaxX || r.y <= boxMinY || r.y >= boxMaxY) contentBoxValid = false;
+                continue;
+            }
+            if (out != i) {
+                c.border[out] = c.border[i];
+                c.borderEdges[out] = std::move(c.borderEdges[i]);
+                borderPoints[out] = borderPoints[i];
+            }
+            ++out;
+        }
+        c.border.resize(out);
+        c.borderEdges.resize(out);
+        borderPoints.resize(out);
+    }
+    const auto turn = AffineTransform::rotation(c.rotation * std::numbers::pi / 180);
+    for (size_t i = first; i < c.shapes.size(); ++i) {
+        const auto& tile = c.shapes[i];
+        const auto& t = tile->transformation;
+        for (const auto& edge : tile->edges()) {
+            if (!edge->join.expired()) continue;
+            const auto next = edge->next.lock();
+            const Vertex p = apply(t, edge->vertex);
+            const Vertex q = apply(t, next ? next->vertex : edge->vertex);
+            c.border.push_back({{roundToGrid(p.x), roundToGrid(p.y)}, {roundToGrid(q.x), roundToGrid(q.y)}});
+            c.borderEdges.push_back(edge);
+            borderPoints.push_back({p, std::sqrt(squared(p, q))});
+            if (contentBoxValid && contentBoxRotation == c.rotation) {
+                const Point r = turn.apply({p.x, p.y});
+                if (!boxAny) {
+                    boxMinX = boxMaxX = r.x;
+                    boxMinY = boxMaxY = r.y;
+                    boxAny = true;
+                } else {
+                    boxMinX = std::min(boxMinX, r.x), boxMaxX = std::max(boxMaxX, r.x);
+                    boxMinY = std::min(boxMinY, r.y), boxMaxY = std::max(boxMaxY, r.y);
+                }
+            }
+        }
+    }
+    borderPointsOf = c.borderEdges.data();
+    borderPointsCount = c.borderEdges.size();
+    borderTiles = c.shapes.size();
+    c.updateCrossings();
+    c.searchNeighbors(c.selectedPoint);
 }
 
 void ViewController::cancelNeighborOperations() {

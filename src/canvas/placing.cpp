@@ -166,7 +166,16 @@ void ViewController::placeGroupTemplates(const std::shared_ptr<Edge>& placed, co
 
 void ViewController::commitAddedTiles() {
     resetNeighborChecks(selectedToolList());
-    updateBorder();
+    // Placing only appends tiles: the border grows from the one already there
+    // when that one is current, which spares a pass over every tile.
+    const bool appended = !added.empty() && added.size() <= shapes.size() &&
+                          impl_->borderValid && impl_->borderPointsCurrent(*this) &&
+                          impl_->borderTiles == shapes.size() - added.size() &&
+                          added.front() == shapes[shapes.size() - added.size()];
+    if (appended)
+        impl_->extendBorder(*this, added.size());
+    else
+        updateBorder();
     if (!added.empty()) {
         // A placement that made no tile is no step to undo.
         std::vector<int64_t> indices;
@@ -212,6 +221,7 @@ void ViewController::Impl::removeShape(ViewController& c, const std::shared_ptr<
     c.removed.push_back(ShapeInfo::of(*tile));
     c.shapes.erase(c.shapes.begin() + tile->index);
     c.impl_->contentBoxValid = false;
+    c.impl_->borderValid = false;
     if (auto P = tile->parent.lock()) P->edge.reset();
     tile->removeLayers();
     c.renumberTiles();
@@ -243,6 +253,7 @@ void ViewController::registerRemovedTiles() {
 
 void ViewController::restore(const std::vector<ShapeInfo>& records) {
     impl_->cancelAll(*this);
+    impl_->borderValid = false;
     std::vector<int64_t> indices;
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         const ShapeInfo& info = *it;

@@ -76,13 +76,8 @@ ViewController::ViewController(CanvasHost* host, std::unique_ptr<NeighborSchedul
 
 ViewController::~ViewController() {
     scheduler_->cancelAllOperations();
-    // Emptying the containers takes every tile's layers out at once; removing
-    // them tile by tile would search each container once per layer.
-    for (auto& container : {shapesLayer, borderLayer, ballsLayer, patternLayer, patternLayer2, starPatternLayer,
-                            starPatternLayer2, angleLayer, angleLayer2, moveShapesLayer, moveBorderLayer, moveBallsLayer,
-                            movePatternLayer, movePatternLayer2, moveStarPatternLayer, moveStarPatternLayer2,
-                            moveAngleLayer, moveAngleLayer2})
-        container->removeAllSublayers();
+    // The tiles' layers go with their containers; taking them out one by one
+    // first would only cost time when a large document closes.
 }
 
 void ViewController::setDocument(Document* document) {
@@ -631,6 +626,7 @@ void ViewController::updateAngleCrossings() {
 void ViewController::setShapes(std::vector<std::shared_ptr<Shape>> tiles) {
     const double t = totalLineWidth();
     shapes = std::move(tiles);
+    impl_->borderValid = false;
     auto& patterns = anglePatterns();
     for (auto& tile : shapes) {
         tile->borderWidth = borderWidth;

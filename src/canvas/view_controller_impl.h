@@ -53,6 +53,15 @@ struct ViewController::Impl {
     // unit of edge length: the largest diameter among the kinds offered.
     double reachFactor(const ViewController& c) const;
 
+    // Whether the border is what a full rebuild over the first `borderTiles`
+    // tiles gives, so that appended tiles can be added to it instead.
+    bool borderValid = false;
+    size_t borderTiles = 0;
+    // The border after the last `count` tiles of `shapes` were appended:
+    // the edges they joined leave, their free edges join at the end, as a
+    // full rebuild would order them. Then the search restarts.
+    void extendBorder(ViewController& c, size_t count);
+
     std::map<const Edge*, std::pair<std::weak_ptr<Edge>, std::weak_ptr<Operation>>> groupOperations;
 };
 

@@ -176,3 +176,33 @@ TEST_F(CanvasTest, StackedSquaresReadFromTextGetOnePairOfLinksWhateverTheOrder) 
 
 }  // namespace
 }  // namespace tavrik::canvas_testing
+
+namespace tavrik::canvas_testing {
+namespace {
+
+// After each commit the border must be exactly what a full rebuild gives, in
+// the same order: placements grow it from the one already there.
+TEST_F(CanvasTest, BorderAfterPlacingEqualsAFullRebuild) {
+    const std::pair<int, int> cells[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1} /* fills the notch */, {3, 0}, {2, 0} /* joins two */};
+    canvas->rotation = 30;  // the content box is kept in the turned frame
+    for (auto [x, y] : cells) {
+        canvas->place(squareOn(x, y));
+        canvas->commitAddedTiles();
+        const auto border = canvas->border;
+        const auto edges = canvas->borderEdges;
+        const Rect page = canvas->pageBounds;
+        canvas->updateBorder();
+        canvas->updateContentLayout();
+        ASSERT_EQ(edges, canvas->borderEdges) << x << "," << y;
+        ASSERT_EQ(border.size(), canvas->border.size());
+        for (size_t i = 0; i < border.size(); ++i) {
+            EXPECT_EQ(border[i].vertex0, canvas->border[i].vertex0);
+            EXPECT_EQ(border[i].vertex1, canvas->border[i].vertex1);
+        }
+        EXPECT_EQ(page, canvas->pageBounds);
+    }
+    EXPECT_EQ(canvas->border.size(), 12u);
+}
+
+}  // namespace
+}  // namespace tavrik::canvas_testing

@@ -80,6 +80,9 @@ public:
     virtual void clearUndo() = 0;
     // True while a gesture is in progress: autosave waits for its end.
     virtual bool isBusy() const { return false; }
+    // Before a save, revert or close: count the changes of the event still
+    // being handled (its undo group closes early).
+    virtual void finishPendingChanges() {}
 
 signals:
     void editedChanged(bool edited);
@@ -92,9 +95,11 @@ protected:
     // The subclass calls these when its edited or busy state may have changed.
     void documentChanged();
     void busyChanged();
+    // Deletes the window now; a subclass does so before its data goes.
+    void deleteWindow();
 
 private:
-    bool writeSafely(const QString& path);
+    bool writeSafely(const QString& path, bool showErrors);
     void setFilePath(const QString& path);
     void updateWindow();
     void scheduleAutosave();
@@ -105,6 +110,7 @@ private:
     QTimer autosaveTimer_;
     int autosaveDelay_ = 1500;
     bool lastEdited_ = false;
+    bool autosaveFailing_ = false;
     std::shared_ptr<UserPrompts> prompts_;
 };
 

@@ -158,6 +158,38 @@ void placeAndCommit(benchmark::State& state, Layout layout, int count) {
     state.counters["border"] = double(canvas.controller->borderEdges.size());
 }
 
+// Placing where the strapwork and its crossing marks are shown.
+void placeWithPattern(benchmark::State& state, int count) {
+    figures();
+    Canvas canvas(Layout::squareGrid, count);
+    canvas.controller->setPatternMode(PatternMode::shapeAndPattern);
+    const auto spot = pointerSpots(Layout::squareGrid).first;
+    canvas.scheduler->keep = true;
+    canvas.move(spot);
+    canvas.scheduler->run();
+    canvas.scheduler->keep = false;
+    canvas.controller->clearHover();
+    canvas.move(spot);
+    const auto candidate = std::dynamic_pointer_cast<NeighborModel>(canvas.controller->selectedShape.lock());
+    if (!candidate) {
+        state.SkipWithError("no candidate under the pointer");
+        return;
+    }
+    for (auto _ : state) {
+        canvas.controller->place(Shape::fromModel(candidate));
+        canvas.controller->commitAddedTiles();
+        canvas.undo.closeEventGroup();
+        state.PauseTiming();
+        canvas.undo.undo();
+        canvas.undo.removeAllActions();
+        state.ResumeTiming();
+    }
+}
+void BM_SquareGrid_PlaceWithPattern_100(benchmark::State& s) { placeWithPattern(s, 100); }
+void BM_SquareGrid_PlaceWithPattern_10000(benchmark::State& s) { placeWithPattern(s, 10000); }
+BENCHMARK(BM_SquareGrid_PlaceWithPattern_100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SquareGrid_PlaceWithPattern_10000)->Unit(benchmark::kMicrosecond);
+
 void install(benchmark::State& state, bool wholeCanvas) {
     figures();
     for (auto _ : state) {

@@ -107,7 +107,8 @@ void ViewController::add(const std::shared_ptr<Shape>& tile) {
     angleLayer->addSublayer(X.angleLayer());
     angleLayer2->addSublayer(X.angleLayer2());
     added.push_back(tile);
-    updateCrossings();
+    // The crossing marks follow at the border rebuild that ends every
+    // placement: rebuilding them per added tile would redo a group's N times.
     addRecentTool(X.figure().tool);
 }
 

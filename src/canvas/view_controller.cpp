@@ -234,6 +234,7 @@ void ViewController::updateLineWidths() {
     }
     updateCrossings();
     for (auto& l : {crossingLayer, starCrossingLayer, angleCrossingLayer}) l->setLineWidth((t - lineWidth) / 2);
+    impl_->syncCrossingStyle(*this);
 }
 
 void ViewController::updateBorderWidth(double width) {
@@ -412,10 +413,10 @@ void ViewController::updateContentLayout() {
     scaleFactor = std::min(R.size.width * std::min(1 / (W + 80), 0.0025), R.size.height * std::min(1 / (H + 80), 0.0025));
     const double extent = std::max((W + 80) / R.size.width, (H + 80) / R.size.height) * scaleFactor * scale;
     if (extent > 20 + 1.0 / 512) {
-        const Point m = host_->mouseLocation();
-        if (!std::isfinite(m.x) || !std::isfinite(m.y)) return;
-        const double fx = std::clamp(m.x / R.size.width - 0.5, -0.5, 0.5);
-        const double fy = std::clamp(m.y / R.size.height - 0.5, -0.5, 0.5);
+        const Point mouse = host_->mouseLocation();
+        if (!std::isfinite(mouse.x) || !std::isfinite(mouse.y)) return;
+        const double fx = std::clamp(mouse.x / R.size.width - 0.5, -0.5, 0.5);
+        const double fy = std::clamp(mouse.y / R.size.height - 0.5, -0.5, 0.5);
         offsetX -= W * fx;
         offsetY -= H * fy;
     }
@@ -496,6 +497,7 @@ void ViewController::setShapeColorValue(const Color& color) {
 void ViewController::updateStrokeColor(const Color& color) {
     for (auto& tile : shapes) tile->setStrokeColor(color);
     for (auto& l : {crossingLayer, starCrossingLayer, angleCrossingLayer}) l->setStrokeColor(color);
+    impl_->syncCrossingStyle(*this);
 }
 
 void ViewController::updateStrokeColor2(const Color& color) {
@@ -551,6 +553,7 @@ void ViewController::updateAnglePatterns() {
         a = windowController_->patternAngle(), b = windowController_->patternAngle2();
     }
     auto& patterns = anglePatterns();
+    ++impl_->anglePatternGeneration;  // the patterns change in place
     const FigureTable& table = figures();
     for (Shapes kind : shapes::all()) {
         const Figure& figure = table[kind];
@@ -582,30 +585,103 @@ void ViewController::updateNeighborModels() {
     updateTransform(true, 0.1);
 }
 
-namespace {
-Path crossingPath(std::vector<std::shared_ptr<Shape>>& tiles, const std::function<const Pattern*(Shape&)>& patternOf) {
-    PathBuilder builder;
-    for (auto& tile : tiles) {
-        const Pattern* pattern = patternOf(*tile);
-        if (!pattern) continue;
-        const auto& t = tile->transformation;
-        for (const auto& e : anglePatternPoints(*tile, *pattern)) {
-            switch (e.kind) {
-            case PathElement::Kind::move: builder.moveTo(t.apply({e.x, e.y})); break;
-            case PathElement::Kind::line: builder.lineTo(t.apply({e.x, e.y})); break;
-            case PathElement::Kind::close: builder.close(); break;
-            }
+void ViewController::Impl::updateCrossingLayer(ViewController& c, int family, ShapeLayer& target) {
+    auto& cache = crossingCache[family];
+    auto& chunks = crossingChunks[family];
+    auto& patterns = c.anglePatterns();
+    const size_t n = c.shapes.size();
+    const size_t chunkCount = (n + kCrossingChunk - 1) / kCrossingChunk;
+    std::vector<bool> dirty(chunkCount, false);
+    size_t live = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const auto& tile = c.shapes[i];
+        const Pattern* pattern = nullptr;
+        uint64_t generation = 0;
+        if (family == 0) {
+            pattern = tile->figure().pattern.get();
+        } else if (family == 1) {
+            pattern = tile->figure().starPattern.get();
+        } else {
+            const auto k = size_t(shapes::index(tile->figure().tool));
+            if (k < patterns.size()) pattern = patterns[k].get();
+            generation = anglePatternGeneration;
         }
+        CrossingKey key;
+        key.pattern = pattern;
+        key.generation = generation;
+        key.width = tile->patternLayer()->lineWidth();
+        key.width2 = tile->patternLayer2()->lineWidth();
+        key.transformation = tile->transformation;
+        const auto& edges = tile->edges();
+        key.reusable = edges.size() <= 128;
+        for (size_t j = 0; j < edges.size() && j < 128; ++j)
+            if (!edges[j]->join.expired()) key.joined[j / 64] |= uint64_t(1) << (j % 64);
+        auto& entry = cache[tile.get()];
+        if (entry.tile.lock() != tile || !(entry.key == key)) {
+            PathBuilder one;
+            if (pattern) {
+                const auto& t = tile->transformation;
+                for (const auto& e : anglePatternPoints(*tile, *pattern)) {
+                    switch (e.kind) {
+                    case PathElement::Kind::move: one.moveTo(t.apply({e.x, e.y})); break;
+                    case PathElement::Kind::line: one.lineTo(t.apply({e.x, e.y})); break;
+                    case PathElement::Kind::close: one.close(); break;
+                    }
+                }
+            }
+            entry = {tile, std::move(key), one.build()};
+            dirty[i / kCrossingChunk] = true;
+        }
+        ++live;
     }
-    return builder.build();
+    // Forget tiles that are gone once they make up most of the cache.
+    if (cache.size() > 2 * live + 64)
+        for (auto it = cache.begin(); it != cache.end();)
+            it = it->second.tile.expired() ? cache.erase(it) : std::next(it);
+
+    while (chunks.size() > chunkCount) {
+        chunks.back().layer->removeFromSuperlayer();
+        chunks.pop_back();
+    }
+    while (chunks.size() < chunkCount) {
+        auto layer = ShapeLayer::make();
+        layer->setFillColor(std::nullopt);
+        target.addSublayer(layer);
+        chunks.push_back({{}, std::move(layer)});
+    }
+    for (size_t k = 0; k < chunkCount; ++k) {
+        auto& chunk = chunks[k];
+        const size_t begin = k * kCrossingChunk, end = std::min(n, begin + kCrossingChunk);
+        bool same = chunk.tiles.size() == end - begin;
+        for (size_t i = begin; same && i < end; ++i) same = chunk.tiles[i - begin] == c.shapes[i].get();
+        if (same && !dirty[k]) continue;
+        chunk.tiles.clear();
+        PathBuilder builder;
+        for (size_t i = begin; i < end; ++i) {
+            chunk.tiles.push_back(c.shapes[i].get());
+            builder.addPath(cache[c.shapes[i].get()].path);
+        }
+        chunk.layer->setPath(builder.build());
+    }
+    syncCrossingStyle(c);
 }
-}  // namespace
+
+void ViewController::Impl::syncCrossingStyle(ViewController& c) {
+    const ShapeLayer* parents[3] = {c.crossingLayer.get(), c.starCrossingLayer.get(), c.angleCrossingLayer.get()};
+    for (int f = 0; f < 3; ++f)
+        for (auto& chunk : crossingChunks[f]) {
+            chunk.layer->setStrokeColor(parents[f]->strokeColor());
+            chunk.layer->setLineWidth(parents[f]->lineWidth());
+            chunk.layer->setLineJoin(parents[f]->lineJoin());
+            chunk.layer->setLineCap(parents[f]->lineCap());
+        }
+}
 
 void ViewController::updateCrossings() {
     if (!crossingLayer->hidden()) {
-        crossingLayer->setPath(crossingPath(shapes, [](Shape& s) { return s.figure().pattern.get(); }));
+        impl_->updateCrossingLayer(*this, 0, *crossingLayer);
     } else if (!starCrossingLayer->hidden()) {
-        starCrossingLayer->setPath(crossingPath(shapes, [](Shape& s) { return s.figure().starPattern.get(); }));
+        impl_->updateCrossingLayer(*this, 1, *starCrossingLayer);
     } else {
         updateAngleCrossings();
     }
@@ -613,11 +689,7 @@ void ViewController::updateCrossings() {
 
 void ViewController::updateAngleCrossings() {
     if (angleCrossingLayer->hidden()) return;
-    auto& patterns = anglePatterns();
-    angleCrossingLayer->setPath(crossingPath(shapes, [&](Shape& s) -> const Pattern* {
-        const auto k = size_t(shapes::index(s.figure().tool));
-        return k < patterns.size() ? patterns[k].get() : nullptr;
-    }));
+    impl_->updateCrossingLayer(*this, 2, *angleCrossingLayer);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // The controller's private bookkeeping, shared by its source files.
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,43 @@ struct ViewController::Impl {
     // the edges they joined leave, their free edges join at the end, as a
     // full rebuild would order them. Then the search restarts.
     void extendBorder(ViewController& c, size_t count);
+
+    // Each tile's crossing marks in canvas coordinates, kept while nothing
+    // they depend on changes: the pattern (and its generation), which edges
+    // are joined, the tile's two pattern line widths and its transformation.
+    struct CrossingKey {
+        const Pattern* pattern = nullptr;
+        uint64_t generation = 0;
+        uint64_t joined[2] = {0, 0};  // which edges are joined; tiles with more edges are never reused
+        bool reusable = true;
+        double width = 0, width2 = 0;
+        AffineTransform transformation;
+        friend bool operator==(const CrossingKey& a, const CrossingKey& b) {
+            return a.reusable && b.reusable && a.pattern == b.pattern && a.generation == b.generation &&
+                   a.joined[0] == b.joined[0] && a.joined[1] == b.joined[1] && a.width == b.width &&
+                   a.width2 == b.width2 && a.transformation == b.transformation;
+        }
+    };
+    struct CrossingEntry {
+        std::weak_ptr<Shape> tile;
+        CrossingKey key;
+        Path path;
+    };
+    // One cache per crossing layer: strapwork, star pattern, angle pattern.
+    std::unordered_map<const Shape*, CrossingEntry> crossingCache[3];
+    uint64_t anglePatternGeneration = 1;
+    // A crossing layer draws its marks through sublayers of a few hundred
+    // tiles each, so that a change rebuilds only the pieces it touches
+    // instead of one path over the whole tiling.
+    static constexpr size_t kCrossingChunk = 256;
+    struct CrossingChunk {
+        std::vector<const Shape*> tiles;
+        std::shared_ptr<ShapeLayer> layer;
+    };
+    std::vector<CrossingChunk> crossingChunks[3];
+    void updateCrossingLayer(ViewController& c, int family, ShapeLayer& target);
+    // The chunks draw with their crossing layer's stroke.
+    void syncCrossingStyle(ViewController& c);
 
     std::map<const Edge*, std::pair<std::weak_ptr<Edge>, std::weak_ptr<Operation>>> groupOperations;
 };

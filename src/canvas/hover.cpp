@@ -99,13 +99,17 @@ void ViewController::updateBorder() {
 void ViewController::Impl::extendBorder(ViewController& c, size_t count) {
     cancelAll(c);
     const size_t first = c.shapes.size() - count;
-    // Old edges that the new tiles joined.
+    // Old edges that the new tiles joined, and the tiles they belong to.
     std::vector<const Edge*> joined;
+    std::vector<const Shape*> touched;
     for (size_t i = first; i < c.shapes.size(); ++i)
         for (const auto& edge : c.shapes[i]->edges())
             if (const auto j = edge->join.lock()) {
                 const auto owner = j->shape.lock();
-                if (owner && size_t(owner->index) < first) joined.push_back(j.get());
+                if (owner && size_t(owner->index) < first) {
+                    joined.push_back(j.get());
+                    touched.push_back(owner.get());
+                }
             }
     if (!joined.empty()) {
         size_t out = 0;
@@ -158,7 +162,9 @@ void ViewController::Impl::extendBorder(ViewController& c, size_t count) {
     borderPointsOf = c.borderEdges.data();
     borderPointsCount = c.borderEdges.size();
     borderTiles = c.shapes.size();
+    if (crossingTiles == first) crossingTouched = &touched;
     c.updateCrossings();
+    crossingTouched = nullptr;
     c.searchNeighbors(c.selectedPoint);
 }
 

@@ -593,7 +593,17 @@ void ViewController::Impl::updateCrossingLayer(ViewController& c, int family, Sh
     const size_t chunkCount = (n + kCrossingChunk - 1) / kCrossingChunk;
     std::vector<bool> dirty(chunkCount, false);
     size_t live = 0;
-    for (size_t i = 0; i < n; ++i) {
+    // A placement names the tiles it touched; otherwise every tile is checked.
+    std::vector<size_t> positions;
+    const bool partial = crossingTouched && crossingFamily == family && crossingTiles <= n;
+    if (partial) {
+        for (const Shape* t : *crossingTouched)
+            if (t->index >= 0 && size_t(t->index) < n && c.shapes[size_t(t->index)].get() == t) positions.push_back(size_t(t->index));
+        for (size_t i = crossingTiles; i < n; ++i) positions.push_back(i);
+    }
+    const size_t passes = partial ? positions.size() : n;
+    for (size_t pass = 0; pass < passes; ++pass) {
+        const size_t i = partial ? positions[pass] : pass;
         const auto& tile = c.shapes[i];
         const Pattern* pattern = nullptr;
         uint64_t generation = 0;
@@ -634,6 +644,9 @@ void ViewController::Impl::updateCrossingLayer(ViewController& c, int family, Sh
         }
         ++live;
     }
+    if (partial) live = n;
+    crossingFamily = family;
+    crossingTiles = n;
     // Forget tiles that are gone once they make up most of the cache.
     if (cache.size() > 2 * live + 64)
         for (auto it = cache.begin(); it != cache.end();)

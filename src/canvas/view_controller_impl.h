@@ -97,6 +97,11 @@ struct ViewController::Impl {
     };
     std::vector<CrossingChunk> crossingChunks[3];
     void updateCrossingLayer(ViewController& c, int family, ShapeLayer& target);
+    // Set while a placement updates the marks: only these tiles can have
+    // changed, when the family was brought up to date last over the tiles before.
+    const std::vector<const Shape*>* crossingTouched = nullptr;
+    int crossingFamily = -1;      // the family updated last
+    size_t crossingTiles = 0;     // over this many tiles
     // The chunks draw with their crossing layer's stroke.
     void syncCrossingStyle(ViewController& c);
 

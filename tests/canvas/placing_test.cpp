@@ -141,36 +141,39 @@ constexpr const char* kStackedSquares =
     "0,2,12,0,00AAAAFF,FFFFFFE5,00AAAA00\n";
 
 TEST_F(CanvasTest, StackedSquaresReadFromTextGetOnePairOfLinksWhateverTheOrder) {
-    // The reader already links its tiles; installing them links nothing twice,
-    // and links them from scratch when they come unlinked.
-    for (bool unlinked : {false, true}) {
-    for (bool reversed : {false, true}) {
+    // The reader already links its tiles: installing them links nothing twice,
+    // and links them from scratch when they come unlinked, in either order.
+    const struct {
+        bool unlinked, reversed;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
         for (int run = 0; run < 20; ++run) {
             reset();
             Tavrik model;
             model.read(kStackedSquares);
             ASSERT_EQ(model.shapes.size(), 2u);
             auto tiles = model.shapes;
-            if (unlinked)
-                for (const auto& tile : tiles)
-                    for (const auto& e : tile->edges()) e->join.reset();
-            if (reversed) std::reverse(tiles.begin(), tiles.end());
+            for (const auto& tile : tiles)
+                for (const auto& e : tile->edges()) {
+                    if (c.unlinked) e->join.reset();
+                    // Candidates left from before: a new link drops them, a free edge keeps them.
+                    e->neighbors->set(Shapes::square, {std::make_shared<NeighborModel>(figures().pointer(Shapes::square))});
+                }
+            if (c.reversed) std::reverse(tiles.begin(), tiles.end());
             canvas->setShapes(tiles);
             std::vector<std::pair<const Edge*, const Edge*>> links;
             for (const auto& tile : canvas->shapes)
-                for (const auto& e : tile->edges())
+                for (const auto& e : tile->edges()) {
                     if (auto j = e->join.lock()) links.push_back({e.get(), j.get()});
+                    if (c.unlinked) {
+                        EXPECT_EQ(e->neighbors->empty(), !e->join.expired());
+                    }
+                }
             ASSERT_EQ(links.size(), 2u) << "one pair, seen from both sides";
             EXPECT_EQ(links[0].first, links[1].second);
             EXPECT_EQ(links[0].second, links[1].first);
             EXPECT_NE(links[0].first->shape.lock(), links[0].second->shape.lock());
-            for (const auto& tile : canvas->shapes)
-                for (const auto& e : tile->edges())
-                    if (!e->join.expired()) {
-                        EXPECT_TRUE(e->neighbors->empty());
-                    }
         }
-    }
     }
 }
 

@@ -209,3 +209,44 @@ TEST_F(CanvasTest, BorderAfterPlacingEqualsAFullRebuild) {
 
 }  // namespace
 }  // namespace tavrik::canvas_testing
+
+namespace tavrik::canvas_testing {
+namespace {
+
+TEST_F(CanvasTest, GroupCandidateGluedToAPlacedTileMakesTilesBesideIt) {
+    const auto chain = chainGroup();
+    install({squareOn(0, 5)});
+    canvas->setMultiShape(chain.group);
+    canvas->selectedTools = {Shapes::multi};
+    canvas->searchNeighbors({10, 110});
+    scheduler->runAll();
+    // The candidates glued onto the square's right edge (edge 1), one per outer edge of the group.
+    const auto& right = canvas->shapes[0]->edges()[1];
+    const auto candidates = right->neighbors->candidates(Shapes::multi);
+    ASSERT_EQ(candidates.size(), chain.group->border().size());
+    size_t fitting = 0;
+    for (const auto& candidate : candidates) {
+        if (!canvas->candidateFits(*candidate)) continue;
+        ++fitting;
+        canvas->place(Shape::fromModel(candidate));
+        ASSERT_EQ(canvas->shapes.size(), 4u);
+        // The first new tile hangs from the square's right edge, glued both ways.
+        const auto& first = canvas->shapes[1];
+        EXPECT_EQ(first->parent.lock(), right);
+        EXPECT_EQ(right->edge.lock(), first->edges()[size_t(first->edgeOffset)]);
+        EXPECT_FALSE(right->join.expired());
+        canvas->commitAddedTiles();
+        // Four squares, none over another: 16 edges less the three glued pairs.
+        EXPECT_EQ(canvas->border.size(), 10u);
+        for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(canvas->shapes[i]->customShapesColors);
+        // Taken away again, as undo does, for the next candidate.
+        canvas->removeTiles({1, 2, 3});
+        ASSERT_EQ(canvas->shapes.size(), 1u);
+        EXPECT_TRUE(right->join.expired());
+        EXPECT_TRUE(right->edge.expired());
+    }
+    EXPECT_GT(fitting, 0u);
+}
+
+}  // namespace
+}  // namespace tavrik::canvas_testing

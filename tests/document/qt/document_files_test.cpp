@@ -15,7 +15,9 @@
 #include <QEventLoop>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -210,6 +212,29 @@ TEST_F(DocumentFiles, AutosaveAfterAChangeButNotDuringAGesture) {
     EXPECT_TRUE(prompts->errors.empty());
 }
 
+TEST_F(DocumentFiles, AFailingAutosaveIsShownOnceUntilASaveSucceeds) {
+    QDir(dir.path()).mkpath(QStringLiteral("away"));
+    const QString file = write(QStringLiteral("away/plan.tavrik"), kDrawing);
+    controller->setAutosaveDelay(20);
+    TavrikDocument* d = controller->openDocument(file);
+    ASSERT_TRUE(d);
+    QDir(path(QStringLiteral("away"))).removeRecursively();
+    for (int width : {4, 5, 6}) {
+        d->document().setLineWidth(width);
+        runLoop(80);
+    }
+    EXPECT_EQ(prompts->errors.size(), 1u);
+    EXPECT_TRUE(d->isEdited());
+
+    QDir(dir.path()).mkpath(QStringLiteral("away"));  // the folder is back: the next change saves
+    d->document().setLineWidth(7);
+    EXPECT_TRUE(runLoopUntil([&] { return read(file).contains("lineWidth: 7.0\n"); }, 3000));
+    QDir(path(QStringLiteral("away"))).removeRecursively();
+    d->document().setLineWidth(8);
+    runLoop(80);
+    EXPECT_EQ(prompts->errors.size(), 2u);  // a new failure after a success is shown again
+}
+
 TEST_F(DocumentFiles, UntitledDocumentsAreNotAutosaved) {
     controller->setAutosaveDelay(10);
     TavrikDocument* d = controller->newDocument();
@@ -275,7 +300,7 @@ TEST_F(DocumentFiles, AWriteFailingMidwayLeavesTheOldFileByteForByte) {
     EXPECT_EQ(read(file), QByteArray(kDrawing));
     ASSERT_EQ(prompts->errors.size(), 1u);
     EXPECT_TRUE(prompts->errors[0].text.contains("old.tavrik"));
-    EXPECT_FALSE(prompts->errors[0].reason.isEmpty());
+    EXPECT_EQ(prompts->errors[0].reason.toStdString(), std::strerror(EFBIG));
     EXPECT_EQ(d->filePath(), path("long.tavrik"));
     // No temporary file is left beside the target.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
@@ -419,6 +444,26 @@ TEST_F(DocumentFiles, QuittingSavesEditedFilesInPlace) {
     EXPECT_EQ(controller->documents().size(), 1u);
     prompts->saveChoices = {UserPrompts::SaveChoice::discard};
     EXPECT_TRUE(controller->closeAllDocuments());
+}
+
+TEST_F(DocumentFiles, AFileThatCanNoLongerBeWrittenDoesNotTrapTheDocument) {
+    QDir(dir.path()).mkpath(QStringLiteral("gone"));
+    const QString file = write(QStringLiteral("gone/plan.tavrik"), kDrawing);
+    TavrikDocument* d = controller->openDocument(file);
+    ASSERT_TRUE(d);
+    d->document().setLineWidth(6);
+    endEvent(*d);
+    QDir(path(QStringLiteral("gone"))).removeRecursively();
+
+    prompts->saveChoices = {UserPrompts::SaveChoice::cancel};
+    EXPECT_FALSE(controller->closeDocument(d));
+    EXPECT_EQ(prompts->errors.size(), 1u);  // the failed save, shown
+    EXPECT_EQ(prompts->saveQuestions, 1);
+
+    prompts->saveChoices = {UserPrompts::SaveChoice::save};  // saved elsewhere
+    prompts->savePaths = {path("rescued.tavrik")};
+    EXPECT_TRUE(controller->closeDocument(d));
+    EXPECT_TRUE(read(path("rescued.tavrik")).contains("lineWidth: 6.0\n"));
 }
 
 TEST_F(DocumentFiles, AWindowIsMadeOncePerDocument) {

@@ -182,24 +182,20 @@ void ViewController::searchNeighbors(Vertex near) {
     const bool catalogue = group ? tools.size() > 1 : !tools.empty();
     if (!group && !catalogue) return;
     if (!impl_->borderPointsCurrent(*this)) impl_->refreshBorderPoints(*this);
-    bool queued = false;
     for (size_t i = 0; i < borderEdges.size(); ++i) {
         if (!(squared(impl_->borderPoints[i].start, near) < 100.0 * 100.0)) continue;
         const auto& edge = borderEdges[i];
         if (edge->shape.expired()) continue;
         if (catalogue) {
             scheduler_->addOperation(EdgeNeighborsOperation::make(edge, tools));
-            queued = true;
         }
         if (group && !edge->neighbors->has(Shapes::multi)) {
             edge->neighbors->preset(Shapes::multi);
             auto op = EdgeMultiNeighborsOperation::make(edge, *multiShape);
             impl_->groupOperations[edge.get()] = {edge, op};
             scheduler_->addOperation(op);
-            queued = true;
         }
     }
-    (void)queued;
 }
 
 void ViewController::resetNeighborChecks(const std::vector<Shapes>& kinds) {

@@ -135,6 +135,39 @@ void pointerMove(benchmark::State& state, Layout layout, int count) {
         state.SkipWithError("no candidate under the pointer");
 }
 
+// The same move with the production scheduler: each move hands its
+// operations to the canvas's own queue thread, which finds the candidates there.
+void pointerMoveOnTheQueue(benchmark::State& state, int count) {
+    figures();
+    Host host;
+    auto canvas = ViewController::make(&host);
+    canvas->viewDidLoad();
+    canvas->selectedTools = {Shapes::square};
+    canvas->setShapes(document(Layout::squareGrid, count));
+    canvas->updateBorder();
+    canvas->updateTransform(false, 1);
+    const auto [a, b] = pointerSpots(Layout::squareGrid);
+    const auto move = [&](Vertex v) {
+        canvas->mouseMoved(MouseEvent{canvas->shapesLayer->toRoot().apply({v.x, v.y}), 0, 0, 1});
+    };
+    for (int i = 0; i < 50; ++i) {  // warm: let the queue compute both spots
+        move(a);
+        move(b);
+        MainThreadQueue::shared().drain();
+    }
+    bool flip = false;
+    for (auto _ : state) {
+        move(flip ? a : b);
+        flip = !flip;
+        MainThreadQueue::shared().drain();
+    }
+    canvas->windowWillClose();
+}
+void BM_SquareGrid_PointerMoveOnTheQueue_100(benchmark::State& s) { pointerMoveOnTheQueue(s, 100); }
+void BM_SquareGrid_PointerMoveOnTheQueue_10000(benchmark::State& s) { pointerMoveOnTheQueue(s, 10000); }
+BENCHMARK(BM_SquareGrid_PointerMoveOnTheQueue_100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SquareGrid_PointerMoveOnTheQueue_10000)->Unit(benchmark::kMicrosecond);
+
 void placeAndCommit(benchmark::State& state, Layout layout, int count) {
     figures();
     Canvas canvas(layout, count);

@@ -129,6 +129,21 @@ TEST_F(GroupSearch, CancellingGroupSearchesKeepsTheOtherCandidates) {
     }
 }
 
+TEST_F(GroupSearch, AHoveredGroupCandidateIsOutlinedWithItsTemplates) {
+    canvas->searchNeighbors({10, 10});
+    scheduler->runAll();
+    const auto candidates = canvas->borderEdges[1]->neighbors->candidates(Shapes::multi);
+    ASSERT_FALSE(candidates.empty());
+    canvas->showHover(candidates[0]);
+    EXPECT_EQ(canvas->selectedStrokeLayer->lineWidth(), 1);
+    EXPECT_FALSE(canvas->selectedStrokeLayer->path().isEmpty());
+    EXPECT_EQ(canvas->selectedLayer->path(), candidates[0]->figure().path().transformed(candidates[0]->transformation));
+    // A placed tile: no group outline.
+    canvas->showHover(canvas->shapes[0]);
+    EXPECT_EQ(canvas->selectedStrokeLayer->lineWidth(), 0);
+    EXPECT_TRUE(canvas->selectedStrokeLayer->path().isEmpty());
+}
+
 // The hover test among candidates that the test puts on the border edges.
 class Hover : public CanvasTest {
 protected:

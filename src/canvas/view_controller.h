@@ -1,0 +1,258 @@
+#pragma once
+
+// The canvas controller of one document window: the layer tree it draws the
+// tiling with, the view transform, the page rectangle, the border of the
+// tiling with the background neighbour search, the hover highlight, placing
+// tiles and the selected tile kinds. Plain C++: input arrives as the event
+// values of canvas_types.h and the window is reached through CanvasHost.
+// Everything here runs on the main thread.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas_types.h"
+#include "document/document_links.h"
+#include "platform/color.h"
+#include "platform/layer.h"
+#include "tiling/geometry.h"
+#include "tiling/modes.h"
+#include "tiling/multi_shape.h"
+#include "tiling/pattern.h"
+#include "tiling/shape.h"
+
+namespace tavrik {
+
+class Document;
+class UndoManager;
+
+// Every kind placed at least once since launch, in order of first placement.
+const std::vector<Shapes>& recentTools();
+void addRecentTool(Shapes kind);
+
+class ViewController : public DocumentCanvas, public std::enable_shared_from_this<ViewController> {
+public:
+    // `host` must outlive the controller; the scheduler defaults to the canvas's own queue.
+    static std::shared_ptr<ViewController> make(CanvasHost* host,
+                                                std::unique_ptr<NeighborScheduler> scheduler = makeQueueScheduler());
+    ~ViewController() override;
+    ViewController(const ViewController&) = delete;
+    ViewController& operator=(const ViewController&) = delete;
+
+    // --- The window side -------------------------------------------------
+    // Builds the layer tree (once).
+    void viewDidLoad();
+    // The view's backing layer: paint this tree, y up, in window coordinates.
+    const std::shared_ptr<Layer>& rootLayer() const { return rootLayer_; }
+    CanvasHost* host() const { return host_; }
+
+    // Events from the view. The view opens one undo group around each.
+    void mouseMoved(const MouseEvent& event, bool skipPageEdges = false);
+    void mouseDown(const MouseEvent& event);
+    void mouseDragged(const MouseEvent& event);
+    void mouseUp(const MouseEvent& event);
+    // Answers whether the key was used; other keys go to the next handler.
+    bool keyDown(const KeyEvent& event);
+    void scrollWheel(const ScrollEvent& event);
+    // The view's size changed: lay the canvas out again at once.
+    void viewDidResize();
+    // The window closes: stop the background search.
+    void windowWillClose();
+    // The tool action of the Tools menu and toolbar: a kind's raw value as tag.
+    void selectTool(long long tag, ModifierFlags modifiers);
+    // The tool strip's item for the identifier, or none.
+    std::shared_ptr<TouchBarItem> touchBarMakeItem(const std::string& identifier);
+    // Neighbour results have arrived: repeat the hover test where it last ran.
+    void neighborResultsArrived();
+
+    // --- The document side -----------------------------------------------
+    Document* document() const { return document_; }
+    // Takes the document and its undo manager (none detaches).
+    void setDocument(Document* document) override;
+    UndoManager* undoManager() const { return undoManager_; }
+    // Another manager than the document's, for a canvas without a document.
+    void setUndoManager(UndoManager* manager) { undoManager_ = manager; }
+    WindowControllerInterface* windowController() const { return windowController_; }
+
+    void syncFromDocument() override;
+    void setShapes(std::vector<std::shared_ptr<Shape>> tiles);
+
+    // Pushes of document settings.
+    std::vector<std::shared_ptr<Shape>>& tiles() override { return shapes; }
+    const Layer* tilesContainer() const override { return shapesLayer.get(); }
+    void shapeColorWillChange(const Color& to) override;
+    void shapeColorDidChange(const Color& from) override;
+    void setShapeColorValue(const Color& color) override;  // between the two announcements
+    Color shapeColorValue() const override { return shapeColor; }
+    Color fillColorValue() const override { return fillColor; }
+    void setFillColorValue(const Color& color) override { fillColor = color; }
+    Color fillColor2Value() const override { return fillColor2; }
+    void setFillColor2Value(const Color& color) override { fillColor2 = color; }
+    void updateStrokeColor(const Color& color) override;
+    void updateStrokeColor2(const Color& color) override;
+    void updateShadowColor(const Color& color) override;
+    void updateBorderColor(const Color& color) override;
+    void setBackgroundColor(const Color& color) override;
+    void setLineWidth(double width) override;   // then updateLineWidths
+    void setLineWidth2(double width) override;  // then updateLineWidths
+    void updateBorderWidth(double width) override;
+    void setPatternMode(PatternMode mode);       // then updatePatternLayers
+    void setShapeMode(ShapeMode mode) override;  // then shapeModeDidChange
+    void setScale(double scale);                 // the transform follows when it changed
+    void setRotation(double degrees);            // the transform and the snapped page follow when it changed
+    double scaleValue() const override { return scale; }
+    void setScaleValue(double value) override { scale = value; }
+    double rotationValue() const override { return rotation; }
+    void setRotationValue(double degrees) override { rotation = degrees; }
+    void updatePatternLayers();
+    void updateAnglePatterns() override;
+    void updateNeighborModels();
+    void updateCrossings();
+    void updateAngleCrossings();
+
+    // --- Layout ----------------------------------------------------------
+    void updateShapeLayerVisibility();
+    void shapeModeDidChange(ShapeMode from);
+    void updateMarkHighlight();
+    void setPageBounds(const Rect& bounds);
+    void setSnappedPageBounds(const Rect& bounds) override;  // runs updateExportSize with the old value
+    Rect snappedPageBoundsValue() const override { return snappedPageBounds; }
+    Rect manualPageBoundsValue() const override { return manualPageBounds; }
+    void updateExportSize(const Rect& previous);
+    void updatePageBoundsLayer();
+    Rect snapPageBounds(const Rect& bounds) const override;
+    void updateTransform(bool animated, double duration) override;
+    void updateContentLayout();
+    void updateBoundsLayer();
+    // Make the background image's rectangle match the bitmap's aspect, by
+    // height or by width, keeping its centre.
+    void fitImageHeight();
+    void fitImageWidth();
+    void updateCounts();
+    void renumberTiles();
+    double totalLineWidth() const;
+    // Figures for the count display.
+    int64_t selectedShapeCount() const override;
+    bool hasSelectedShapes() const override;
+    int64_t edgeCount() const override;
+    int64_t vertexCount() const override;
+    int64_t borderCount() const override { return int64_t(border.size()); }
+    void updateLineWidths();
+    // The canvas point of a window location (the tiles' container space).
+    Vertex canvasPoint(Point locationInWindow) const;
+
+    // --- Border, search, hover -------------------------------------------
+    void updateBorder();
+    void cancelNeighborOperations();
+    virtual void searchNeighbors(Vertex near);
+    void resetNeighborChecks(const std::vector<Shapes>& kinds);
+    bool overlapsBorder(const NeighborModel& candidate) const;
+    void hoverHitTest(Vertex at);
+    virtual void showHover(const std::shared_ptr<ShapeModel>& model);
+    void clearHover();
+    void updateHover(bool skipPageEdges);
+    void setDragAction(DragAction action);
+    // The arrow keys' verdict: a candidate fits when it does not overlap the
+    // tiling; a free candidate (no tile yet) always fits. Caches the verdict.
+    bool candidateFits(NeighborModel& candidate);
+
+    // --- Tools -----------------------------------------------------------
+    void selectTools(const std::vector<Shapes>& tools);
+    void addTools(const std::vector<Shapes>& tools);
+    void removeTools(const std::vector<Shapes>& tools);
+    std::vector<Shapes> selectedToolList() const;
+    void setMultiShape(std::shared_ptr<MultiShape> group);
+
+    // --- Placing ---------------------------------------------------------
+    void place(const std::shared_ptr<Shape>& tile);
+    void add(const std::shared_ptr<Shape>& tile);
+    void connectOverlapping(Shape& tile);
+    void applyDocumentStyle(Shape& tile);
+    void placeGroupTemplates(const std::shared_ptr<Edge>& placed, const std::shared_ptr<Edge>& templateEdge);
+    void commitAddedTiles();
+    // The undo of an addition: removes the tiles at the recorded indices.
+    void removeTiles(const std::vector<int64_t>& indices);
+    void deleteMovingTiles();
+    void registerRemovedTiles();
+    // The undo of a removal: the recorded tiles again, at their indices.
+    void restore(const std::vector<ShapeInfo>& records);
+    void reroot(Shape& tile);
+    void updateMarkLayer();
+
+    // --- State (names as the design gives them) --------------------------
+    std::set<Shapes> selectedTools{Shapes::decagon};
+    std::shared_ptr<MultiShape> multiShape;
+    std::array<int64_t, kShapesCount> counts{};  // by raw value; entry 0 unused, the group kind not counted
+
+    std::vector<std::shared_ptr<Shape>> shapes;
+    std::vector<std::shared_ptr<NeighborModel>> neighbors;  // free candidates of an empty canvas
+    std::vector<std::shared_ptr<Shape>> moving;
+    std::vector<std::shared_ptr<Shape>> added;
+    std::vector<ShapeInfo> removed;
+    std::vector<Line> border;
+    std::vector<std::shared_ptr<Edge>> borderEdges;
+
+    std::weak_ptr<ShapeModel> selectedShape;
+    Vertex selectedPoint;
+    Point point2;
+    bool dragged = false;
+    DragAction dragAction = DragAction::ignore;
+    bool marked = false;
+    bool markSelected = false;
+    Point locationInWindow;
+
+    std::shared_ptr<Layer> layer, shapesLayer, borderLayer, ballsLayer, patternLayer, patternLayer2, starPatternLayer,
+        starPatternLayer2, angleLayer, angleLayer2, moveLayer, moveShapesLayer, moveBorderLayer, moveBallsLayer,
+        movePatternLayer, movePatternLayer2, moveStarPatternLayer, moveStarPatternLayer2, moveAngleLayer,
+        moveAngleLayer2;
+    std::shared_ptr<ShapeLayer> selectedLayer, selectedStrokeLayer, rubberbandLayer, boundsLayer, crossingLayer,
+        starCrossingLayer, angleCrossingLayer, markLayer, hingeLayer;
+    std::shared_ptr<ShapeLayer> imageLayer;  // none until a background image is set
+    struct BitmapSize {
+        double pixelsWide = 0, pixelsHigh = 0;
+    };
+    std::optional<BitmapSize> bitmap;  // the decoded background image's size in pixels
+
+    Rect rubberband{{0, 0}, {0, 0}};
+    Rect pageBounds{{0, 0}, {0, 0}};
+    Rect manualPageBounds{{0, 0}, {0, 0}};
+    Rect snappedPageBounds{{0, 0}, {0, 0}};
+
+    double offsetX = 0;
+    double offsetY = 0;
+    double scaleFactor = 0.0025;
+    double scale = 20;
+    double rotation = 0;  // degrees
+    PatternMode patternMode = PatternMode::shape;
+    ShapeMode shapeMode = ShapeMode::polygon;
+    double lineWidth = 2;
+    double lineWidth2 = 0.5;
+    double borderWidth = 2;
+    Color fillColor{0, 2.f / 3, 2.f / 3, 1};
+    Color fillColor2{0, 2.f / 3, 2.f / 3, 0};
+    Color shapeColor{1, 1, 1, 0.9f};
+    Color backgroundColor{0.1f, 0.3f, 0.8f, 0};
+
+    // One angle pattern per catalogue kind at its case index, made on first use.
+    std::vector<std::shared_ptr<Pattern>>& anglePatterns();
+
+protected:
+    ViewController(CanvasHost* host, std::unique_ptr<NeighborScheduler> scheduler);
+
+private:
+    struct Impl;
+    CanvasHost* host_;
+    std::unique_ptr<NeighborScheduler> scheduler_;
+    Document* document_ = nullptr;
+    UndoManager* undoManager_ = nullptr;
+    WindowControllerInterface* windowController_ = nullptr;
+    std::shared_ptr<Layer> rootLayer_;
+    bool loaded_ = false;
+    std::optional<std::vector<std::shared_ptr<Pattern>>> anglePatterns_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tavrik

@@ -598,7 +598,7 @@ void ViewController::updateAnglePatterns() {
 void ViewController::updateNeighborModels() {
     neighbors.clear();
     for (Shapes kind : selectedToolList()) {
-        std::shared_ptr<Figure> figure;
+        std::shared_ptr<const Figure> figure;
         if (kind == Shapes::multi) {
             // Without a copied group there is nothing to offer for the group kind.
             if (!multiShape) continue;

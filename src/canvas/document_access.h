@@ -1,0 +1,51 @@
+#pragma once
+
+// What the canvas reads from and writes to its document, in one place, so
+// that the rest of the canvas does not depend on the document class.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/tavrik.h"
+#include "platform/color.h"
+#include "platform/geometry.h"
+
+namespace tavrik {
+
+class Document;
+class UndoManager;
+class ViewController;
+
+namespace canvas_document {
+
+// The document's colours for new tiles, kept apart from its stored settings.
+struct NewTileColors {
+    Color shapeColor{1, 1, 1, 0.9f};
+    Color fillColor{0, 2.f / 3, 2.f / 3, 1};
+    Color fillColor2{0, 2.f / 3, 2.f / 3, 0};
+};
+
+DocumentSettings settings(const Document& document);
+NewTileColors newTileColors(const Document& document);
+Rect pageBounds(const Document& document);
+double exportScale(const Document& document);
+void setExportSize(Document& document, int64_t width, int64_t height);
+void setViewController(Document& document, ViewController* canvas);
+// The tiles read from a file, handed over once; the document's list is emptied.
+std::vector<std::shared_ptr<Shape>> takeModel(Document& document);
+void setRotation(Document& document, double degrees);
+void shapeColorWillChange(Document& document);
+void shapeColorDidChange(Document& document);
+
+// Undo through the manager, when there is one. The action name is set only
+// when the manager is not undoing.
+bool isUndoing(const UndoManager* manager);
+void registerUndo(UndoManager* manager, const std::string& actionName, std::function<void()> handler);
+void disableUndoRegistration(UndoManager* manager);
+void enableUndoRegistration(UndoManager* manager);
+
+}  // namespace canvas_document
+}  // namespace tavrik

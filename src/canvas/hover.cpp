@@ -1,0 +1,389 @@
+// The border of the tiling, the background neighbour search near the
+// pointer, the hover test with its cached overlap verdicts, the handles of
+// the page and the image, and the selected tile kinds.
+
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/document_access.h"
+#include "canvas/view_controller.h"
+#include "canvas/view_controller_impl.h"
+#include "tiling/catalogue.h"
+#include "tiling/operations.h"
+
+namespace tavrik {
+
+namespace {
+
+constexpr double kEpsilon = 1.0 / 512;
+
+double roundToGrid(double v) { return std::round(v * 1024) / 1024; }
+
+Vertex apply(const AffineTransform& t, Vertex v) {
+    const Point p = t.apply({v.x, v.y});
+    return {p.x, p.y};
+}
+
+// Even-odd, ray in +x, over an unordered set of segments.
+bool insideLines(const std::vector<Line>& lines, Vertex p) {
+    bool inside = false;
+    for (const Line& l : lines) {
+        const Vertex& a = l.vertex0;
+        const Vertex& b = l.vertex1;
+        if ((a.y > p.y) != (b.y > p.y)) {
+            const double x = (p.y - a.y) * (b.x - a.x) / (b.y - a.y) + a.x;
+            if (x > p.x) inside = !inside;
+        }
+    }
+    return inside;
+}
+
+bool same(Vertex a, Vertex b) { return std::hypot(a.x - b.x, a.y - b.y) < kEpsilon; }
+
+// Whether the side s→e properly crosses the line a→d (both ends strictly on
+// opposite sides of each other's line, with the tolerance).
+bool properlyCrosses(Vertex s, Vertex e, Vertex a, Vertex d) {
+    if (std::hypot(e.x - s.x, e.y - s.y) <= kEpsilon) return false;
+    if (same(a, s) || same(a, e)) return false;
+    const Orientation oa = orientation(s, e, a);
+    if (oa == Orientation::colinear) return false;
+    if (same(d, s) || same(d, e)) return false;
+    const Orientation od = orientation(s, e, d);
+    if (od == Orientation::colinear || od == oa) return false;
+    if (same(a, d)) return false;
+    const Orientation os = orientation(a, d, s);
+    if (os == Orientation::colinear) return false;
+    const Orientation oe = orientation(a, d, e);
+    return oe != Orientation::colinear && oe != os;
+}
+
+bool strictlyInsideBox(const Line& box, Vertex p) {
+    return box.vertex0.x < p.x && p.x < box.vertex1.x && box.vertex0.y < p.y && p.y < box.vertex1.y;
+}
+
+double squared(Vertex a, Vertex b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Border and search
+
+void ViewController::updateBorder() {
+    impl_->cancelAll(*this);
+    border.clear();
+    borderEdges.clear();
+    for (const auto& tile : shapes) {
+        const auto& t = tile->transformation;
+        for (const auto& edge : tile->edges()) {
+            if (!edge->join.expired()) continue;
+            const auto next = edge->next.lock();
+            const Vertex p = apply(t, edge->vertex);
+            const Vertex q = apply(t, next ? next->vertex : edge->vertex);
+            border.push_back({{roundToGrid(p.x), roundToGrid(p.y)}, {roundToGrid(q.x), roundToGrid(q.y)}});
+            borderEdges.push_back(edge);
+        }
+    }
+    updateCrossings();
+    searchNeighbors(selectedPoint);
+}
+
+void ViewController::cancelNeighborOperations() {
+    scheduler_->cancelOperations(
+        [](const Operation& op) { return dynamic_cast<const EdgeMultiNeighborsOperation*>(&op) != nullptr; });
+    impl_->groupOperations.clear();
+    for (const auto& edge : borderEdges) edge->neighbors->remove(Shapes::multi);
+}
+
+void ViewController::searchNeighbors(Vertex near) {
+    const auto tools = selectedToolList();
+    const bool hasMulti = std::find(tools.begin(), tools.end(), Shapes::multi) != tools.end();
+    const bool group = hasMulti && multiShape != nullptr;
+    const bool catalogue = group ? tools.size() > 1 : !tools.empty();
+    if (!group && !catalogue) return;
+    bool queued = false;
+    for (const auto& edge : borderEdges) {
+        const auto tile = edge->shape.lock();
+        if (!tile) continue;
+        const Vertex v = apply(tile->transformation, edge->vertex);
+        if (!(squared(v, near) < 100.0 * 100.0)) continue;
+        if (catalogue) {
+            scheduler_->addOperation(EdgeNeighborsOperation::make(edge, tools));
+            queued = true;
+        }
+        if (group && !edge->neighbors->has(Shapes::multi)) {
+            edge->neighbors->preset(Shapes::multi);
+            auto op = EdgeMultiNeighborsOperation::make(edge, *multiShape);
+            impl_->groupOperations[edge.get()] = {edge, op};
+            scheduler_->addOperation(op);
+            queued = true;
+        }
+    }
+    (void)queued;
+}
+
+void ViewController::resetNeighborChecks(const std::vector<Shapes>& kinds) {
+    for (const auto& edge : borderEdges) {
+        if (edge->neighbors->empty()) continue;
+        for (Shapes kind : kinds)
+            for (const auto& c : edge->neighbors->candidates(kind)) c->checked = Checked::unknown;
+    }
+}
+
+bool ViewController::overlapsBorder(const NeighborModel& candidate) const {
+    const auto& inset = candidate.figure().points();
+    const size_t n = inset.size();
+    if (n == 0) return false;
+    std::vector<Vertex> p(n);
+    for (size_t i = 0; i < n; ++i) p[i] = apply(candidate.transformation, inset[i]);
+    for (size_t i = 0; i < n; ++i) {
+        if (insideLines(border, p[i])) return true;
+        const Vertex& s = p[(i + n - 1) % n];
+        for (const Line& l : border)
+            if (properlyCrosses(s, p[i], l.vertex0, l.vertex1)) return true;
+    }
+    return false;
+}
+
+bool ViewController::candidateFits(NeighborModel& candidate) {
+    // A free candidate has nothing to overlap: it is what an empty canvas offers.
+    if (candidate.parent.expired() && shapes.empty()) return true;
+    if (candidate.checked == Checked::unknown)
+        candidate.checked = overlapsBorder(candidate) ? Checked::overlapping : Checked::ok;
+    return candidate.checked == Checked::ok;
+}
+
+// ---------------------------------------------------------------------------
+// Hover
+
+void ViewController::hoverHitTest(Vertex at) {
+    searchNeighbors(at);
+    impl_->pick(*this, at);
+}
+
+void ViewController::Impl::pick(ViewController& c, Vertex P) {
+    std::shared_ptr<ShapeModel> best;
+    if (c.shapes.empty() && c.neighbors.size() == 1) {
+        best = c.neighbors.front();
+    } else {
+        std::shared_ptr<NeighborModel> found;
+        double d = 0;
+        const auto tools = c.selectedToolList();
+        for (const auto& edge : c.borderEdges) {
+            if (edge->neighbors->empty()) continue;
+            for (Shapes kind : tools) {
+                for (const auto& cand : edge->neighbors->candidates(kind)) {
+                    if (cand == found || cand->checked == Checked::overlapping) continue;
+                    if (found) {
+                        const Vertex m = cand->center();
+                        const double dx2 = (P.x - m.x) * (P.x - m.x);
+                        if (!(dx2 < d)) continue;
+                        if (!(dx2 + (P.y - m.y) * (P.y - m.y) < d)) continue;
+                    }
+                    if (!strictlyInsideBox(cand->bounds(), P)) continue;
+                    if (!insideLines(cand->border(), P)) continue;
+                    if (cand->checked == Checked::unknown) {
+                        if (c.overlapsBorder(*cand)) {
+                            cand->checked = Checked::overlapping;
+                            continue;
+                        }
+                        cand->checked = Checked::ok;
+                    }
+                    found = cand;
+                    d = squared(P, cand->center());
+                }
+            }
+        }
+        best = found;
+        if (!best && c.shapes.empty()) {
+            double nearest = 0;
+            for (const auto& cand : c.neighbors) {
+                if (!c.selectedTools.count(cand->figure().tool)) continue;
+                const double dd = squared(P, cand->center());
+                if (!best || dd < nearest) best = cand, nearest = dd;
+            }
+        }
+        if (!best) {
+            for (const auto& tile : c.shapes) {
+                if (strictlyInsideBox(tile->bounds(), P) && insideLines(tile->border(), P)) {
+                    best = tile;
+                    break;
+                }
+            }
+        }
+        if (!best) {
+            c.clearHover();
+            return;
+        }
+    }
+    c.showHover(best);
+    c.selectedPoint = P;
+}
+
+void ViewController::showHover(const std::shared_ptr<ShapeModel>& model) {
+    if (!model || selectedShape.lock() == model) return;
+    selectedShape = model;
+    updateHover(false);
+    selectedLayer->setPath(model->figure().path().transformed(model->transformation));
+    selectedLayer->setHidden(false);
+    const bool candidate = dynamic_cast<const NeighborModel*>(model.get()) != nullptr;
+    selectedLayer->setFillColor(candidate ? Color{0, 0, 0.75f, 1} : Color{0.1f, 0.1f, 0.1f, 1});
+    if (model->figure().tool == Shapes::multi && multiShape) {
+        PathBuilder b;
+        const Vertex m = multiShape->selected()->center();
+        b.addEllipse(Rect{{m.x - 0.5, m.y - 0.5}, {1, 1}});
+        for (const auto& t : multiShape->templates())
+            if (t->index == 1) b.addPath(t->layer()->path());
+        const Path group = b.build().transformed(AffineTransform::scaling(0.05, 0.05));
+        selectedStrokeLayer->setPath(group.transformed(model->transformation));
+        selectedStrokeLayer->setLineWidth(1);
+    } else {
+        selectedStrokeLayer->setLineWidth(0);
+        selectedStrokeLayer->setPath(Path());
+    }
+}
+
+void ViewController::clearHover() {
+    if (selectedLayer->hidden()) return;
+    selectedShape.reset();
+    selectedLayer->setHidden(true);
+    selectedLayer->setPath(Path());
+    updateHover(false);
+}
+
+void ViewController::setDragAction(DragAction action) {
+    if (action == dragAction) return;
+    dragAction = action;
+    if (host_) host_->invalidateCursorRects();
+}
+
+void ViewController::updateHover(bool skipPageEdges) {
+    if (dragged) return;
+    const auto handleAction = [](const Rect& r, Point q) {
+        const auto near = [](double a, double b) { return std::abs(a - b) < 10; };
+        if (near(q.x, r.minX())) {
+            if (near(q.y, r.minY())) return DragAction::bottomLeftBounds;
+            if (near(q.y, r.maxY())) return DragAction::topLeftBounds;
+            return DragAction::leftBounds;
+        }
+        if (near(q.x, r.maxX())) {
+            if (near(q.y, r.minY())) return DragAction::bottomRightBounds;
+            if (near(q.y, r.maxY())) return DragAction::topRightBounds;
+            return DragAction::rightBounds;
+        }
+        if (near(q.y, r.minY())) return DragAction::bottomBounds;
+        if (near(q.y, r.maxY())) return DragAction::topBounds;
+        if (r.minX() < q.x && q.x < r.maxX() && r.minY() < q.y && q.y < r.maxY()) return DragAction::move;
+        return DragAction::ignore;
+    };
+    const auto local = [&](const Layer& l) {
+        const auto t = l.toSuperlayer();
+        return t.isInvertible() ? t.inverted().apply(locationInWindow) : locationInWindow;
+    };
+    if (!skipPageEdges && !boundsLayer->hidden()) {
+        point2 = local(*boundsLayer);
+        setDragAction(handleAction(snappedPageBounds, point2));
+    } else if (imageLayer && !imageLayer->path().isEmpty()) {
+        point2 = local(*imageLayer);
+        setDragAction(handleAction(imageLayer->bounds(), point2));
+    } else if (windowController_ && windowController_->isColorWellActive()) {
+        const auto hovered = selectedShape.lock();
+        const auto tile = std::dynamic_pointer_cast<Shape>(hovered);
+        const bool paint = !hovered || (tile && !tile->marked);
+        setDragAction(paint ? DragAction::color : DragAction::ignore);
+    } else {
+        setDragAction(DragAction::ignore);
+    }
+}
+
+void ViewController::neighborResultsArrived() {
+    // Show what arrived where the pointer last was, without queueing again.
+    if (dragged || shapes.empty()) return;
+    if (!boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty())) return;
+    impl_->pick(*this, canvasPoint(locationInWindow));
+    if (host_) host_->requestRedraw();
+}
+
+// ---------------------------------------------------------------------------
+// Tools
+
+std::vector<Shapes> ViewController::selectedToolList() const {
+    return std::vector<Shapes>(selectedTools.begin(), selectedTools.end());
+}
+
+void ViewController::selectTools(const std::vector<Shapes>& tools) {
+    if (undoManager_) {
+        const auto old = selectedToolList();
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        canvas_document::registerUndo(undoManager_, "Select Tools", [weak, old] {
+            if (auto c = weak.lock()) c->selectTools(old);
+        });
+    }
+    selectedTools = std::set<Shapes>(tools.begin(), tools.end());
+    if (windowController_) windowController_->setSelectedTools(tools);
+    if (shapes.empty()) updateNeighborModels();
+    resetNeighborChecks(tools);
+    hoverHitTest(selectedPoint);
+}
+
+void ViewController::addTools(const std::vector<Shapes>& tools) {
+    if (undoManager_) {
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        canvas_document::registerUndo(undoManager_, "Add Tools", [weak, tools] {
+            if (auto c = weak.lock()) c->removeTools(tools);
+        });
+    }
+    selectedTools.insert(tools.begin(), tools.end());
+    if (windowController_) windowController_->setSelectedTools(selectedToolList());
+    if (shapes.empty()) updateNeighborModels();
+    resetNeighborChecks(tools);
+    hoverHitTest(selectedPoint);
+}
+
+void ViewController::removeTools(const std::vector<Shapes>& tools) {
+    if (undoManager_) {
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        canvas_document::registerUndo(undoManager_, "Remove Tools", [weak, tools] {
+            if (auto c = weak.lock()) c->addTools(tools);
+        });
+    }
+    for (Shapes kind : tools) selectedTools.erase(kind);
+    if (windowController_) windowController_->setSelectedTools(selectedToolList());
+    if (shapes.empty()) updateNeighborModels();
+    hoverHitTest(selectedPoint);
+}
+
+void ViewController::selectTool(long long tag, ModifierFlags modifiers) {
+    const auto kind = shapes::fromRawValue(tag);
+    if (!kind) return;
+    if (modifiers & modifier::shift) {
+        if (!selectedTools.count(*kind)) addTools({*kind});
+    } else if (!(selectedTools.size() == 1 && selectedTools.count(*kind))) {
+        selectTools({*kind});
+    }
+    if (host_) host_->requestRedraw();
+}
+
+void ViewController::setMultiShape(std::shared_ptr<MultiShape> group) {
+    const bool changed = group != multiShape;
+    multiShape = std::move(group);
+    if (changed) cancelNeighborOperations();
+}
+
+std::shared_ptr<TouchBarItem> ViewController::touchBarMakeItem(const std::string& identifier) {
+    if (identifier != TouchBarItem::identifier()) return nullptr;
+    auto item = std::make_shared<TouchBarItem>();
+    item->itemIdentifier = identifier;
+    item->customizationLabel = "Tools";
+    item->delegate = weak_from_this();
+    if (windowController_) windowController_->setTouchBarItem(item);
+    return item;
+}
+
+void ViewController::updateMarkLayer() {
+    PathBuilder b;
+    for (const auto& tile : shapes)
+        if (tile->marked) b.addPath(tile->layer()->path());
+    markLayer->setPath(b.build());
+}
+
+}  // namespace tavrik

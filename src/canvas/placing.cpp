@@ -1,0 +1,402 @@
+// Placing candidates as tiles (one tile or a pasted group), committing them
+// as one undo step, taking them away again for undo, and the input events.
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "canvas/document_access.h"
+#include "canvas/view_controller.h"
+#include "canvas/view_controller_impl.h"
+#include "platform/check.h"
+#include "tiling/catalogue.h"
+
+namespace tavrik {
+
+namespace {
+
+bool boxesOverlap(const Line& a, const Line& b) {
+    // Written so that a not-a-number coordinate gives no overlap.
+    return b.vertex1.x >= a.vertex0.x && a.vertex1.x >= b.vertex0.x && b.vertex1.y >= a.vertex0.y &&
+           a.vertex1.y >= b.vertex0.y;
+}
+
+}  // namespace
+
+void ViewController::Impl::cancelAll(ViewController& c) {
+    // Group operations that have not run to the end leave an entry that would
+    // never be searched again: drop those entries.
+    for (auto& [key, entry] : groupOperations) {
+        auto edge = entry.first.lock();
+        auto op = entry.second.lock();
+        if (edge && op && !op->isFinished()) edge->neighbors->remove(Shapes::multi);
+    }
+    groupOperations.clear();
+    c.scheduler_->cancelAllOperations();
+}
+
+// ---------------------------------------------------------------------------
+// Placing
+
+void ViewController::place(const std::shared_ptr<Shape>& tile) {
+    TAVRIK_CHECK(tile != nullptr, "no tile to place");
+    impl_->cancelAll(*this);
+    if (tile->figure().tool != Shapes::multi) {
+        add(tile);
+        if (tile->marked) updateMarkLayer();
+        return;
+    }
+    // A group candidate stands for new tiles made from the group's templates.
+    const auto group = multiShape;
+    if (group && tile->edgeOffset >= 0 && size_t(tile->edgeOffset) < group->border().size()) {
+        const auto& T = group->border()[size_t(tile->edgeOffset)];
+        const auto S = T->shape.lock();
+        TAVRIK_CHECK(S != nullptr, "a copied group's template is gone");
+        auto N = shapes::makeShape(S->figure().tool);
+        N->customShapesColors = true;
+        N->setShapeColor(S->shapeColor());
+        N->setFillColor(S->fillColor());
+        N->setFillColor2(S->fillColor2());
+        N->parent = tile->parent;
+        N->edgeOffset = T->index();
+        const auto& A = N->edges()[size_t(N->edgeOffset)];
+        if (auto P = N->parent.lock())
+            P->edge = A;
+        else
+            N->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
+        N->copyGroupJoins(*S);
+        N->updateTransformation();
+        N->updateLayer();
+        add(N);
+        placeGroupTemplates(A, T);
+    }
+    if (tile->marked) updateMarkLayer();
+}
+
+void ViewController::add(const std::shared_ptr<Shape>& tile) {
+    Shape& X = *tile;
+    X.updateBallsLayer(shapeMode);
+    X.index = int64_t(shapes.size());
+    shapes.push_back(tile);
+    if (auto P = X.parent.lock()) P->edge = X.edges()[size_t(X.edgeOffset)];
+    clearHover();
+    connectOverlapping(X);
+    applyDocumentStyle(X);
+    if (!X.customShapesColors) {
+        X.marked = marked;
+        X.setShapeColor(shapeColor);
+        X.setFillColor(fillColor);
+        X.setFillColor2(fillColor2);
+    }
+    shapesLayer->addSublayer(X.layer());
+    borderLayer->addSublayer(X.borderLayer());
+    ballsLayer->addSublayer(X.ballsLayer());
+    auto& patterns = anglePatterns();
+    const auto k = size_t(shapes::index(X.figure().tool));
+    const double outer = totalLineWidth();
+    X.updatePatternLayers(outer, lineWidth);
+    X.updateStarPatternLayers(outer, lineWidth);
+    if (k < patterns.size()) X.updateAngleLayers(*patterns[k], outer, lineWidth);
+    patternLayer->addSublayer(X.patternLayer3());
+    patternLayer->addSublayer(X.patternLayer());
+    patternLayer2->addSublayer(X.patternLayer2());
+    starPatternLayer->addSublayer(X.starPatternLayer3());
+    starPatternLayer->addSublayer(X.starPatternLayer());
+    starPatternLayer2->addSublayer(X.starPatternLayer2());
+    angleLayer->addSublayer(X.angleLayer3());
+    angleLayer->addSublayer(X.angleLayer());
+    angleLayer2->addSublayer(X.angleLayer2());
+    added.push_back(tile);
+    updateCrossings();
+    addRecentTool(X.figure().tool);
+}
+
+void ViewController::connectOverlapping(Shape& tile) {
+    const Line box = tile.bounds();
+    for (const auto& other : shapes)
+        if (boxesOverlap(box, other->bounds())) tile.joinEdges(*other);
+}
+
+void ViewController::applyDocumentStyle(Shape& tile) {
+    tile.borderWidth = borderWidth;
+    tile.updateBorderWidth();
+    if (document_) {
+        const auto s = canvas_document::settings(*document_);
+        tile.setStrokeColor(s.strokeColor);
+        tile.setStrokeColor2(s.strokeColor2);
+        tile.borderColor = s.borderColor;
+        tile.updateBorderColor();
+        const double total = pattern_mode::doubleLines(s.patternMode) ? s.lineWidth + 2 * s.lineWidth2 : s.lineWidth;
+        for (auto& l : {tile.patternLayer(), tile.starPatternLayer(), tile.angleLayer()}) l->setLineWidth(total);
+        for (auto& l : {tile.patternLayer2(), tile.starPatternLayer2(), tile.angleLayer2()}) l->setLineWidth(s.lineWidth);
+    }
+}
+
+void ViewController::placeGroupTemplates(const std::shared_ptr<Edge>& placed, const std::shared_ptr<Edge>& templateEdge) {
+    std::deque<std::pair<std::shared_ptr<Edge>, std::shared_ptr<Edge>>> work{{placed, templateEdge}};
+    while (!work.empty()) {
+        const auto [r, s] = work.front();
+        work.pop_front();
+        auto pe = r->next.lock();
+        auto te = s->next.lock();
+        while (pe && te && pe != r) {
+            if (auto c = te->edge.lock()) {
+                const auto C = c->shape.lock();
+                TAVRIK_CHECK(C != nullptr, "a copied group's template is gone");
+                auto M = shapes::makeShape(C->figure().tool);
+                M->customShapesColors = true;
+                M->setShapeColor(C->shapeColor());
+                M->setFillColor(C->fillColor());
+                M->setFillColor2(C->fillColor2());
+                M->parent = pe;
+                M->edgeOffset = c->index();
+                const auto u = M->edges()[size_t(M->edgeOffset)];
+                pe->edge = u;
+                M->copyGroupJoins(*C);
+                M->updateTransformation();
+                M->updateLayer();
+                add(M);
+                work.emplace_back(u, c);
+            }
+            pe = pe->next.lock();
+            te = te->next.lock();
+        }
+    }
+}
+
+void ViewController::commitAddedTiles() {
+    resetNeighborChecks(selectedToolList());
+    updateBorder();
+    if (!added.empty()) {
+        // A placement that made no tile is no step to undo.
+        std::vector<int64_t> indices;
+        for (const auto& tile : added) indices.push_back(tile->index);
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        canvas_document::registerUndo(undoManager_, indices.size() < 2 ? "Add Tile" : "Add Tiles", [weak, indices] {
+            if (auto c = weak.lock()) c->removeTiles(indices);
+        });
+    }
+    added.clear();
+    updateCounts();
+    updateTransform(true, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Taking tiles away and bringing them back (what undo of a placement needs)
+
+void ViewController::removeTiles(const std::vector<int64_t>& indices) {
+    for (int64_t i : indices)
+        if (i < 0 || size_t(i) >= shapes.size()) return;
+    moving.clear();
+    for (auto it = indices.rbegin(); it != indices.rend(); ++it) moving.push_back(shapes[size_t(*it)]);
+    for (const auto& tile : moving) {
+        if (tile->parent.expired()) {
+            reroot(*tile);
+            break;
+        }
+    }
+    deleteMovingTiles();
+    updateHover(false);
+}
+
+void ViewController::Impl::removeShape(ViewController& c, const std::shared_ptr<Shape>& tile) {
+    if (tile->index < 0 || size_t(tile->index) >= c.shapes.size() || c.shapes[size_t(tile->index)] != tile) return;
+    if (tile->layer()->superlayer() == c.shapesLayer.get()) {
+        for (const auto& edge : tile->edges()) {
+            auto childEdge = edge->edge.lock();
+            if (!childEdge) continue;
+            if (auto child = childEdge->shape.lock(); child && child != tile) removeShape(c, child);
+        }
+    }
+    if (tile->parent.expired()) c.reroot(*tile);
+    c.removed.push_back(ShapeInfo::of(*tile));
+    c.shapes.erase(c.shapes.begin() + tile->index);
+    if (auto P = tile->parent.lock()) P->edge.reset();
+    tile->removeLayers();
+    c.renumberTiles();
+}
+
+void ViewController::deleteMovingTiles() {
+    for (const auto& tile : moving) impl_->removeShape(*this, tile);
+    registerRemovedTiles();
+    moving.clear();
+    renumberTiles();
+    updateBorder();
+    resetNeighborChecks(selectedToolList());
+    if (shapes.empty()) updateNeighborModels();
+    updateCounts();
+    clearHover();
+    if (!host_ || !(host_->modifierFlags() & modifier::control)) updateTransform(true, 1);
+}
+
+void ViewController::registerRemovedTiles() {
+    if (removed.empty()) return;
+    const auto records = removed;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    canvas_document::registerUndo(undoManager_, records.size() < 2 ? "Remove Tile" : "Remove Tiles", [weak, records] {
+        if (auto c = weak.lock()) c->restore(records);
+    });
+    removed.clear();
+    updateMarkLayer();
+}
+
+void ViewController::restore(const std::vector<ShapeInfo>& records) {
+    impl_->cancelAll(*this);
+    std::vector<int64_t> indices;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const ShapeInfo& info = *it;
+        const auto kind = shapes::fromRawValue(info.tag);
+        if (!kind || *kind == Shapes::multi) continue;
+        auto tile = shapes::makeShape(*kind);
+        const auto& edges = tile->edges();
+        if (info.edgeOffset < 0 || size_t(info.edgeOffset) >= edges.size()) continue;
+        tile->edgeOffset = info.edgeOffset;
+        bool glued = false;
+        if (info.hadParent && info.parentShapeIndex >= 0 && size_t(info.parentShapeIndex) < shapes.size()) {
+            const auto& parentEdges = shapes[size_t(info.parentShapeIndex)]->edges();
+            if (info.parentEdgeIndex >= 0 && size_t(info.parentEdgeIndex) < parentEdges.size()) {
+                const auto& P = parentEdges[size_t(info.parentEdgeIndex)];
+                tile->parent = P;
+                P->edge = edges[size_t(info.edgeOffset)];
+                tile->updateTransformation();
+                glued = true;
+            }
+        }
+        if (!glued) tile->transformation = info.transformation;
+        for (size_t i = 0; i < edges.size() && i < info.groupJoins.size(); ++i) edges[i]->groupJoin = info.groupJoins[i];
+        tile->updateLayer();
+        add(tile);
+        tile->marked = info.marked;
+        tile->setFillColor(info.fillColor);
+        tile->setFillColor2(info.fillColor2);
+        tile->setShapeColor(info.shapeColor);
+        const size_t at = std::min(size_t(std::max(info.index, 0)), shapes.size() - 1);
+        shapes.pop_back();
+        shapes.insert(shapes.begin() + int64_t(at), tile);
+        renumberTiles();
+        indices.push_back(int64_t(at));
+    }
+    added.clear();
+    if (!indices.empty()) {
+        // Taking them away again is the redo of a removal, or the undo of a redone placement.
+        std::sort(indices.begin(), indices.end());
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        canvas_document::registerUndo(undoManager_, indices.size() < 2 ? "Add Tile" : "Add Tiles", [weak, indices] {
+            if (auto c = weak.lock()) c->removeTiles(indices);
+        });
+    }
+    resetNeighborChecks(selectedToolList());
+    updateBorder();
+    updateCounts();
+    updateMarkLayer();
+    updateTransform(true, 1);
+}
+
+void ViewController::reroot(Shape& tile) {
+    if (!tile.parent.expired()) return;
+    for (const auto& edge : tile.edges()) {
+        auto childEdge = edge->edge.lock();
+        if (!childEdge) continue;
+        auto child = childEdge->shape.lock();
+        if (!child) continue;
+        if (!moving.empty() && std::find(moving.begin(), moving.end(), child) != moving.end()) continue;
+        child->parent.reset();
+        edge->edge.reset();
+        tile.parent = childEdge;
+        tile.edgeOffset = edge->index();
+        childEdge->edge = edge;
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
+    updateTransform(false, 1);
+    const WindowId own = host_ ? host_->windowId() : 0;
+    if (event.window == own) {
+        locationInWindow = event.locationInWindow;
+        updateHover(skipPageEdges);
+    }
+    if (!boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty())) {
+        clearHover();
+    } else {
+        const Vertex p = canvasPoint(locationInWindow);
+        hoverHitTest(p);
+        const bool inside = markLayer->path().contains({p.x, p.y}, FillRule::nonZero);
+        if (inside != markSelected) {
+            markSelected = inside;
+            updateMarkHighlight();
+        }
+    }
+    if (host_) host_->requestRedraw();
+}
+
+void ViewController::mouseDown(const MouseEvent& event) {
+    const auto hovered = selectedShape.lock();
+    if (auto candidate = std::dynamic_pointer_cast<NeighborModel>(hovered)) {
+        place(Shape::fromModel(candidate));
+        commitAddedTiles();
+    } else if (std::dynamic_pointer_cast<Shape>(hovered)) {
+        selectedPoint = canvasPoint(event.locationInWindow);
+    }
+    if (host_) host_->requestRedraw();
+}
+
+void ViewController::mouseDragged(const MouseEvent& /*event*/) { dragged = true; }
+
+void ViewController::mouseUp(const MouseEvent& /*event*/) {
+    dragged = false;
+    updateHover(false);
+}
+
+bool ViewController::keyDown(const KeyEvent& event) {
+    if (event.characters.empty()) return false;
+    const char32_t k = event.characters.front();
+    if (k == key::carriageReturn || k == key::enter) {
+        if (auto candidate = std::dynamic_pointer_cast<NeighborModel>(selectedShape.lock())) {
+            place(Shape::fromModel(candidate));
+            commitAddedTiles();
+            if (host_) host_->requestRedraw();
+        }
+        return true;
+    }
+    if (k == key::escape) {
+        if (!selectedShape.expired()) {
+            clearHover();
+            updateHover(false);
+            if (host_) host_->requestRedraw();
+        }
+        return true;
+    }
+    return false;
+}
+
+void ViewController::scrollWheel(const ScrollEvent& event) {
+    if (event.deltaY == 0 || !std::isfinite(event.deltaY)) return;
+    if (event.modifiers & modifier::option) {
+        const double next = std::fmod(rotation + (event.deltaY > 0 ? -3 : 3), 360);
+        if (document_)
+            canvas_document::setRotation(*document_, next);
+        else
+            setRotation(next);
+    } else {
+        // The scale stays at 1 or more: at 0 the view collapses, below it mirrors.
+        const double next = std::max(1.0, scale + (event.deltaY > 0 ? -1 : 1));
+        if (next != scale) {
+            scale = next;
+            updateTransform(false, 1);
+        }
+    }
+    if (host_) host_->requestRedraw();
+}
+
+void ViewController::viewDidResize() {
+    updateTransform(false, 1);
+    if (host_) host_->requestRedraw();
+}
+
+void ViewController::windowWillClose() { impl_->cancelAll(*this); }
+
+}  // namespace tavrik

@@ -1,0 +1,630 @@
+#include "canvas/view_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "canvas/document_access.h"
+#include "canvas/view_controller_impl.h"
+#include "platform/check.h"
+#include "tiling/catalogue.h"
+#include "tiling/crossing_marks.h"
+#include "tiling/edge_linking.h"
+
+namespace tavrik {
+
+namespace {
+
+// The desktop's selection highlight, standing in for the selected-menu-item colour.
+constexpr Color kSelectionColor{0.188f, 0.451f, 0.878f, 1};
+
+bool finite(const Rect& r) {
+    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+           std::isfinite(r.size.height);
+}
+
+// A window rectangle the layout can divide by.
+bool usable(const Rect& r) { return finite(r) && r.size.width > 0 && r.size.height > 0; }
+
+// ⌈v⌉ as an integer, or nothing when v is not a size an integer can hold.
+std::optional<int64_t> ceilingSize(double v) {
+    if (!std::isfinite(v) || v < 0 || v > 1e15) return std::nullopt;
+    return int64_t(std::ceil(v));
+}
+
+}  // namespace
+
+const std::vector<Shapes>& recentTools() { return canvas_detail::recentToolList(); }
+
+void addRecentTool(Shapes kind) {
+    auto& list = canvas_detail::recentToolList();
+    if (std::find(list.begin(), list.end(), kind) == list.end()) list.push_back(kind);
+}
+
+namespace canvas_detail {
+std::vector<Shapes>& recentToolList() {
+    static auto* list = new std::vector<Shapes>();  // process-wide, never freed
+    return *list;
+}
+}  // namespace canvas_detail
+
+std::shared_ptr<ViewController> ViewController::make(CanvasHost* host, std::unique_ptr<NeighborScheduler> scheduler) {
+    std::shared_ptr<ViewController> controller(new ViewController(host, std::move(scheduler)));
+    std::weak_ptr<ViewController> weak = controller;
+    controller->scheduler_->setResultsReady([weak] {
+        if (auto c = weak.lock()) c->neighborResultsArrived();
+    });
+    return controller;
+}
+
+ViewController::ViewController(CanvasHost* host, std::unique_ptr<NeighborScheduler> scheduler)
+    : host_(host), scheduler_(std::move(scheduler)), impl_(std::make_unique<Impl>()) {
+    TAVRIK_CHECK(scheduler_ != nullptr, "a canvas needs a scheduler for its neighbour search");
+    for (auto* slot : {&layer, &shapesLayer, &borderLayer, &ballsLayer, &patternLayer, &patternLayer2, &starPatternLayer,
+                       &starPatternLayer2, &angleLayer, &angleLayer2, &moveLayer, &moveShapesLayer, &moveBorderLayer,
+                       &moveBallsLayer, &movePatternLayer, &movePatternLayer2, &moveStarPatternLayer,
+                       &moveStarPatternLayer2, &moveAngleLayer, &moveAngleLayer2})
+        *slot = Layer::make();
+    for (auto* slot : {&selectedLayer, &selectedStrokeLayer, &rubberbandLayer, &boundsLayer, &crossingLayer,
+                       &starCrossingLayer, &angleCrossingLayer, &markLayer, &hingeLayer})
+        *slot = ShapeLayer::make();
+    rootLayer_ = Layer::make();
+}
+
+ViewController::~ViewController() {
+    scheduler_->cancelAllOperations();
+    for (auto& tile : shapes) tile->removeLayers();
+}
+
+void ViewController::viewDidLoad() {
+    if (loaded_) return;
+    loaded_ = true;
+    if (host_) windowController_ = host_->windowController();
+    markLayer->setStrokeColor(Color{1, 0, 0, 1});
+    markLayer->setLineWidth(3);
+    markLayer->setLineJoin(LineJoin::round);
+    markLayer->setLineCap(LineCap::round);
+    markLayer->setFillColor(std::nullopt);
+    markLayer->setPath(Path());
+    crossingLayer->setHidden(true);
+    starCrossingLayer->setHidden(true);
+    angleCrossingLayer->setHidden(true);
+    // Crossing marks are strokes; the default black fill would close their segments.
+    for (auto& l : {crossingLayer, starCrossingLayer, angleCrossingLayer}) l->setFillColor(std::nullopt);
+    hingeLayer->setLineWidth(1);
+    hingeLayer->setStrokeColor(Color::black());
+    hingeLayer->setFillColor(Color{0.77685654f, 0.45348594f, 0.96862745f, 1});
+    selectedLayer->setFillColor(Color{0, 0, 0.75f, 1});
+    selectedLayer->setOpacity(0.6f);
+    selectedStrokeLayer->setLineWidth(1);
+    selectedStrokeLayer->setStrokeColor(Color::white());
+    selectedStrokeLayer->setLineJoin(LineJoin::round);
+    selectedStrokeLayer->setFillColor(std::nullopt);
+    selectedLayer->addSublayer(selectedStrokeLayer);
+
+    for (auto& child : {std::static_pointer_cast<Layer>(selectedLayer), shapesLayer, borderLayer, ballsLayer,
+                        std::static_pointer_cast<Layer>(hingeLayer), patternLayer, patternLayer2, starPatternLayer,
+                        starPatternLayer2, angleLayer, angleLayer2, moveLayer,
+                        std::static_pointer_cast<Layer>(crossingLayer), std::static_pointer_cast<Layer>(starCrossingLayer),
+                        std::static_pointer_cast<Layer>(angleCrossingLayer), std::static_pointer_cast<Layer>(markLayer)})
+        layer->addSublayer(child);
+    for (auto& child : {moveShapesLayer, moveBorderLayer, moveBallsLayer, movePatternLayer, movePatternLayer2,
+                        moveStarPatternLayer, moveStarPatternLayer2, moveAngleLayer, moveAngleLayer2})
+        moveLayer->addSublayer(child);
+    rootLayer_->addSublayer(boundsLayer);
+
+    rubberbandLayer->setStrokeColor(kSelectionColor);
+    rubberbandLayer->setFillColor(Color{kSelectionColor.red, kSelectionColor.green, kSelectionColor.blue, 0.1f});
+
+    boundsLayer->setStrokeColor(Color{236.f / 255, 26.f / 255, 61.f / 255, 1});
+    boundsLayer->setFillColor(Color{56.f / 255, 2.f / 255, 218.f / 255, 0.2f});
+    boundsLayer->setFillRule(FillRule::evenOdd);
+    boundsLayer->setZPosition(1);
+    boundsLayer->setHidden(true);
+    rootLayer_->addSublayer(layer);
+}
+
+std::vector<std::shared_ptr<Pattern>>& ViewController::anglePatterns() {
+    if (!anglePatterns_) anglePatterns_ = makePatterns();
+    return *anglePatterns_;
+}
+
+// ---------------------------------------------------------------------------
+// Visibility and line widths
+
+void ViewController::updateShapeLayerVisibility() {
+    const bool tiles = pattern_mode::showsTiles(patternMode);
+    const bool faces = tiles && shapeMode != ShapeMode::balls;
+    const bool balls = tiles && shapeMode != ShapeMode::polygon;
+    for (auto& l : {shapesLayer, borderLayer, moveShapesLayer, moveBorderLayer}) l->setHidden(!faces);
+    for (auto& l : {ballsLayer, moveBallsLayer}) l->setHidden(!balls);
+}
+
+void ViewController::shapeModeDidChange(ShapeMode from) {
+    updateShapeLayerVisibility();
+    const auto differs = [&](ShapeMode m) { return (from == m) != (shapeMode == m); };
+    if (differs(ShapeMode::ballsLinePolygon) || differs(ShapeMode::smallerBallsLinePolygon))
+        for (auto& tile : shapes) tile->updateBallsLayer(shapeMode);
+}
+
+void ViewController::updateMarkHighlight() {
+    if (markSelected)
+        markLayer->setFillColor(Color{kSelectionColor.red, kSelectionColor.green, kSelectionColor.blue, 0.1f});
+    else
+        markLayer->setFillColor(std::nullopt);
+}
+
+double ViewController::totalLineWidth() const {
+    return pattern_mode::doubleLines(patternMode) ? lineWidth + 2 * lineWidth2 : lineWidth;
+}
+
+void ViewController::updateLineWidths() {
+    const double t = totalLineWidth();
+    for (auto& tile : shapes) {
+        tile->patternLayer()->setLineWidth(t);
+        tile->starPatternLayer()->setLineWidth(t);
+        tile->angleLayer()->setLineWidth(t);
+        tile->patternLayer2()->setLineWidth(lineWidth);
+        tile->starPatternLayer2()->setLineWidth(lineWidth);
+        tile->angleLayer2()->setLineWidth(lineWidth);
+    }
+    updateCrossings();
+    for (auto& l : {crossingLayer, starCrossingLayer, angleCrossingLayer}) l->setLineWidth((t - lineWidth) / 2);
+}
+
+void ViewController::updateBorderWidth(double width) {
+    borderWidth = width;
+    for (auto& tile : shapes) {
+        tile->borderWidth = width;
+        tile->borderLayer()->setLineWidth(width);
+        tile->ballsLayer()->setLineWidth(width);
+    }
+}
+
+void ViewController::setLineWidth(double width) {
+    lineWidth = width;
+    updateLineWidths();
+}
+
+void ViewController::setLineWidth2(double width) {
+    lineWidth2 = width;
+    updateLineWidths();
+}
+
+void ViewController::setPatternMode(PatternMode mode) {
+    patternMode = mode;
+    updatePatternLayers();
+}
+
+void ViewController::setShapeMode(ShapeMode mode) {
+    const ShapeMode old = shapeMode;
+    shapeMode = mode;
+    shapeModeDidChange(old);
+}
+
+void ViewController::setScale(double value) {
+    if (!std::isfinite(value) || value == scale) return;
+    scale = value;
+    updateTransform(false, 1);
+}
+
+void ViewController::setRotation(double degrees) {
+    if (!std::isfinite(degrees) || degrees == rotation) return;
+    rotation = degrees;
+    updateTransform(false, 1);
+    setSnappedPageBounds(snapPageBounds(manualPageBounds));
+}
+
+// ---------------------------------------------------------------------------
+// Page rectangle
+
+void ViewController::setPageBounds(const Rect& bounds) {
+    pageBounds = bounds;
+    if (!document_) return;
+    if (!canvas_document::pageBounds(*document_).isEmpty()) return;
+    if (manualPageBounds == bounds) return;
+    manualPageBounds = bounds;
+    setSnappedPageBounds(snapPageBounds(manualPageBounds));
+}
+
+void ViewController::setSnappedPageBounds(const Rect& bounds) {
+    const Rect previous = snappedPageBounds;
+    snappedPageBounds = bounds;
+    updateExportSize(previous);
+}
+
+void ViewController::updateExportSize(const Rect& previous) {
+    if (snappedPageBounds == previous) return;
+    updatePageBoundsLayer();
+    updateBoundsLayer();
+    if (!document_) return;
+    const double s = canvas_document::exportScale(*document_);
+    const auto w = ceilingSize(s * snappedPageBounds.size.width);
+    const auto h = ceilingSize(s * snappedPageBounds.size.height);
+    // A page or scale that is not a finite size leaves the export size as it was.
+    if (w && h) canvas_document::setExportSize(*document_, *w, *h);
+}
+
+void ViewController::updatePageBoundsLayer() {
+    const bool automatic = !document_ || canvas_document::pageBounds(*document_).isEmpty();
+    if (automatic) {
+        const Rect grown{{pageBounds.origin.x - 20, pageBounds.origin.y - 20},
+                         {pageBounds.size.width + 40, pageBounds.size.height + 40}};
+        setSnappedPageBounds(grown);
+    }
+    boundsLayer->setPath(PathBuilder()
+                             .moveTo(snappedPageBounds.origin)
+                             .lineTo({snappedPageBounds.maxX(), snappedPageBounds.minY()})
+                             .lineTo({snappedPageBounds.maxX(), snappedPageBounds.maxY()})
+                             .lineTo({snappedPageBounds.minX(), snappedPageBounds.maxY()})
+                             .close()
+                             .build());
+}
+
+Rect ViewController::snapPageBounds(const Rect& r) const {
+    if (borderEdges.empty()) return r;
+    if (host_ && (host_->modifierFlags() & modifier::option)) return r;
+    const Point lo{r.minX(), r.minY()};
+    const Point hi{r.maxX(), r.maxY()};
+    const Vertex first = borderEdges.front()->vertex;
+    Point bestLo{first.x, first.y}, bestHi{first.x, first.y};
+    Point dLo{std::abs(bestLo.x - lo.x), std::abs(bestLo.y - lo.y)};
+    Point dHi{std::abs(bestHi.x - hi.x), std::abs(bestHi.y - hi.y)};
+    const auto turn = AffineTransform::rotation(rotation * std::numbers::pi / 180);
+    const auto consider = [&](Point c) {
+        if (std::abs(c.x - lo.x) < dLo.x) bestLo.x = c.x, dLo.x = std::abs(c.x - lo.x);
+        if (std::abs(c.y - lo.y) < dLo.y) bestLo.y = c.y, dLo.y = std::abs(c.y - lo.y);
+        if (std::abs(c.x - hi.x) < dHi.x) bestHi.x = c.x, dHi.x = std::abs(c.x - hi.x);
+        if (std::abs(c.y - hi.y) < dHi.y) bestHi.y = c.y, dHi.y = std::abs(c.y - hi.y);
+    };
+    for (const auto& tile : shapes) {
+        const auto t = AffineTransform::concat(tile->transformation, turn);
+        for (const auto& edge : tile->edges()) {
+            const auto next = edge->next.lock();
+            consider(t.apply({edge->vertex.x, edge->vertex.y}));
+            if (next)
+                consider(t.apply({(edge->vertex.x + next->vertex.x) / 2, (edge->vertex.y + next->vertex.y) / 2}));
+        }
+    }
+    return Rect{bestLo, {bestHi.x - bestLo.x, bestHi.y - bestLo.y}};
+}
+
+// ---------------------------------------------------------------------------
+// View transform
+
+void ViewController::updateTransform(bool /*animated*/, double /*duration*/) {
+    if (!host_ || (host_->modifierFlags() & modifier::control)) return;
+    if (!host_->isInWindow()) return;
+    updateContentLayout();
+    const Rect R = host_->contentRect();
+    if (!usable(R)) return;
+    const double s = scale / 20;
+    const double r = rotation * std::numbers::pi / 180;
+    const double k = s * scaleFactor;
+    const auto page = AffineTransform::concat(AffineTransform::translation(offsetX, offsetY),
+                                              AffineTransform::concat(AffineTransform::scaling(k, k),
+                                                                      AffineTransform::translation(R.size.width / 2,
+                                                                                                   R.size.height / 2)));
+    const auto tiling = AffineTransform::concat(AffineTransform::rotation(r), page);
+    if (tiling == layer->transform()) return;
+    layer->setTransform(tiling);
+    boundsLayer->setTransform(page);
+    updateBoundsLayer();
+}
+
+void ViewController::updateContentLayout() {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    const auto turn = AffineTransform::rotation(rotation * std::numbers::pi / 180);
+    for (const auto& edge : borderEdges) {
+        const auto tile = edge->shape.lock();
+        if (!tile) continue;
+        const Point p = turn.apply(tile->transformation.apply({edge->vertex.x, edge->vertex.y}));
+        if (!any) {
+            minX = maxX = p.x;
+            minY = maxY = p.y;
+            any = true;
+        } else {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+    }
+    const double W = maxX - minX, H = maxY - minY;
+    setPageBounds(Rect{{minX, minY}, {W, H}});
+    offsetX = -(minX + maxX) / 2;
+    offsetY = -(minY + maxY) / 2;
+    if (!host_ || !host_->isInWindow()) return;
+    const Rect R = host_->contentRect();
+    // A window without area, or a tiling without a finite size, keeps the last fit.
+    if (!usable(R) || !std::isfinite(W) || !std::isfinite(H)) return;
+    scaleFactor = std::min(R.size.width * std::min(1 / (W + 80), 0.0025), R.size.height * std::min(1 / (H + 80), 0.0025));
+    const double extent = std::max((W + 80) / R.size.width, (H + 80) / R.size.height) * scaleFactor * scale;
+    if (extent > 20 + 1.0 / 512) {
+        const Point m = host_->mouseLocation();
+        if (!std::isfinite(m.x) || !std::isfinite(m.y)) return;
+        const double fx = std::clamp(m.x / R.size.width - 0.5, -0.5, 0.5);
+        const double fy = std::clamp(m.y / R.size.height - 0.5, -0.5, 0.5);
+        offsetX -= W * fx;
+        offsetY -= H * fy;
+    }
+}
+
+void ViewController::updateBoundsLayer() {
+    if (!imageLayer || !host_ || !host_->isInWindow()) return;
+    const Rect R = host_->contentRect();
+    if (!usable(R)) return;
+    const Rect b = imageLayer->bounds();
+    const double k = scale / 20 * scaleFactor;
+    imageLayer->setTransform(AffineTransform::concat(
+        AffineTransform::translation(b.midX() + offsetX, b.midY() + offsetY),
+        AffineTransform::concat(AffineTransform::scaling(k, k),
+                                AffineTransform::translation(R.size.width / 2, R.size.height / 2))));
+    if (!imageLayer->path().isEmpty())
+        imageLayer->setPath(PathBuilder()
+                                .moveTo(b.origin)
+                                .lineTo({b.maxX(), b.minY()})
+                                .lineTo({b.maxX(), b.maxY()})
+                                .lineTo({b.minX(), b.maxY()})
+                                .close()
+                                .build());
+}
+
+Vertex ViewController::canvasPoint(Point location) const {
+    const Point local = location - shapesLayer->position();
+    const auto toRoot = shapesLayer->toRoot();
+    if (!toRoot.isInvertible()) return {local.x, local.y};
+    const Point p = toRoot.inverted().apply(location);
+    return {p.x, p.y};
+}
+
+// ---------------------------------------------------------------------------
+// Counts
+
+void ViewController::updateCounts() {
+    auto* wc = windowController_;
+    if (wc) wc->setCountTitle(std::to_string(shapes.size()));
+    counts.fill(0);
+    for (const auto& tile : shapes) {
+        const Shapes kind = tile->figure().tool;
+        if (kind == Shapes::multi) continue;
+        ++counts[size_t(shapes::rawValue(kind))];
+    }
+    if (!wc) return;
+    for (int raw = 1; raw <= kCatalogueCount; ++raw) {
+        const Shapes kind = *shapes::fromRawValue(raw);
+        const auto n = counts[size_t(raw)];
+        wc->setToolbarItemLabel(kind, n == 0 ? std::string(shapes::displayName(kind)) : std::to_string(n));
+    }
+    wc->updatePalette();
+}
+
+void ViewController::renumberTiles() {
+    for (size_t i = 0; i < shapes.size(); ++i) shapes[i]->index = int64_t(i);
+}
+
+// ---------------------------------------------------------------------------
+// Pushes from the document
+
+void ViewController::shapeColorWillChange(const Color& to) {
+    if (to != shapeColor && document_) canvas_document::shapeColorWillChange(*document_);
+}
+
+void ViewController::shapeColorDidChange(const Color& from) {
+    if (from != shapeColor && document_) canvas_document::shapeColorDidChange(*document_);
+    if (host_ && host_->isInWindow() && dragAction == DragAction::color) host_->invalidateCursorRects();
+}
+
+void ViewController::setShapeColorValue(const Color& color) {
+    const Color old = shapeColor;
+    shapeColorWillChange(color);
+    shapeColor = color;
+    shapeColorDidChange(old);
+}
+
+void ViewController::updateStrokeColor(const Color& color) {
+    for (auto& tile : shapes) tile->setStrokeColor(color);
+    for (auto& l : {crossingLayer, starCrossingLayer, angleCrossingLayer}) l->setStrokeColor(color);
+}
+
+void ViewController::updateStrokeColor2(const Color& color) {
+    for (auto& tile : shapes) tile->setStrokeColor2(color);
+}
+
+void ViewController::updateShadowColor(const Color& /*color*/) {
+    // The layer tree draws no shadows; the colour reaches the page renderer through the document.
+}
+
+void ViewController::updateBorderColor(const Color& color) {
+    for (auto& tile : shapes) {
+        tile->borderColor = color;
+        tile->borderLayer()->setStrokeColor(color);
+        tile->ballsLayer()->setStrokeColor(color);
+    }
+}
+
+void ViewController::updatePatternLayers() {
+    const int i = pattern_mode::index(patternMode);
+    const bool pattern1 = i == 0 || i == 2 || i == 6 || i == 8;
+    const bool pattern2 = i == 6 || i == 8;
+    const bool star1 = i == 1 || i == 3 || i == 7 || i == 9;
+    const bool star2 = i == 7 || i == 9;
+    const bool angle1 = i >= 11;
+    const bool angle2 = i == 13 || i == 14;
+    patternLayer->setHidden(!pattern1);
+    patternLayer2->setHidden(!pattern2);
+    starPatternLayer->setHidden(!star1);
+    starPatternLayer2->setHidden(!star2);
+    angleLayer->setHidden(!angle1);
+    angleLayer2->setHidden(!angle2);
+    movePatternLayer->setHidden(!pattern1);
+    movePatternLayer2->setHidden(!pattern2);
+    moveStarPatternLayer->setHidden(!star1);
+    moveStarPatternLayer2->setHidden(!star2);
+    moveAngleLayer->setHidden(!angle1);
+    moveAngleLayer2->setHidden(!angle2);
+    crossingLayer->setHidden(patternLayer->hidden());
+    starCrossingLayer->setHidden(starPatternLayer->hidden());
+    angleCrossingLayer->setHidden(angleLayer->hidden());
+    updateShapeLayerVisibility();
+    updateMarkHighlight();
+    updateLineWidths();
+}
+
+void ViewController::updateAnglePatterns() {
+    double a = 90, b = 0;
+    if (document_) {
+        const auto s = canvas_document::settings(*document_);
+        a = s.patternAngle, b = s.patternAngle2;
+    } else if (windowController_) {
+        a = windowController_->patternAngle(), b = windowController_->patternAngle2();
+    }
+    auto& patterns = anglePatterns();
+    const FigureTable& table = figures();
+    for (Shapes kind : shapes::all()) {
+        const Figure& figure = table[kind];
+        patterns[size_t(shapes::index(kind))]->update(figure.vertices, figure, a * std::numbers::pi / 180,
+                                                      b * std::numbers::pi / 180);
+    }
+    for (auto& tile : shapes) {
+        const auto k = size_t(shapes::index(tile->figure().tool));
+        if (k < patterns.size()) tile->anglePatternPath(*patterns[k]);
+    }
+    updateAngleCrossings();
+}
+
+void ViewController::updateNeighborModels() {
+    neighbors.clear();
+    for (Shapes kind : selectedToolList()) {
+        std::shared_ptr<Figure> figure;
+        if (kind == Shapes::multi) {
+            // Without a copied group there is nothing to offer for the group kind.
+            if (!multiShape) continue;
+            figure = multiShape->figure();
+        } else {
+            figure = figures().pointer(kind);
+        }
+        auto candidate = std::make_shared<NeighborModel>(figure);
+        candidate->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
+        neighbors.push_back(std::move(candidate));
+    }
+    updateTransform(true, 0.1);
+}
+
+namespace {
+Path crossingPath(std::vector<std::shared_ptr<Shape>>& tiles, const std::function<const Pattern*(Shape&)>& patternOf) {
+    PathBuilder builder;
+    for (auto& tile : tiles) {
+        const Pattern* pattern = patternOf(*tile);
+        if (!pattern) continue;
+        const auto& t = tile->transformation;
+        for (const auto& e : anglePatternPoints(*tile, *pattern)) {
+            switch (e.kind) {
+            case PathElement::Kind::move: builder.moveTo(t.apply({e.x, e.y})); break;
+            case PathElement::Kind::line: builder.lineTo(t.apply({e.x, e.y})); break;
+            case PathElement::Kind::close: builder.close(); break;
+            }
+        }
+    }
+    return builder.build();
+}
+}  // namespace
+
+void ViewController::updateCrossings() {
+    if (!crossingLayer->hidden()) {
+        crossingLayer->setPath(crossingPath(shapes, [](Shape& s) { return s.figure().pattern.get(); }));
+    } else if (!starCrossingLayer->hidden()) {
+        starCrossingLayer->setPath(crossingPath(shapes, [](Shape& s) { return s.figure().starPattern.get(); }));
+    } else {
+        updateAngleCrossings();
+    }
+}
+
+void ViewController::updateAngleCrossings() {
+    if (angleCrossingLayer->hidden()) return;
+    auto& patterns = anglePatterns();
+    angleCrossingLayer->setPath(crossingPath(shapes, [&](Shape& s) -> const Pattern* {
+        const auto k = size_t(shapes::index(s.figure().tool));
+        return k < patterns.size() ? patterns[k].get() : nullptr;
+    }));
+}
+
+// ---------------------------------------------------------------------------
+// Installing a document's tiles and taking over its settings
+
+void ViewController::setShapes(std::vector<std::shared_ptr<Shape>> tiles) {
+    const double t = totalLineWidth();
+    shapes = std::move(tiles);
+    auto& patterns = anglePatterns();
+    for (auto& tile : shapes) {
+        tile->borderWidth = borderWidth;
+        tile->updateBorderWidth();
+        shapesLayer->addSublayer(tile->layer());
+        borderLayer->addSublayer(tile->borderLayer());
+        ballsLayer->addSublayer(tile->ballsLayer());
+        const auto k = size_t(shapes::index(tile->figure().tool));
+        if (k < patterns.size()) {
+            tile->updatePatternLayers(t, lineWidth);
+            tile->updateStarPatternLayers(t, lineWidth);
+            tile->updateAngleLayers(*patterns[k], t, lineWidth);
+        }
+        patternLayer->addSublayer(tile->patternLayer3());
+        patternLayer->addSublayer(tile->patternLayer());
+        patternLayer2->addSublayer(tile->patternLayer2());
+        starPatternLayer->addSublayer(tile->starPatternLayer3());
+        starPatternLayer->addSublayer(tile->starPatternLayer());
+        starPatternLayer2->addSublayer(tile->starPatternLayer2());
+        angleLayer->addSublayer(tile->angleLayer3());
+        angleLayer->addSublayer(tile->angleLayer());
+        angleLayer2->addSublayer(tile->angleLayer2());
+    }
+    linkEdgesInParallel(shapes);
+}
+
+void ViewController::syncFromDocument() {
+    windowController_ = host_ ? host_->windowController() : nullptr;
+    if (!windowController_ || !document_) return;
+    Document& doc = *document_;
+    canvas_document::disableUndoRegistration(undoManager_);
+    canvas_document::setViewController(doc, this);
+    auto model = canvas_document::takeModel(doc);
+    if (!model.empty()) {
+        setShapes(std::move(model));
+        updateCounts();
+    }
+    const auto s = canvas_document::settings(doc);
+    const auto colors = canvas_document::newTileColors(doc);
+    setShapeColorValue(colors.shapeColor);
+    fillColor = colors.fillColor;
+    fillColor2 = colors.fillColor2;
+    updateStrokeColor(s.strokeColor);
+    updateStrokeColor2(s.strokeColor2);
+    setLineWidth(s.lineWidth);
+    setLineWidth2(s.lineWidth2);
+    updateBorderWidth(s.borderWidth);
+    updateShadowColor(s.shadowColor);
+    updateBorderColor(s.borderColor);
+    backgroundColor = s.backgroundColor;
+    setPatternMode(s.patternMode);
+    setShapeMode(s.shapeMode);
+    windowController_->setPatternMode(patternMode);
+    windowController_->patternModeDidChange();
+    windowController_->setShapeMode(shapeMode);
+    setShapeMode(windowController_->shapeMode());
+    windowController_->updateShapePopover();
+    setScale(s.scale);
+    setRotation(s.rotation);
+    updateBorder();
+    if (manualPageBounds != s.pageBounds) {
+        manualPageBounds = s.pageBounds;
+        setSnappedPageBounds(snapPageBounds(manualPageBounds));
+    }
+    selectTools(windowController_->selectedTools());
+    updateTransform(true, 1);
+    updateAnglePatterns();
+    windowController_->anglePatternDidChange(*anglePatterns()[size_t(shapes::index(Shapes::pentagon))]);
+    canvas_document::enableUndoRegistration(undoManager_);
+    if (host_) host_->requestRedraw();
+}
+
+}  // namespace tavrik

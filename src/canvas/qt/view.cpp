@@ -241,12 +241,6 @@ void View::setEventGroupHooks(std::function<void()> begin, std::function<void()>
     endGroup_ = std::move(end);
 }
 
-void View::setBackgroundColor(const Color& color) {
-    if (color == background_) return;
-    background_ = color;
-    update();
-}
-
 WindowId View::windowId() const { return WindowId(reinterpret_cast<uintptr_t>(window())); }
 
 Rect View::contentRect() const { return {{0, 0}, {double(width()), double(height())}}; }
@@ -323,9 +317,11 @@ void View::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const qreal dpr = cache_.devicePixelRatioF();
     const QColor window = palette().color(QPalette::Window);
+    // The document's background colour, over the window's own where it is see-through.
+    const Color background = controller_ ? controller_->backgroundColor : Color::clear();
     for (const QRect& r : event->region()) {
         p.fillRect(r, window);
-        if (background_.alpha > 0) p.fillRect(r, toQColor(background_));
+        if (background.alpha > 0) p.fillRect(r, toQColor(background));
         p.drawImage(QRectF(r), cache_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
     }
 }

@@ -128,9 +128,6 @@ public:
     // user event makes one undo step.
     void setEventGroupHooks(std::function<void()> begin, std::function<void()> end);
 
-    // The colour behind the tiling (the document's background colour).
-    void setBackgroundColor(const Color& color);
-
     // CanvasHost
     bool isInWindow() const override { return true; }
     WindowId windowId() const override;
@@ -168,7 +165,6 @@ private:
     std::shared_ptr<ViewController> controller_;
     WindowControllerInterface* windowController_ = nullptr;
     std::function<void()> beginGroup_, endGroup_;
-    Color background_ = Color::clear();
 
     LayerPainter painter_;
     QImage cache_;        // the whole tree, device pixels

@@ -13,7 +13,16 @@ namespace tavrik {
 
 namespace {
 
-bool onCanvas(Shape& tile, const Layer* container) { return container && tile.layer()->superlayer() == container; }
+// Where the writer takes its tiles from: those in a canvas's tile container,
+// or every tile (tiles read and still waiting for a canvas).
+struct TileSource {
+    const Layer* container = nullptr;
+    bool everyTile = false;
+};
+
+bool onCanvas(Shape& tile, TileSource source) {
+    return source.everyTile || (source.container && tile.layer()->superlayer() == source.container);
+}
 
 void appendColors(std::string& line, const Shape& tile) {
     line += ',';
@@ -125,7 +134,7 @@ std::string groupJoinFlags(const Shape& tile) {
 
 namespace {
 
-void appendTilesText(std::string& out, Shape& root, const Layer* container) {
+void appendTilesText(std::string& out, Shape& root, TileSource container) {
     if (!onCanvas(root, container)) return;
     appendInteger(out, shapes::rawValue(root.figure().tool));
     appendColors(out, root);
@@ -166,7 +175,7 @@ void appendTilesText(std::string& out, Shape& root, const Layer* container) {
 
 std::string tilesText(Shape& root, const Layer* container) {
     std::string out;
-    appendTilesText(out, root, container);
+    appendTilesText(out, root, TileSource{container});
     return out;
 }
 
@@ -222,17 +231,29 @@ std::string settingsText(const DocumentSettings& s) {
     return out;
 }
 
-std::string documentText(const std::vector<std::shared_ptr<Shape>>& tiles, const Layer* container, const DocumentSettings& settings) {
+namespace {
+
+std::string composeDocumentText(const std::vector<std::shared_ptr<Shape>>& tiles, TileSource source, const DocumentSettings& settings) {
     std::string out = "Tavrik 0.4\n";
     out.reserve(tiles.size() * 48 + 1024);  // a tile line is about 40 characters
     for (const auto& t : tiles) {
         if (t->parent.expired()) {
-            appendTilesText(out, *t, container);
+            appendTilesText(out, *t, source);
             break;
         }
     }
     out += settingsText(settings);
     return out;
+}
+
+}  // namespace
+
+std::string documentText(const std::vector<std::shared_ptr<Shape>>& tiles, const Layer* container, const DocumentSettings& settings) {
+    return composeDocumentText(tiles, TileSource{container}, settings);
+}
+
+std::string documentTextOfTiles(const std::vector<std::shared_ptr<Shape>>& tiles, const DocumentSettings& settings) {
+    return composeDocumentText(tiles, TileSource{nullptr, true}, settings);
 }
 
 namespace {
@@ -379,6 +400,16 @@ private:
 };
 
 }  // namespace
+
+bool hasHeaderLine(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    bool found = false;
+    forEachLine(text, [&](std::string_view line) {
+        found = line.substr(0, 6) == "Tavrik";
+        return !found;
+    });
+    return found;
+}
 
 void Tavrik::read(std::string_view text) {
     // A byte-order mark at the start is not part of the first line.

@@ -82,6 +82,10 @@ private:
 // settings. The canvas passes its tile list, its tiles container and the settings.
 std::string documentText(const std::vector<std::shared_ptr<Shape>>& tiles, const Layer* tilesContainer,
                          const DocumentSettings& settings);
+// The same for tiles outside any canvas (read, and waiting for one): every tile counts.
+std::string documentTextOfTiles(const std::vector<std::shared_ptr<Shape>>& tiles, const DocumentSettings& settings);
+// Whether some line of the text begins with "Tavrik", the header the reader looks for.
+bool hasHeaderLine(std::string_view text);
 // The tile section of one tree, breadth first; empty when the root is not on the canvas.
 std::string tilesText(Shape& root, const Layer* tilesContainer);
 // ",1" or ",0" per edge, or nothing when no edge is group-joined.

@@ -1,0 +1,591 @@
+#include "document/document.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace tavrik {
+
+namespace {
+
+// Unequal also when either is not a number.
+bool differs(double a, double b) { return a != b; }
+template <typename T>
+bool differs(const T& a, const T& b) {
+    return !(a == b);
+}
+
+// A whole number for a label or a size: truncated or rounded, clamped to the
+// 64-bit range; a value that is not a number gives 0.
+int64_t saturated(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9.2233720368547748e18) return std::numeric_limits<int64_t>::max();
+    if (v <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
+    return int64_t(v);
+}
+
+bool validUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        unsigned cp, min;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2, cp = c & 0x1F, min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3, cp = c & 0x0F, min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4, cp = c & 0x07, min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (size_t k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+}  // namespace
+
+ReadRefusal checkDocumentData(std::string_view data) {
+    if (!validUtf8(data)) return ReadRefusal::notUtf8;
+    if (!hasHeaderLine(data)) return ReadRefusal::notTavrik;
+    return ReadRefusal::none;
+}
+
+std::string refusalMessage(ReadRefusal refusal, std::string_view fileName) {
+    const std::string name(fileName);
+    switch (refusal) {
+    case ReadRefusal::none:
+        return {};
+    case ReadRefusal::notUtf8:
+        return "\"" + name + "\" is not a Tavrik document: it is not UTF-8 text.";
+    case ReadRefusal::notTavrik:
+        return "\"" + name + "\" is not a Tavrik document: it has no \"Tavrik\" header line.";
+    }
+    return {};
+}
+
+std::string patternAngleDegreesText(double patternAngle) {
+    const double v = (90 - patternAngle) * 2;
+    if (std::isnan(v)) return "NaN°";
+    if (std::isinf(v)) return v > 0 ? "+∞°" : "-∞°";
+    // At most two fraction digits, halves to even, as a number formatter rounds.
+    const double rounded = std::nearbyint(v * 100) / 100;
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2);
+    std::string text(buffer, r.ptr);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text + "°";
+}
+
+std::string scaleToolLabel(double scale) { return "Scale: " + std::to_string(saturated(scale)); }
+
+std::string rotateToolLabel(double rotation) { return "Rotate: " + std::to_string(saturated(rotation)) + "°"; }
+
+Document::Document() {
+    undoObserver_ = undoManager_.addChangeObserver([this](UndoManager::Change change) { updateChangeCount(change); });
+}
+
+Document::~Document() { undoManager_.removeChangeObserver(undoObserver_); }
+
+// --- Undoable settings -------------------------------------------------------
+
+#define TAVRIK_UNDOABLE(field, value, setter, name)                                  \
+    if (differs(value, field)) {                                                       \
+        const auto old = field;                                                        \
+        undoManager_.registerUndo(this, [this, old] { setter(old); });                 \
+        if (!undoManager_.isUndoing()) undoManager_.setActionName(name);               \
+    }
+
+void Document::setStrokeColor(const Color& color) {
+    TAVRIK_UNDOABLE(strokeColor_, color, setStrokeColor, "Change Stroke Color")
+    strokeColor_ = color;
+    if (viewController_) viewController_->updateStrokeColor(color);
+    didChangeValue("strokeColor");
+}
+
+void Document::setStrokeColor2(const Color& color) {
+    TAVRIK_UNDOABLE(strokeColor2_, color, setStrokeColor2, "Change Inner Stroke Color")
+    strokeColor2_ = color;
+    if (viewController_) viewController_->updateStrokeColor2(color);
+    didChangeValue("strokeColor2");
+}
+
+void Document::setLineWidth(double width) {
+    TAVRIK_UNDOABLE(lineWidth_, width, setLineWidth, "Change Line Width")
+    lineWidth_ = width;
+    if (viewController_) viewController_->setLineWidth(width);
+    didChangeValue("lineWidth");
+}
+
+void Document::setLineWidth2(double width) {
+    TAVRIK_UNDOABLE(lineWidth2_, width, setLineWidth2, "Change Outer Line Width")
+    lineWidth2_ = width;
+    if (viewController_) viewController_->setLineWidth2(width);
+    didChangeValue("lineWidth2");
+}
+
+void Document::setBorderWidth(double width) {
+    TAVRIK_UNDOABLE(borderWidth_, width, setBorderWidth, "Change Border Width")
+    borderWidth_ = width;
+    if (viewController_) viewController_->updateBorderWidth(width);
+    didChangeValue("borderWidth");
+}
+
+void Document::setShadowColor(const Color& color) {
+    TAVRIK_UNDOABLE(shadowColor_, color, setShadowColor, "Change Shadow Color")
+    shadowColor_ = color;
+    if (viewController_) viewController_->updateShadowColor(color);
+    didChangeValue("shadowColor");
+}
+
+void Document::setShadowColor2(const Color& color) {
+    shadowColor2_ = color;
+    didChangeValue("shadowColor2");
+}
+
+void Document::setBackgroundColor(const Color& color) {
+    TAVRIK_UNDOABLE(backgroundColor_, color, setBackgroundColor, "Change Background Color")
+    backgroundColor_ = color;
+    if (viewController_) viewController_->setBackgroundColor(color);
+    didChangeValue("backgroundColor");
+    setExportAlpha(color.alpha != 1);
+}
+
+void Document::setBorderColor(const Color& color) {
+    TAVRIK_UNDOABLE(borderColor_, color, setBorderColor, "Change Border Color")
+    borderColor_ = color;
+    if (viewController_) viewController_->updateBorderColor(color);
+    didChangeValue("borderColor");
+}
+
+void Document::setPatternAngle(double degrees) {
+    const bool changed = differs(degrees, patternAngle_);
+    TAVRIK_UNDOABLE(patternAngle_, degrees, setPatternAngle, "Change Pattern Angle")
+    patternAngle_ = degrees;
+    if (changed) {
+        if (windowController_) {
+            windowController_->setPatternAngle(degrees);
+            windowController_->patternAngleDidChange();
+        }
+        if (viewController_) viewController_->updateAnglePatterns();
+        setPatternAngleDegrees(patternAngleDegreesText(degrees));
+    }
+    didChangeValue("patternAngle");
+}
+
+void Document::setPatternAngleDegrees(std::string text) {
+    patternAngleDegrees_ = std::move(text);
+    didChangeValue("patternAngleDegrees");
+}
+
+void Document::setPatternAngle2(double degrees) {
+    const bool changed = differs(degrees, patternAngle2_);
+    TAVRIK_UNDOABLE(patternAngle2_, degrees, setPatternAngle2, "Change Pattern Angle 2")
+    patternAngle2_ = degrees;
+    if (changed) {
+        if (windowController_) {
+            windowController_->setPatternAngle2(degrees);
+            windowController_->patternAngle2DidChange();
+        }
+        if (viewController_) viewController_->updateAnglePatterns();
+    }
+    didChangeValue("patternAngle2");
+}
+
+void Document::setPatternMode(PatternMode mode) {
+    TAVRIK_UNDOABLE(patternMode_, mode, setPatternMode, "Change Pattern")
+    patternMode_ = mode;
+    applyPatternMode();
+}
+
+void Document::applyPatternMode() {
+    if (windowController_) {
+        windowController_->setPatternMode(patternMode_);
+        windowController_->patternModeDidChange();
+    }
+    auto tone = [](bool on) { return on ? LabelTone::label : LabelTone::tertiary; };
+    setShapesVisible(tone(pattern_mode::showsTiles(patternMode_)));
+    setPatternVisible(tone(pattern_mode::showsLines(patternMode_)));
+    setPattern2Visible(tone(pattern_mode::doubleLines(patternMode_)));
+}
+
+void Document::setShapeMode(ShapeMode mode) {
+    TAVRIK_UNDOABLE(shapeMode_, mode, setShapeMode, "Change Shape")
+    shapeMode_ = mode;
+    applyShapeMode();
+}
+
+void Document::applyShapeMode() {
+    if (!windowController_) return;
+    windowController_->setShapeMode(shapeMode_);
+    if (viewController_) viewController_->setShapeMode(shapeMode_);
+    windowController_->updateShapePopover();
+}
+
+#undef TAVRIK_UNDOABLE
+
+void Document::setShapesVisible(LabelTone tone) {
+    shapesVisible_ = tone;
+    didChangeValue("shapesVisible");
+}
+
+void Document::setPatternVisible(LabelTone tone) {
+    patternVisible_ = tone;
+    didChangeValue("patternVisible");
+}
+
+void Document::setPattern2Visible(LabelTone tone) {
+    pattern2Visible_ = tone;
+    didChangeValue("pattern2Visible");
+}
+
+// --- Tile colours --------------------------------------------------------------
+
+namespace {
+
+enum class TileColor { fill, fill2, shape };
+
+const Color& colorOf(const Shape& tile, TileColor which) {
+    switch (which) {
+    case TileColor::fill:
+        return tile.fillColor();
+    case TileColor::fill2:
+        return tile.fillColor2();
+    case TileColor::shape:
+        break;
+    }
+    return tile.shapeColor();
+}
+
+void setColorOf(Shape& tile, TileColor which, const Color& color) {
+    switch (which) {
+    case TileColor::fill:
+        tile.setFillColor(color);
+        return;
+    case TileColor::fill2:
+        tile.setFillColor2(color);
+        return;
+    case TileColor::shape:
+        tile.setShapeColor(color);
+        return;
+    }
+}
+
+const Shape* firstMarked(DocumentCanvas* canvas) {
+    if (!canvas) return nullptr;
+    for (const auto& tile : canvas->tiles())
+        if (tile->marked) return tile.get();
+    return nullptr;
+}
+
+}  // namespace
+
+Color Document::fillColor() const {
+    if (const Shape* tile = firstMarked(viewController_)) return tile->fillColor();
+    return viewController_ ? viewController_->fillColorValue() : lastFillColor;
+}
+
+Color Document::fillColor2() const {
+    if (const Shape* tile = firstMarked(viewController_)) return tile->fillColor2();
+    return viewController_ ? viewController_->fillColor2Value() : lastFillColor2;
+}
+
+Color Document::shapeColor() const {
+    if (const Shape* tile = firstMarked(viewController_)) return tile->shapeColor();
+    return viewController_ ? viewController_->shapeColorValue() : lastShapeColor;
+}
+
+namespace {
+
+// Recolours the marked tiles that differ, one undo action per tile.
+template <typename Register>
+void recolorMarked(DocumentCanvas& canvas, TileColor which, const Color& color, Register&& registerRestore) {
+    for (const auto& tile : canvas.tiles()) {
+        if (!tile->marked || !differs(colorOf(*tile, which), color)) continue;
+        registerRestore(ShapeInfo::of(*tile));
+        setColorOf(*tile, which, color);
+    }
+}
+
+}  // namespace
+
+void Document::setFillColor(const Color& color) {
+    lastFillColor = color;
+    if (viewController_) {
+        recolorMarked(*viewController_, TileColor::fill, color, [this](ShapeInfo info) {
+            undoManager_.registerUndo(this, [this, info] { restoreShapeColors(info); });
+            if (!undoManager_.isUndoing()) undoManager_.setActionName("Change Tile Fillcolor");
+        });
+        viewController_->setFillColorValue(color);
+    }
+    didChangeValue("fillColor");
+}
+
+void Document::setFillColor2(const Color& color) {
+    lastFillColor2 = color;
+    if (viewController_) {
+        recolorMarked(*viewController_, TileColor::fill2, color, [this](ShapeInfo info) {
+            undoManager_.registerUndo(this, [this, info] { restoreShapeColors(info); });
+            if (!undoManager_.isUndoing()) undoManager_.setActionName("Change Tile Inner Fillcolor");
+        });
+        viewController_->setFillColor2Value(color);
+    }
+    didChangeValue("fillColor2");
+}
+
+void Document::setShapeColor(const Color& color) {
+    lastShapeColor = color;
+    if (!viewController_) {
+        didChangeValue("shapeColor");
+        return;
+    }
+    recolorMarked(*viewController_, TileColor::shape, color, [this](ShapeInfo info) {
+        undoManager_.registerUndo(this, [this, info] { restoreShapeColors(info); });
+        if (!undoManager_.isUndoing()) undoManager_.setActionName("Change Tile Color");
+    });
+    // The canvas announces "shapeColor" around its store.
+    const Color old = viewController_->shapeColorValue();
+    viewController_->shapeColorWillChange(color);
+    viewController_->setShapeColorValue(color);
+    viewController_->shapeColorDidChange(old);
+}
+
+void Document::restoreShapeColors(const ShapeInfo& info) {
+    if (!viewController_) return;
+    auto& tiles = viewController_->tiles();
+    if (info.index < 0 || size_t(info.index) >= tiles.size()) {
+        std::printf("restoreShapeColors: Wrong index %d >= %zu\n", info.index, tiles.size());
+        std::fflush(stdout);
+        return;
+    }
+    Shape& tile = *tiles[size_t(info.index)];
+    const ShapeInfo current = ShapeInfo::of(tile);
+    undoManager_.registerUndo(this, [this, current] { restoreShapeColors(current); });
+    if (!undoManager_.isUndoing()) undoManager_.setActionName("Change Tile Colors");
+    tile.setFillColor(info.fillColor);
+    tile.setFillColor2(info.fillColor2);
+    tile.setShapeColor(info.shapeColor);
+}
+
+// --- Zoom, rotation, page ---------------------------------------------------------
+
+void Document::setScale(double scale) {
+    const bool changed = differs(scale, scale_);
+    scale_ = scale;
+    if (viewController_) {
+        const double previous = viewController_->scaleValue();
+        viewController_->setScaleValue(scale);
+        if (differs(previous, scale)) viewController_->updateTransform(false, 1);
+    }
+    if (windowController_) windowController_->setScaleToolLabel(scaleToolLabel(scale));
+    didChangeValue("scale");
+    if (changed) noteChangeWithoutUndo();
+}
+
+void Document::setRotation(double degrees) {
+    const bool changed = differs(degrees, rotation_);
+    rotation_ = degrees;
+    if (viewController_) {
+        const double previous = viewController_->rotationValue();
+        viewController_->setRotationValue(degrees);
+        if (differs(previous, degrees)) {
+            viewController_->updateTransform(false, 1);
+            viewController_->setSnappedPageBounds(
+                viewController_->snapPageBounds(viewController_->manualPageBoundsValue()));
+        }
+    }
+    if (windowController_) windowController_->setRotateToolLabel(rotateToolLabel(degrees));
+    didChangeValue("rotation");
+    if (changed) noteChangeWithoutUndo();
+}
+
+void Document::setPageBounds(const Rect& bounds) {
+    const bool changed = differs(bounds.origin.x, pageBounds_.origin.x) ||
+                         differs(bounds.origin.y, pageBounds_.origin.y) ||
+                         differs(bounds.size.width, pageBounds_.size.width) ||
+                         differs(bounds.size.height, pageBounds_.size.height);
+    pageBounds_ = bounds;
+    if (changed) noteChangeWithoutUndo();
+}
+
+// --- Export size ---------------------------------------------------------------------
+
+void Document::setExportWidth(int64_t width) {
+    const int64_t old = exportWidth_;
+    exportWidth_ = width;
+    didChangeValue("exportWidth");
+    if (width == old || !viewController_) return;
+    const Size page = viewController_->snappedPageBoundsValue().size;
+    const double byWidth = double(width) / page.width, byHeight = double(exportHeight_) / page.height;
+    if (byWidth < byHeight) setExportScale(byWidth);
+}
+
+void Document::setExportHeight(int64_t height) {
+    const int64_t old = exportHeight_;
+    exportHeight_ = height;
+    didChangeValue("exportHeight");
+    if (height == old || !viewController_) return;
+    const Size page = viewController_->snappedPageBoundsValue().size;
+    const double byHeight = double(height) / page.height, byWidth = double(exportWidth_) / page.width;
+    if (byHeight < byWidth) setExportScale(byHeight);
+}
+
+void Document::setExportScale(double scale) {
+    const double old = exportScale_;
+    exportScale_ = scale;
+    didChangeValue("exportScale");
+    // A scale that is not a number is never "unchanged"; it still ends, at size 0.
+    if (!differs(scale, old) || !viewController_) return;
+    const Size page = viewController_->snappedPageBoundsValue().size;
+    setExportWidth(saturated(std::round(page.width * scale)));
+    setExportHeight(saturated(std::round(page.height * scale)));
+}
+
+void Document::setExportAlpha(bool alpha) {
+    exportAlpha_ = alpha;
+    didChangeValue("exportAlpha");
+}
+
+// --- Computed ----------------------------------------------------------------------------
+
+int64_t Document::shapeCount() const { return viewController_ ? int64_t(viewController_->tiles().size()) : 0; }
+int64_t Document::selectedShapeCount() const { return viewController_ ? viewController_->selectedShapeCount() : 0; }
+bool Document::hideSelectedShapeCount() const { return !viewController_ || !viewController_->hasSelectedShapes(); }
+int64_t Document::edgeCount() const { return viewController_ ? viewController_->edgeCount() : 0; }
+int64_t Document::vertexCount() const { return viewController_ ? viewController_->vertexCount() : 0; }
+int64_t Document::perimeter() const { return viewController_ ? viewController_->borderCount() : 0; }
+
+LinesMode Document::patternLineKind() const { return pattern_mode::lineFamily(patternMode_); }
+
+double Document::totalLineWidth() const {
+    return pattern_mode::doubleLines(patternMode_) ? lineWidth_ + 2 * lineWidth2_ : lineWidth_;
+}
+
+// --- Reading and writing -------------------------------------------------------------------
+
+DocumentSettings Document::settings() const {
+    DocumentSettings s;
+    s.patternMode = patternMode_;
+    s.patternAngle = patternAngle_;
+    s.patternAngle2 = patternAngle2_;
+    s.shapeMode = shapeMode_;
+    s.strokeColor = strokeColor_;
+    s.strokeColor2 = strokeColor2_;
+    s.lineWidth = lineWidth_;
+    s.lineWidth2 = lineWidth2_;
+    s.fillColor = fillColor();
+    s.fillColor2 = fillColor2();
+    s.shadowColor = shadowColor_;
+    s.shadowColor2 = shadowColor2_;
+    s.shapeColor = shapeColor();
+    s.borderColor = borderColor_;
+    s.borderWidth = borderWidth_;
+    s.backgroundColor = backgroundColor_;
+    s.scale = scale_;
+    s.rotation = rotation_;
+    s.pageBounds = pageBounds_;
+    return s;
+}
+
+std::string Document::makeData() {
+    if (viewController_) return documentText(viewController_->tiles(), viewController_->tilesContainer(), settings());
+    // No canvas yet: the tiles read are still waiting in `model`.
+    return documentTextOfTiles(model, settings());
+}
+
+ReadRefusal Document::read(std::string_view data) {
+    const ReadRefusal refusal = checkDocumentData(data);
+    if (refusal != ReadRefusal::none) return refusal;
+    Tavrik m;
+    m.read(data);
+    const DocumentSettings& s = m.settings;
+    undoManager_.disableUndoRegistration();
+    model = std::move(m.shapes);
+    setPatternMode(s.patternMode);
+    setPatternAngle(s.patternAngle);
+    setPatternAngle2(s.patternAngle2);
+    setShapeMode(s.shapeMode);
+    setStrokeColor(s.strokeColor);
+    setStrokeColor2(s.strokeColor2);
+    setLineWidth(s.lineWidth);
+    setLineWidth2(s.lineWidth2);
+    setBorderWidth(s.borderWidth);
+    setShadowColor(s.shadowColor);
+    shadowColor2_ = s.shadowColor2;
+    setBackgroundColor(s.backgroundColor);
+    setBorderColor(s.borderColor);
+    setScale(s.scale);
+    setRotation(s.rotation);
+    pageBounds_ = s.pageBounds;
+    setShapeColor(s.shapeColor);
+    setFillColor(s.fillColor);
+    setFillColor2(s.fillColor2);
+    undoManager_.enableUndoRegistration();
+    if (viewController_) {
+        viewController_->setDocument(this);
+        viewController_->syncFromDocument();
+    }
+    return ReadRefusal::none;
+}
+
+// --- Change count ---------------------------------------------------------------------------
+
+void Document::updateChangeCount(UndoManager::Change change) {
+    switch (change) {
+    case UndoManager::Change::done:
+    case UndoManager::Change::redone:
+        ++changeCount_;
+        break;
+    case UndoManager::Change::undone:
+        --changeCount_;
+        break;
+    case UndoManager::Change::cleared:
+        // Dropping the undo stack does not make the document equal its file:
+        // what was edited stays edited, only no undo can reach it now.
+        if (changeCount_ != 0) changedWithoutUndo_ = true;
+        changeCount_ = 0;
+        break;
+    }
+    didChangeValue("edited");
+}
+
+void Document::noteChangeWithoutUndo() {
+    // Reading, synchronising and restoring turn registration off: their
+    // stores are not edits.
+    if (!undoManager_.isUndoRegistrationEnabled()) return;
+    changedWithoutUndo_ = true;
+    didChangeValue("edited");
+}
+
+void Document::markSaved() {
+    changeCount_ = 0;
+    changedWithoutUndo_ = false;
+    didChangeValue("edited");
+}
+
+void Document::setGestureInProgress(bool inProgress) {
+    gestureInProgress_ = inProgress;
+    didChangeValue("gestureInProgress");
+}
+
+void Document::encodeRestorableState(RestorableState&) const {}
+
+void Document::restoreState(const RestorableState&) {}
+
+}  // namespace tavrik

@@ -1,0 +1,75 @@
+#pragma once
+
+// The application's documents: new, open (a ".tavrik" file dialog), Open
+// Recent (ten entries in the user's settings), close, and quit with every
+// document saved or asked about. The controller owns its documents; the
+// shell gives it the factory that makes a document's window.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "document/qt/tavrik_document.h"
+
+class QWidget;
+
+namespace tavrik {
+
+class UserPrompts;
+
+class DocumentController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRecentDocuments = 10;
+
+    explicit DocumentController(QObject* parent = nullptr);
+    ~DocumentController() override;
+
+    void setWindowFactory(TavrikDocument::WindowFactory factory);
+    void setPrompts(std::shared_ptr<UserPrompts> prompts);
+    UserPrompts& prompts() const;
+    // For tests: every document's autosave delay.
+    void setAutosaveDelay(int milliseconds);
+
+    std::vector<TavrikDocument*> documents() const;
+    TavrikDocument* documentForPath(const QString& path) const;
+
+    // A new untitled document with its window.
+    TavrikDocument* newDocument();
+    // Opens the file (or answers the document that has it open already);
+    // a refused or unreadable file is shown to the user and gives null.
+    TavrikDocument* openDocument(const QString& path);
+    // The open dialog, then each chosen file.
+    void openDocumentsWithDialog(QWidget* parent = nullptr);
+
+    // Most recent first, at most ten, only files that still exist.
+    QStringList recentDocumentPaths() const;
+    void noteRecentDocument(const QString& path);
+    void clearRecentDocuments();
+
+    // Saves or asks as the document needs, then closes it and its window.
+    // False when the user cancelled or a save failed: it stays open.
+    bool closeDocument(TavrikDocument* document);
+    // Quitting: closes every document; false when one stays open.
+    bool closeAllDocuments();
+
+signals:
+    void documentAdded(tavrik::TavrikDocument* document);
+    void documentWillClose(tavrik::TavrikDocument* document);
+    void recentDocumentsChanged();
+
+private:
+    TavrikDocument* adopt(std::unique_ptr<TavrikDocument> document);
+    QString nextUntitledName();
+
+    std::vector<std::unique_ptr<TavrikDocument>> documents_;
+    TavrikDocument::WindowFactory windowFactory_;
+    std::shared_ptr<UserPrompts> prompts_;
+    int autosaveDelay_ = -1;
+    int untitledCounter_ = 0;
+};
+
+}  // namespace tavrik

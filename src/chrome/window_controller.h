@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "canvas/canvas_types.h"
+#include "document/document_links.h"
+#include "document/qt/menus.h"
 #include "tiling/modes.h"
 #include "tiling/pattern.h"
 #include "tiling/shapes.h"
@@ -25,7 +27,7 @@ namespace qt {
 class View;
 }
 
-class WindowController : public QMainWindow, public WindowControllerInterface {
+class WindowController : public QMainWindow, public WindowControllerInterface, public DocumentWindowController {
     Q_OBJECT
 
 public:
@@ -47,11 +49,11 @@ public:
     void patternModeDidChange() override;
 
     double patternAngle() const override { return patternAngle_; }
-    void setPatternAngle(double degrees);
-    void patternAngleDidChange();
+    void setPatternAngle(double degrees) override;
+    void patternAngleDidChange() override;
     double patternAngle2() const override { return patternAngle2_; }
-    void setPatternAngle2(double degrees);
-    void patternAngle2DidChange();
+    void setPatternAngle2(double degrees) override;
+    void patternAngle2DidChange() override;
 
     ShapeMode shapeMode() const override { return shapeMode_; }
     void setShapeMode(ShapeMode mode) override;
@@ -69,8 +71,12 @@ public:
     void setColorWellActive(bool active) { colorWellActive_ = active; }
     void setTouchBarItem(std::any item) override { touchBarItem_ = std::move(item); }
     const std::any& touchBarItem() const { return touchBarItem_; }
-    void setScaleToolLabel(const std::string& label);
-    void setRotateToolLabel(const std::string& label);
+    void setScaleToolLabel(const std::string& label) override;
+    void setRotateToolLabel(const std::string& label) override;
+
+    // The window's actions: its menus, toolbar and canvas send them here.
+    ActionRouter& actions() { return actions_; }
+    const ActionRouter& actions() const { return actions_; }
 
     // Asked when the user closes the window; false keeps it open. Without a
     // hook the window closes.
@@ -98,6 +104,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    ActionRouter actions_;
     qt::View* view_ = nullptr;
     std::vector<Shapes> selectedTools_{Shapes::decagon};
     PatternMode patternMode_ = PatternMode::shape;

@@ -14,6 +14,9 @@
 #include "canvas/qt/view.h"
 #include "tiling/shapes.h"
 
+// Resources of a static library are registered by hand; outside any namespace.
+static void registerExampleResources() { Q_INIT_RESOURCE(examples); }
+
 namespace tavrik {
 
 // --- Tools menu ----------------------------------------------------------
@@ -115,7 +118,11 @@ std::vector<ExampleEntry> exampleEntries(const QString& folder) {
     return out;
 }
 
-QString examplesFolder() { return QStringLiteral(":/examples"); }
+QString examplesFolder() {
+    static const bool registered = (registerExampleResources(), true);
+    (void)registered;
+    return QStringLiteral(":/examples");
+}
 
 // --- Action routing ------------------------------------------------------
 

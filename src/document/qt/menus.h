@@ -55,7 +55,7 @@ struct ExampleEntry {
 // that name (empty when there is none). Deeper folders are not visited.
 std::vector<ExampleEntry> exampleEntries(const QString& folder);
 
-// Where the program's own examples are (a Qt resource folder).
+// Where the program's own examples are: a Qt resource folder built into the program.
 QString examplesFolder();
 
 // --- Action routing ------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "document/document.h"
 #include "document/tavrik.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // What the document refuses to open, the tool refuses to read.
+    if (const auto refusal = tavrik::checkDocumentData(text); refusal != tavrik::ReadRefusal::none) {
+        std::fprintf(stderr, "tavrik-file: %s: %s\n", argv[2], tavrik::refusalReason(refusal).c_str());
+        return 2;
+    }
     tavrik::Tavrik model;
     model.read(text);
     if (std::strcmp(argv[1], "--svg") == 0) {

@@ -65,15 +65,14 @@ ReadRefusal checkDocumentData(std::string_view data) {
     return ReadRefusal::none;
 }
 
-std::string refusalMessage(ReadRefusal refusal, std::string_view fileName) {
-    const std::string name(fileName);
+std::string refusalReason(ReadRefusal refusal) {
     switch (refusal) {
     case ReadRefusal::none:
         return {};
     case ReadRefusal::notUtf8:
-        return "\"" + name + "\" is not a Tavrik document: it is not UTF-8 text.";
+        return "It is not UTF-8 text, so it is not a Tavrik document.";
     case ReadRefusal::notTavrik:
-        return "\"" + name + "\" is not a Tavrik document: it has no \"Tavrik\" header line.";
+        return "It has no line beginning with \"Tavrik\", so it is not a Tavrik document.";
     }
     return {};
 }

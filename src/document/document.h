@@ -39,8 +39,8 @@ enum class ReadRefusal {
 };
 // Whether the data may be opened as a document; the refused are left alone.
 ReadRefusal checkDocumentData(std::string_view data);
-// The sentence to show for a refusal of the named file; empty for none.
-std::string refusalMessage(ReadRefusal refusal, std::string_view fileName);
+// Why a refused file is not opened, as a sentence; empty for none.
+std::string refusalReason(ReadRefusal refusal);
 
 class Document : public ObservableObject {
 public:

@@ -92,9 +92,11 @@ protected:
     // The subclass calls these when its edited or busy state may have changed.
     void documentChanged();
     void busyChanged();
+    // Deletes the window now; a subclass does so before its data goes.
+    void deleteWindow();
 
 private:
-    bool writeSafely(const QString& path);
+    bool writeSafely(const QString& path, bool showErrors);
     void setFilePath(const QString& path);
     void updateWindow();
     void scheduleAutosave();
@@ -105,6 +107,7 @@ private:
     QTimer autosaveTimer_;
     int autosaveDelay_ = 1500;
     bool lastEdited_ = false;
+    bool autosaveFailing_ = false;
     std::shared_ptr<UserPrompts> prompts_;
 };
 

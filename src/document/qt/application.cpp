@@ -164,7 +164,6 @@ Application::Application(QObject* parent) : QObject(parent), documents_(std::mak
         window->setCloseHandler({});
         window->windowWillClose();
         window->hide();
-        window->deleteLater();
     });
 }
 

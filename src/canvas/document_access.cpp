@@ -1,21 +1,54 @@
 #include "canvas/document_access.h"
 
+#include "document/document.h"
+#include "platform/undo_manager.h"
+
 namespace tavrik::canvas_document {
 
-// Until the document class is in, a canvas has no document to read from.
-DocumentSettings settings(const Document&) { return {}; }
-NewTileColors newTileColors(const Document&) { return {}; }
-Rect pageBounds(const Document&) { return {}; }
-double exportScale(const Document&) { return 1; }
-void setExportSize(Document&, int64_t, int64_t) {}
-void setViewController(Document&, ViewController*) {}
-std::vector<std::shared_ptr<Shape>> takeModel(Document&) { return {}; }
-void setRotation(Document&, double) {}
-void shapeColorWillChange(Document&) {}
-void shapeColorDidChange(Document&) {}
-bool isUndoing(const UndoManager*) { return false; }
-void registerUndo(UndoManager*, const std::string&, std::function<void()>) {}
-void disableUndoRegistration(UndoManager*) {}
-void enableUndoRegistration(UndoManager*) {}
+DocumentSettings settings(const Document& document) { return document.settings(); }
+
+NewTileColors newTileColors(const Document& document) {
+    return {document.lastShapeColor, document.lastFillColor, document.lastFillColor2};
+}
+
+Rect pageBounds(const Document& document) { return document.pageBounds(); }
+double exportScale(const Document& document) { return document.exportScale(); }
+
+void setExportSize(Document& document, int64_t width, int64_t height) {
+    document.setExportWidth(width);
+    document.setExportHeight(height);
+}
+
+void setViewController(Document& document, DocumentCanvas* canvas) { document.setViewController(canvas); }
+
+std::vector<std::shared_ptr<Shape>> takeModel(Document& document) {
+    auto tiles = std::move(document.model);
+    document.model.clear();
+    return tiles;
+}
+
+void setRotation(Document& document, double degrees) { document.setRotation(degrees); }
+
+void shapeColorWillChange(Document&) {
+    // Observers hear about a change once it is made; there is nothing to say before.
+}
+
+void shapeColorDidChange(Document& document) { document.didChangeValue("shapeColor"); }
+
+bool isUndoing(const UndoManager* manager) { return manager && manager->isUndoing(); }
+
+void registerUndo(UndoManager* manager, const void* target, const std::string& actionName, std::function<void()> handler) {
+    if (!manager) return;
+    manager->registerUndo(target, std::move(handler));
+    if (!manager->isUndoing()) manager->setActionName(actionName);
+}
+
+void disableUndoRegistration(UndoManager* manager) {
+    if (manager) manager->disableUndoRegistration();
+}
+
+void enableUndoRegistration(UndoManager* manager) {
+    if (manager) manager->enableUndoRegistration();
+}
 
 }  // namespace tavrik::canvas_document

@@ -17,7 +17,7 @@ namespace tavrik {
 
 class Document;
 class UndoManager;
-class ViewController;
+class DocumentCanvas;
 
 namespace canvas_document {
 
@@ -33,7 +33,7 @@ NewTileColors newTileColors(const Document& document);
 Rect pageBounds(const Document& document);
 double exportScale(const Document& document);
 void setExportSize(Document& document, int64_t width, int64_t height);
-void setViewController(Document& document, ViewController* canvas);
+void setViewController(Document& document, DocumentCanvas* canvas);
 // The tiles read from a file, handed over once; the document's list is emptied.
 std::vector<std::shared_ptr<Shape>> takeModel(Document& document);
 void setRotation(Document& document, double degrees);
@@ -43,7 +43,7 @@ void shapeColorDidChange(Document& document);
 // Undo through the manager, when there is one. The action name is set only
 // when the manager is not undoing.
 bool isUndoing(const UndoManager* manager);
-void registerUndo(UndoManager* manager, const std::string& actionName, std::function<void()> handler);
+void registerUndo(UndoManager* manager, const void* target, const std::string& actionName, std::function<void()> handler);
 void disableUndoRegistration(UndoManager* manager);
 void enableUndoRegistration(UndoManager* manager);
 

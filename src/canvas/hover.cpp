@@ -314,7 +314,7 @@ void ViewController::selectTools(const std::vector<Shapes>& tools) {
     if (undoManager_) {
         const auto old = selectedToolList();
         std::weak_ptr<ViewController> weak = weak_from_this();
-        canvas_document::registerUndo(undoManager_, "Select Tools", [weak, old] {
+        canvas_document::registerUndo(undoManager_, this, "Select Tools", [weak, old] {
             if (auto c = weak.lock()) c->selectTools(old);
         });
     }
@@ -328,7 +328,7 @@ void ViewController::selectTools(const std::vector<Shapes>& tools) {
 void ViewController::addTools(const std::vector<Shapes>& tools) {
     if (undoManager_) {
         std::weak_ptr<ViewController> weak = weak_from_this();
-        canvas_document::registerUndo(undoManager_, "Add Tools", [weak, tools] {
+        canvas_document::registerUndo(undoManager_, this, "Add Tools", [weak, tools] {
             if (auto c = weak.lock()) c->removeTools(tools);
         });
     }
@@ -342,7 +342,7 @@ void ViewController::addTools(const std::vector<Shapes>& tools) {
 void ViewController::removeTools(const std::vector<Shapes>& tools) {
     if (undoManager_) {
         std::weak_ptr<ViewController> weak = weak_from_this();
-        canvas_document::registerUndo(undoManager_, "Remove Tools", [weak, tools] {
+        canvas_document::registerUndo(undoManager_, this, "Remove Tools", [weak, tools] {
             if (auto c = weak.lock()) c->addTools(tools);
         });
     }

@@ -172,7 +172,7 @@ void ViewController::commitAddedTiles() {
         std::vector<int64_t> indices;
         for (const auto& tile : added) indices.push_back(tile->index);
         std::weak_ptr<ViewController> weak = weak_from_this();
-        canvas_document::registerUndo(undoManager_, indices.size() < 2 ? "Add Tile" : "Add Tiles", [weak, indices] {
+        canvas_document::registerUndo(undoManager_, this, indices.size() < 2 ? "Add Tile" : "Add Tiles", [weak, indices] {
             if (auto c = weak.lock()) c->removeTiles(indices);
         });
     }
@@ -233,7 +233,7 @@ void ViewController::registerRemovedTiles() {
     if (removed.empty()) return;
     const auto records = removed;
     std::weak_ptr<ViewController> weak = weak_from_this();
-    canvas_document::registerUndo(undoManager_, records.size() < 2 ? "Remove Tile" : "Remove Tiles", [weak, records] {
+    canvas_document::registerUndo(undoManager_, this, records.size() < 2 ? "Remove Tile" : "Remove Tiles", [weak, records] {
         if (auto c = weak.lock()) c->restore(records);
     });
     removed.clear();
@@ -281,7 +281,7 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
         // Taking them away again is the redo of a removal, or the undo of a redone placement.
         std::sort(indices.begin(), indices.end());
         std::weak_ptr<ViewController> weak = weak_from_this();
-        canvas_document::registerUndo(undoManager_, indices.size() < 2 ? "Add Tile" : "Add Tiles", [weak, indices] {
+        canvas_document::registerUndo(undoManager_, this, indices.size() < 2 ? "Add Tile" : "Add Tiles", [weak, indices] {
             if (auto c = weak.lock()) c->removeTiles(indices);
         });
     }

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <unordered_map>
 
 #include "canvas/document_access.h"
 #include "canvas/view_controller_impl.h"
+#include "document/document.h"
 #include "platform/check.h"
 #include "tiling/catalogue.h"
 #include "tiling/crossing_marks.h"
@@ -75,6 +77,66 @@ ViewController::ViewController(CanvasHost* host, std::unique_ptr<NeighborSchedul
 ViewController::~ViewController() {
     scheduler_->cancelAllOperations();
     for (auto& tile : shapes) tile->removeLayers();
+}
+
+void ViewController::setDocument(Document* document) {
+    document_ = document;
+    undoManager_ = document ? document->undoManager() : nullptr;
+}
+
+void ViewController::setBackgroundColor(const Color& color) {
+    backgroundColor = color;
+    if (host_) host_->requestRedraw();
+}
+
+int64_t ViewController::selectedShapeCount() const {
+    return int64_t(std::count_if(shapes.begin(), shapes.end(), [](const auto& t) { return t->marked; }));
+}
+
+bool ViewController::hasSelectedShapes() const {
+    return std::any_of(shapes.begin(), shapes.end(), [](const auto& t) { return t->marked; });
+}
+
+int64_t ViewController::edgeCount() const {
+    int64_t n = 0;
+    for (const auto& tile : shapes)
+        for (const auto& edge : tile->edges()) {
+            const auto joined = edge->join.lock();
+            const auto other = joined ? joined->shape.lock() : nullptr;
+            if (!other || other->index < tile->index) ++n;
+        }
+    return n;
+}
+
+int64_t ViewController::vertexCount() const {
+    // Distinct start points; a grid of cells as wide as the tolerance finds
+    // the points already taken without comparing against every one.
+    constexpr double tolerance = 1.0 / 512;  // squared distance
+    const double cell = std::sqrt(tolerance);
+    std::unordered_map<int64_t, std::vector<Point>> grid;
+    const auto key = [](int64_t x, int64_t y) { return x * 73856093 ^ y * 19349663; };
+    int64_t n = 0;
+    for (const auto& tile : shapes)
+        for (const auto& edge : tile->edges()) {
+            const auto joined = edge->join.lock();
+            const auto other = joined ? joined->shape.lock() : nullptr;
+            if (other && !(other->index < tile->index)) continue;
+            const Point p = tile->transformation.apply({edge->vertex.x, edge->vertex.y});
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+            const auto cx = int64_t(std::floor(p.x / cell)), cy = int64_t(std::floor(p.y / cell));
+            bool seen = false;
+            for (int64_t dx = -1; dx <= 1 && !seen; ++dx)
+                for (int64_t dy = -1; dy <= 1 && !seen; ++dy) {
+                    const auto it = grid.find(key(cx + dx, cy + dy));
+                    if (it == grid.end()) continue;
+                    for (const Point& q : it->second)
+                        if (squaredDistance(p, q) < tolerance) seen = true;
+                }
+            if (seen) continue;
+            grid[key(cx, cy)].push_back(p);
+            ++n;
+        }
+    return n;
 }
 
 void ViewController::viewDidLoad() {

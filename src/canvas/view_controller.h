@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "canvas/canvas_types.h"
+#include "document/document_links.h"
 #include "platform/color.h"
 #include "platform/layer.h"
 #include "tiling/geometry.h"
@@ -32,12 +33,12 @@ class UndoManager;
 const std::vector<Shapes>& recentTools();
 void addRecentTool(Shapes kind);
 
-class ViewController : public std::enable_shared_from_this<ViewController> {
+class ViewController : public DocumentCanvas, public std::enable_shared_from_this<ViewController> {
 public:
     // `host` must outlive the controller; the scheduler defaults to the canvas's own queue.
     static std::shared_ptr<ViewController> make(CanvasHost* host,
                                                 std::unique_ptr<NeighborScheduler> scheduler = makeQueueScheduler());
-    virtual ~ViewController();
+    ~ViewController() override;
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
@@ -69,31 +70,45 @@ public:
 
     // --- The document side -----------------------------------------------
     Document* document() const { return document_; }
-    void setDocument(Document* document) { document_ = document; }
+    // Takes the document and its undo manager (none detaches).
+    void setDocument(Document* document) override;
     UndoManager* undoManager() const { return undoManager_; }
+    // Another manager than the document's, for a canvas without a document.
     void setUndoManager(UndoManager* manager) { undoManager_ = manager; }
     WindowControllerInterface* windowController() const { return windowController_; }
 
-    void syncFromDocument();
+    void syncFromDocument() override;
     void setShapes(std::vector<std::shared_ptr<Shape>> tiles);
 
     // Pushes of document settings.
-    void shapeColorWillChange(const Color& to);
-    void shapeColorDidChange(const Color& from);
-    void setShapeColorValue(const Color& color);  // between the two announcements
-    void updateStrokeColor(const Color& color);
-    void updateStrokeColor2(const Color& color);
-    void updateShadowColor(const Color& color);
-    void updateBorderColor(const Color& color);
-    void setLineWidth(double width);   // then updateLineWidths
-    void setLineWidth2(double width);  // then updateLineWidths
-    void updateBorderWidth(double width);
-    void setPatternMode(PatternMode mode);  // then updatePatternLayers
-    void setShapeMode(ShapeMode mode);      // then shapeModeDidChange
-    void setScale(double scale);            // the transform follows when it changed
-    void setRotation(double degrees);       // the transform and the snapped page follow when it changed
+    std::vector<std::shared_ptr<Shape>>& tiles() override { return shapes; }
+    const Layer* tilesContainer() const override { return shapesLayer.get(); }
+    void shapeColorWillChange(const Color& to) override;
+    void shapeColorDidChange(const Color& from) override;
+    void setShapeColorValue(const Color& color) override;  // between the two announcements
+    Color shapeColorValue() const override { return shapeColor; }
+    Color fillColorValue() const override { return fillColor; }
+    void setFillColorValue(const Color& color) override { fillColor = color; }
+    Color fillColor2Value() const override { return fillColor2; }
+    void setFillColor2Value(const Color& color) override { fillColor2 = color; }
+    void updateStrokeColor(const Color& color) override;
+    void updateStrokeColor2(const Color& color) override;
+    void updateShadowColor(const Color& color) override;
+    void updateBorderColor(const Color& color) override;
+    void setBackgroundColor(const Color& color) override;
+    void setLineWidth(double width) override;   // then updateLineWidths
+    void setLineWidth2(double width) override;  // then updateLineWidths
+    void updateBorderWidth(double width) override;
+    void setPatternMode(PatternMode mode);       // then updatePatternLayers
+    void setShapeMode(ShapeMode mode) override;  // then shapeModeDidChange
+    void setScale(double scale);                 // the transform follows when it changed
+    void setRotation(double degrees);            // the transform and the snapped page follow when it changed
+    double scaleValue() const override { return scale; }
+    void setScaleValue(double value) override { scale = value; }
+    double rotationValue() const override { return rotation; }
+    void setRotationValue(double degrees) override { rotation = degrees; }
     void updatePatternLayers();
-    void updateAnglePatterns();
+    void updateAnglePatterns() override;
     void updateNeighborModels();
     void updateCrossings();
     void updateAngleCrossings();
@@ -103,16 +118,24 @@ public:
     void shapeModeDidChange(ShapeMode from);
     void updateMarkHighlight();
     void setPageBounds(const Rect& bounds);
-    void setSnappedPageBounds(const Rect& bounds);  // runs updateExportSize with the old value
+    void setSnappedPageBounds(const Rect& bounds) override;  // runs updateExportSize with the old value
+    Rect snappedPageBoundsValue() const override { return snappedPageBounds; }
+    Rect manualPageBoundsValue() const override { return manualPageBounds; }
     void updateExportSize(const Rect& previous);
     void updatePageBoundsLayer();
-    Rect snapPageBounds(const Rect& bounds) const;
-    void updateTransform(bool animated, double duration);
+    Rect snapPageBounds(const Rect& bounds) const override;
+    void updateTransform(bool animated, double duration) override;
     void updateContentLayout();
     void updateBoundsLayer();
     void updateCounts();
     void renumberTiles();
     double totalLineWidth() const;
+    // Figures for the count display.
+    int64_t selectedShapeCount() const override;
+    bool hasSelectedShapes() const override;
+    int64_t edgeCount() const override;
+    int64_t vertexCount() const override;
+    int64_t borderCount() const override { return int64_t(border.size()); }
     void updateLineWidths();
     // The canvas point of a window location (the tiles' container space).
     Vertex canvasPoint(Point locationInWindow) const;

@@ -1,0 +1,178 @@
+#include <algorithm>
+
+#include "canvas_fixture.h"
+#include "document/tavrik.h"
+
+namespace tavrik::canvas_testing {
+namespace {
+
+// Templates of a copied group in a chain A–B–C (left to right), each with its own colour.
+struct Chain {
+    std::vector<std::shared_ptr<Shape>> templates;
+    std::shared_ptr<MultiShape> group;
+    static constexpr Color a{1, 0, 0, 1}, b{0, 1, 0, 1}, c{0, 0, 1, 1};
+};
+
+Chain chainGroup() {
+    Chain chain;
+    chain.templates = {squareOn(0, 0), squareOn(1, 0), squareOn(2, 0)};
+    const Color colors[] = {Chain::a, Chain::b, Chain::c};
+    for (size_t i = 0; i < 3; ++i) chain.templates[i]->setShapeColor(colors[i]);
+    linkEdgesSerially(chain.templates);
+    chain.group = MultiShape::make(chain.templates[0], chain.templates);
+    return chain;
+}
+
+// The group's outer edge that belongs to the template, on the side facing away from the chain.
+int outerEdgeOf(const MultiShape& group, const Shape& tile, double x) {
+    for (size_t i = 0; i < group.border().size(); ++i) {
+        const auto& e = group.border()[i];
+        if (e->shape.lock().get() != &tile) continue;
+        const auto next = e->next.lock();
+        const Point p = tile.transformation.apply({e->vertex.x, e->vertex.y});
+        const Point q = tile.transformation.apply({next->vertex.x, next->vertex.y});
+        if (p.x == x && q.x == x) return int(i);
+    }
+    return -1;
+}
+
+std::shared_ptr<Shape> groupCandidate(const MultiShape& group, int edgeOffset) {
+    auto x = Shape::make(group.figure());
+    x->edgeOffset = edgeOffset;
+    return x;
+}
+
+TEST_F(CanvasTest, GroupChainPlacedByItsEndMakesTheTilesBreadthFirstFromThere) {
+    const auto chain = chainGroup();
+    canvas->setMultiShape(chain.group);
+    const int offset = outerEdgeOf(*chain.group, *chain.templates[2], 60);  // C's right edge
+    ASSERT_GE(offset, 0);
+    canvas->place(groupCandidate(*chain.group, offset));
+    ASSERT_EQ(canvas->shapes.size(), 3u);
+    EXPECT_EQ(canvas->added.size(), 3u);
+    const Color order[] = {Chain::c, Chain::b, Chain::a};
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& tile = canvas->shapes[i];
+        EXPECT_EQ(tile->shapeColor(), order[i]) << i;
+        EXPECT_TRUE(tile->customShapesColors);
+        EXPECT_EQ(tile->index, int64_t(i));
+    }
+    // On an empty canvas the first tile is a root at the scale of every root tile.
+    EXPECT_TRUE(canvas->shapes[0]->parent.expired());
+    EXPECT_EQ(canvas->shapes[0]->transformation, AffineTransform::scaling(20, 20));
+    // Each later tile hangs from the one it was reached from, and is linked both ways.
+    for (size_t i = 1; i < 3; ++i) {
+        const auto parent = canvas->shapes[i]->parent.lock();
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(parent->shape.lock(), canvas->shapes[i - 1]);
+        EXPECT_EQ(parent->edge.lock(), canvas->shapes[i]->edges()[size_t(canvas->shapes[i]->edgeOffset)]);
+        EXPECT_FALSE(parent->join.expired());
+    }
+    // The three lie in a row, without overlapping.
+    canvas->updateBorder();
+    EXPECT_EQ(canvas->border.size(), 8u);
+}
+
+TEST_F(CanvasTest, GroupCandidateBeyondTheGroupsEdgesPlacesNothing) {
+    const auto chain = chainGroup();
+    canvas->setMultiShape(chain.group);
+    canvas->place(groupCandidate(*chain.group, int(chain.group->border().size())));
+    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->added.empty());
+}
+
+TEST_F(CanvasTest, FirstTileOnAnEmptyCanvas) {
+    canvas->selectTools({Shapes::square});
+    canvas->marked = true;
+    canvas->place(Shape::fromModel(canvas->neighbors[0]));
+    ASSERT_EQ(canvas->shapes.size(), 1u);
+    const auto& tile = canvas->shapes[0];
+    EXPECT_EQ(tile->index, 0);
+    EXPECT_TRUE(tile->parent.expired());
+    EXPECT_EQ(tile->transformation, AffineTransform::scaling(20, 20));
+    // The canvas's mark and colours go to a new tile, and the mark outline follows.
+    EXPECT_TRUE(tile->marked);
+    EXPECT_EQ(tile->shapeColor(), canvas->shapeColor);
+    EXPECT_EQ(tile->fillColor(), canvas->fillColor);
+    EXPECT_FALSE(canvas->markLayer->path().isEmpty());
+    EXPECT_EQ(tile->layer()->superlayer(), canvas->shapesLayer.get());
+    EXPECT_EQ(tile->patternLayer3()->superlayer(), canvas->patternLayer.get());
+    EXPECT_EQ(tile->angleLayer2()->superlayer(), canvas->angleLayer2.get());
+    const auto& recent = recentTools();
+    ASSERT_NE(std::find(recent.begin(), recent.end(), Shapes::square), recent.end());
+    const auto before = recent;
+    canvas->place(tileAt(Shapes::square, AffineTransform::concat(AffineTransform::scaling(20, 20),
+                                                                 AffineTransform::translation(20, 0))));
+    EXPECT_EQ(recentTools(), before) << "a kind placed before keeps its place in the list";
+}
+
+TEST_F(CanvasTest, PatternLineWidthsOfANewTileFollowTheMode) {
+    const struct {
+        PatternMode mode;
+        double outer, inner;
+    } rows[] = {{PatternMode::shapeAndPattern2, 3, 2}, {PatternMode::shapeAndPattern, 2, 2}};
+    int x = 0;
+    for (const auto& row : rows) {
+        canvas->setPatternMode(row.mode);
+        canvas->place(squareOn(x++ * 3, 0));
+        const auto& tile = canvas->shapes.back();
+        EXPECT_EQ(tile->patternLayer()->lineWidth(), row.outer);
+        EXPECT_EQ(tile->starPatternLayer()->lineWidth(), row.outer);
+        EXPECT_EQ(tile->patternLayer2()->lineWidth(), row.inner);
+    }
+}
+
+TEST_F(CanvasTest, PlacingLinksCoincidentEdgesAlsoOfTilesThatOnlyTouch) {
+    canvas->place(squareOn(0, 0));
+    canvas->place(squareOn(1, 0));   // shares an edge
+    canvas->place(squareOn(2, 1));   // touches the second at a corner only
+    size_t joins = 0;
+    for (const auto& tile : canvas->shapes)
+        for (const auto& e : tile->edges()) joins += !e->join.expired();
+    EXPECT_EQ(joins, 2u);
+    const auto& shared = canvas->shapes[0]->edges()[1];
+    EXPECT_EQ(shared->join.lock(), canvas->shapes[1]->edges()[3]);
+}
+
+// Two squares, one on top of the other, read from document text.
+constexpr const char* kStackedSquares =
+    "Tavrik 0.4\n"
+    "12,00AAAAFF,FFFFFFE5,00AAAA00\n"
+    "0,2,12,0,00AAAAFF,FFFFFFE5,00AAAA00\n";
+
+TEST_F(CanvasTest, StackedSquaresReadFromTextGetOnePairOfLinksWhateverTheOrder) {
+    // The reader already links its tiles; installing them links nothing twice,
+    // and links them from scratch when they come unlinked.
+    for (bool unlinked : {false, true}) {
+    for (bool reversed : {false, true}) {
+        for (int run = 0; run < 20; ++run) {
+            reset();
+            Tavrik model;
+            model.read(kStackedSquares);
+            ASSERT_EQ(model.shapes.size(), 2u);
+            auto tiles = model.shapes;
+            if (unlinked)
+                for (const auto& tile : tiles)
+                    for (const auto& e : tile->edges()) e->join.reset();
+            if (reversed) std::reverse(tiles.begin(), tiles.end());
+            canvas->setShapes(tiles);
+            std::vector<std::pair<const Edge*, const Edge*>> links;
+            for (const auto& tile : canvas->shapes)
+                for (const auto& e : tile->edges())
+                    if (auto j = e->join.lock()) links.push_back({e.get(), j.get()});
+            ASSERT_EQ(links.size(), 2u) << "one pair, seen from both sides";
+            EXPECT_EQ(links[0].first, links[1].second);
+            EXPECT_EQ(links[0].second, links[1].first);
+            EXPECT_NE(links[0].first->shape.lock(), links[0].second->shape.lock());
+            for (const auto& tile : canvas->shapes)
+                for (const auto& e : tile->edges())
+                    if (!e->join.expired()) {
+                        EXPECT_TRUE(e->neighbors->empty());
+                    }
+        }
+    }
+    }
+}
+
+}  // namespace
+}  // namespace tavrik::canvas_testing

@@ -10,9 +10,12 @@
 #include <QStyleHints>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "canvas/view_controller.h"
+#include "platform/operation_queue.h"
 #include "platform/qt/qt_drawing.h"
 
 namespace tavrik::qt {
@@ -88,6 +91,18 @@ bool finite(const Rect& r) {
            std::isfinite(r.size.height);
 }
 
+// Where a change of the layer is reported to the root: mapped one level at a
+// time, as the layers do it; null while the layer or an ancestor is hidden.
+Rect rootRectOf(const Layer& layer) {
+    Rect r = layer.paintedBounds();
+    for (const Layer* l = &layer; l; l = l->superlayer()) {
+        if (l->hidden()) return Rect::null();
+        if (!l->superlayer()) break;
+        r = l->toSuperlayer().applyToRect(r);
+    }
+    return r;
+}
+
 bool atOrigin(const Layer& layer) {
     return layer.transform().isIdentity() && layer.position().x == 0 && layer.position().y == 0;
 }
@@ -100,7 +115,7 @@ void LayerPainter::paint(QPainter& painter, const Layer& root, const AffineTrans
     painter.save();
     painter.setClipRect(area);
     painter.setRenderHint(QPainter::Antialiasing);
-    lastTransform_ = nullptr;
+    transformSet_ = false;
     currentOpacity_ = -1;
     paintLayer(painter, root, rootToDevice, area, rootToDevice.inverted().applyToRect(toRect(area)), 1);
     painter.restore();
@@ -118,10 +133,10 @@ void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const Affin
         const bool fills = shape.fillColor() && shape.fillColor()->alpha > 0;
         const bool strokes = shape.strokeColor() && shape.strokeColor()->alpha > 0 && shape.lineWidth() > 0;
         if (!shape.path().isEmpty() && (fills || strokes)) {
-            if (!lastTransform_ || !(toDevice == currentTransform_)) {
+            if (!transformSet_ || !(toDevice == currentTransform_)) {
                 painter.setTransform(toQTransform(toDevice));
                 currentTransform_ = toDevice;
-                lastTransform_ = &currentTransform_;
+                transformSet_ = true;
             }
             if (alpha != currentOpacity_) {
                 painter.setOpacity(alpha);
@@ -137,30 +152,104 @@ void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const Affin
 
     const auto& subs = layer.sublayers();
     if (subs.empty()) return;
-    // Containers hold thousands of tile layers, all at z 0 and at the origin:
-    // walk them in place and test each against the same local area.
     bool sameZ = true;
     for (const auto& sub : subs)
         if (sub->zPosition() != subs.front()->zPosition()) {
             sameZ = false;
             break;
         }
-    auto visit = [&](const Layer& sub) {
-        if (sub.hidden() || sub.opacity() <= 0) return;
-        if (atOrigin(sub)) {
-            paintLayer(painter, sub, toDevice, area, localArea, alpha);
-            return;
-        }
-        const AffineTransform toParent = sub.toSuperlayer();
-        if (!toParent.isInvertible()) return;  // flattened to nothing
-        paintLayer(painter, sub, AffineTransform::concat(toParent, toDevice), area, toParent.inverted().applyToRect(localArea),
-                   alpha);
-    };
-    if (sameZ) {
-        for (const auto& sub : subs) visit(*sub);
-    } else {
-        for (const Layer* sub : layer.drawingOrder()) visit(*sub);
+    if (!sameZ) {
+        for (const Layer* sub : layer.drawingOrder()) visitChild(painter, *sub, toDevice, area, localArea, alpha);
+        return;
     }
+    if (subs.size() < kIndexedChildren) {
+        for (const auto& sub : subs) visitChild(painter, *sub, toDevice, area, localArea, alpha);
+        return;
+    }
+    // Thousands of tile layers: ask the grid which of them may meet the area.
+    std::vector<uint32_t> near;
+    indexOf(layer).query(localArea, near);
+    for (uint32_t i : near) visitChild(painter, *subs[i], toDevice, area, localArea, alpha);
+}
+
+void LayerPainter::visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
+                              const Rect& localArea, float alpha) {
+    if (sub.hidden() || sub.opacity() <= 0) return;
+    if (atOrigin(sub)) {
+        paintLayer(painter, sub, toDevice, area, localArea, alpha);
+        return;
+    }
+    const AffineTransform toParent = sub.toSuperlayer();
+    if (!toParent.isInvertible()) return;  // flattened to nothing
+    paintLayer(painter, sub, AffineTransform::concat(toParent, toDevice), area, toParent.inverted().applyToRect(localArea),
+               alpha);
+}
+
+const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
+    const auto& subs = container.sublayers();
+    uintptr_t checksum = 0;
+    for (const auto& sub : subs) checksum = checksum * 31 + reinterpret_cast<uintptr_t>(sub.get());
+    ChildIndex& index = indexes_[&container];
+    if (index.content == content_ && index.count == subs.size() && index.checksum == checksum) return index;
+
+    index = ChildIndex{};
+    index.content = content_;
+    index.count = subs.size();
+    index.checksum = checksum;
+    index.bounds.reserve(subs.size());
+    for (const auto& sub : subs) {
+        // A hidden child has no area until it shows, which is a change that
+        // makes the grid again; its area is not even computed, so that bands
+        // painted at once only read areas computed before.
+        Rect b = sub->hidden() ? Rect::null() : sub->paintedBounds();
+        if (!b.isNull() && !atOrigin(*sub)) b = sub->toSuperlayer().applyToRect(b);
+        index.bounds.push_back(b);
+        index.extent = index.extent.united(b);
+    }
+    if (index.extent.isNull() || !finite(index.extent)) return index;  // no grid: every child is visited
+    const double w = std::max(index.extent.size.width, 1e-9), h = std::max(index.extent.size.height, 1e-9);
+    index.cell = std::max(std::sqrt(w * h / double(subs.size())) * 2, 1e-9);
+    index.columns = std::clamp(int(std::ceil(w / index.cell)), 1, 256);
+    index.rows = std::clamp(int(std::ceil(h / index.cell)), 1, 256);
+    index.cells.resize(size_t(index.columns) * size_t(index.rows));
+    const double cw = w / index.columns, ch = h / index.rows;
+    for (uint32_t i = 0; i < index.bounds.size(); ++i) {
+        const Rect& b = index.bounds[i];
+        if (b.isNull()) continue;
+        const int c0 = std::clamp(int((b.minX() - index.extent.minX()) / cw), 0, index.columns - 1);
+        const int c1 = std::clamp(int((b.maxX() - index.extent.minX()) / cw), 0, index.columns - 1);
+        const int r0 = std::clamp(int((b.minY() - index.extent.minY()) / ch), 0, index.rows - 1);
+        const int r1 = std::clamp(int((b.maxY() - index.extent.minY()) / ch), 0, index.rows - 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) index.cells[size_t(r) * size_t(index.columns) + size_t(c)].push_back(i);
+    }
+    return index;
+}
+
+void LayerPainter::ChildIndex::query(const Rect& area, std::vector<uint32_t>& out) const {
+    out.clear();
+    if (cells.empty()) {
+        for (uint32_t i = 0; i < bounds.size(); ++i) out.push_back(i);
+        return;
+    }
+    if (!area.intersects(extent)) return;
+    const double cw = extent.size.width / columns, ch = extent.size.height / rows;
+    const int c0 = std::clamp(int((area.minX() - extent.minX()) / cw), 0, columns - 1);
+    const int c1 = std::clamp(int((area.maxX() - extent.minX()) / cw), 0, columns - 1);
+    const int r0 = std::clamp(int((area.minY() - extent.minY()) / ch), 0, rows - 1);
+    const int r1 = std::clamp(int((area.maxY() - extent.minY()) / ch), 0, rows - 1);
+    if (size_t(c1 - c0 + 1) * size_t(r1 - r0 + 1) * 2 >= cells.size()) {
+        // Most of the container: walk the children in order, testing their areas.
+        for (uint32_t i = 0; i < bounds.size(); ++i)
+            if (bounds[i].intersects(area)) out.push_back(i);
+        return;
+    }
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            for (uint32_t i : cells[size_t(r) * size_t(columns) + size_t(c)])
+                if (bounds[i].intersects(area)) out.push_back(i);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 const QPainterPath& LayerPainter::pathOf(const ShapeLayer& layer) {
@@ -233,6 +322,12 @@ void View::makeController(std::unique_ptr<NeighborScheduler> scheduler) {
     controller_ = scheduler ? ViewController::make(this, std::move(scheduler)) : ViewController::make(this);
     controller_->viewDidLoad();
     controller_->rootLayer()->setDamageHandler([this](const Rect& r) { layerDamaged(r); });
+    outlines_.clear();
+    for (const std::shared_ptr<Layer>& l :
+         std::initializer_list<std::shared_ptr<Layer>>{controller_->selectedLayer, controller_->selectedStrokeLayer,
+                                                       controller_->markLayer, controller_->rubberbandLayer,
+                                                       controller_->boundsLayer})
+        outlines_.push_back({l, rootRectOf(*l)});
     invalidateCache();
 }
 
@@ -257,7 +352,13 @@ ModifierFlags View::modifierFlags() const {
 
 void View::requestRedraw() { update(); }
 
+void View::contentChanged() {
+    painter_.contentChanged();
+    for (LayerPainter& band : bandPainters_) band.contentChanged();
+}
+
 void View::invalidateCache() {
+    contentChanged();
     cacheValid_ = false;
     cacheDirty_ = QRegion();
     update();
@@ -265,6 +366,19 @@ void View::invalidateCache() {
 
 void View::layerDamaged(const Rect& r) {
     if (r.isNull()) return;
+    // Until the next paint one change of content is enough to know.
+    if (!contentPending_) {
+        bool outline = false;
+        for (Outline& o : outlines_) {
+            const Rect now = rootRectOf(*o.layer);
+            outline = outline || r == now || r == o.last;
+            o.last = now;
+        }
+        if (!outline) {
+            contentPending_ = true;
+            contentChanged();
+        }
+    }
     if (!finite(r)) {
         invalidateCache();
         return;
@@ -288,10 +402,19 @@ void View::updateCache() {
     }
     const bool full = !cacheValid_;
     const QRegion dirty = full ? QRegion(rect()) : cacheDirty_;
+    if (contentPending_ || full) {
+        contentPending_ = false;
+        for (Outline& o : outlines_) o.last = rootRectOf(*o.layer);
+    }
     cacheDirty_ = QRegion();
     cacheValid_ = true;
     if (dirty.isEmpty()) return;
 
+    if (full && controller_) {
+        paintInBands();
+        if (painter_.cachedPathCount() > 65536) painter_.prune();
+        return;
+    }
     QPainter p(&cache_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : dirty) p.fillRect(r, Qt::transparent);
@@ -307,7 +430,34 @@ void View::updateCache() {
         painter_.paint(p, root, toDevice, QRectF(dirty.boundingRect()));
     }
     p.end();
-    if (full || painter_.cachedPathCount() > 65536) painter_.prune();
+    if (painter_.cachedPathCount() > 65536) painter_.prune();
+}
+
+void View::paintInBands() {
+    // The whole picture, in horizontal bands painted at once, each by its own
+    // painter with its own caches. The layers are only read meanwhile: the
+    // areas they compute on first use are computed here first.
+    const Layer& root = *controller_->rootLayer();
+    root.paintedBounds();
+    const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    bandPainters_.resize(size_t(bands));
+    const qreal dpr = cache_.devicePixelRatioF();
+    const int w = cache_.width(), h = cache_.height();
+    uchar* bits = cache_.bits();
+    const qsizetype stride = cache_.bytesPerLine();
+    const QImage::Format format = cache_.format();
+    const AffineTransform toDevice = flipInto(contentRect(), dpr);
+    parallelFor(size_t(bands), [&](size_t i) {
+        const int y0 = int(qint64(h) * qint64(i) / bands), y1 = int(qint64(h) * qint64(i + 1) / bands);
+        if (y1 <= y0) return;
+        QImage band(bits + qsizetype(y0) * stride, w, y1 - y0, stride, format);
+        band.fill(Qt::transparent);
+        QPainter p(&band);
+        const AffineTransform shifted = AffineTransform::concat(toDevice, AffineTransform::translation(0, -y0));
+        bandPainters_[i].paint(p, root, shifted, QRectF(0, 0, w, y1 - y0));
+        p.end();
+        bandPainters_[i].prune();
+    });
 }
 
 void View::renderNow() { updateCache(); }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "canvas/canvas_types.h"
 #include "platform/layer.h"
@@ -80,13 +81,21 @@ public:
 
 // Paints layer trees with QPainter, skipping every layer whose painted area
 // misses the area being painted, and keeping each shape layer's path in Qt's
-// form until the layer's path changes.
+// form until the layer's path changes. A container of many layers (the
+// tiles' containers) gets a grid of its children's areas, so painting a
+// small area looks at the few children there instead of all of them; the
+// grid is made again after every change of the tree's content (see
+// `contentChanged`) or of the container's children.
 class LayerPainter {
 public:
     void paint(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& area);
+    // Something in the tree other than a hover or mark outline changed.
+    void contentChanged() { ++content_; }
     // Forgets converted paths that no paint has used for a while.
     void prune();
     size_t cachedPathCount() const { return paths_.size(); }
+
+    static constexpr size_t kIndexedChildren = 128;
 
 private:
     struct CachedPath {
@@ -95,15 +104,33 @@ private:
         QPainterPath path;
         uint64_t lastUse = 0;
     };
+    // The children of one container by area.
+    struct ChildIndex {
+        uint64_t content = 0;
+        size_t count = 0;
+        uintptr_t checksum = 0;
+        std::vector<Rect> bounds;  // in the container's coordinates, by child position
+        Rect extent = Rect::null();
+        double cell = 1;
+        int columns = 0, rows = 0;
+        std::vector<std::vector<uint32_t>> cells;
+        // Positions of the children that may meet `area`, ascending (drawing order).
+        void query(const Rect& area, std::vector<uint32_t>& out) const;
+    };
     void paintLayer(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
                     const Rect& localArea, float opacity);
+    void visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
+                    const Rect& localArea, float alpha);
+    const ChildIndex& indexOf(const Layer& container);
     const QPainterPath& pathOf(const ShapeLayer& layer);
 
     std::unordered_map<const ShapeLayer*, CachedPath> paths_;
+    std::unordered_map<const Layer*, ChildIndex> indexes_;
+    uint64_t content_ = 1;
     uint64_t generation_ = 0;
     uint64_t pruneMark_ = 0;
     // What the painter was last given, to skip setting it again.
-    const AffineTransform* lastTransform_ = nullptr;
+    bool transformSet_ = false;
     AffineTransform currentTransform_;
     float currentOpacity_ = 1;
 };
@@ -159,7 +186,9 @@ protected:
 private:
     class EventScope;
     void layerDamaged(const Rect& rootRect);
+    void contentChanged();
     void updateCache();
+    void paintInBands();
     MouseEvent mouseEvent(const QMouseEvent& event, int clickCount) const;
 
     std::shared_ptr<ViewController> controller_;
@@ -167,6 +196,15 @@ private:
     std::function<void()> beginGroup_, endGroup_;
 
     LayerPainter painter_;
+    std::vector<LayerPainter> bandPainters_;  // one per band of a whole repaint
+    // The hover and mark outlines, with where they were last seen: damage
+    // that is only theirs leaves the painter's grids of tiles as they are.
+    struct Outline {
+        std::shared_ptr<Layer> layer;
+        Rect last;
+    };
+    std::vector<Outline> outlines_;
+    bool contentPending_ = false;
     QImage cache_;        // the whole tree, device pixels
     QRegion cacheDirty_;  // widget coordinates still to repaint in the cache
     bool cacheValid_ = false;

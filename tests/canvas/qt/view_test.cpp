@@ -227,6 +227,64 @@ TEST_F(ViewTest, MovingTheHighlightRepaintsASmallAreaThatMatchesAFullRepaint) {
     EXPECT_EQ(differing, 0) << "the retained picture went stale";
 }
 
+// Compares the retained picture with a whole repaint of the same tree.
+int pixelsDifferingFromAFullRepaint(View& view) {
+    view.renderNow();
+    const QImage partial = view.cachedImage().copy();
+    view.invalidateCache();
+    view.renderNow();
+    const QImage& full = view.cachedImage();
+    int differing = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x) {
+            const QColor a = full.pixelColor(x, y), b = partial.pixelColor(x, y);
+            differing += std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 ||
+                         std::abs(a.blue() - b.blue()) > 2 || std::abs(a.alpha() - b.alpha()) > 2;
+        }
+    return differing;
+}
+
+TEST_F(ViewTest, ManyTilesStayRightThroughHoverRecolouringAndMoves) {
+    // Enough tiles for the painter to find them by area rather than one by one.
+    std::vector<std::shared_ptr<Shape>> tiles;
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 12; ++y) tiles.push_back(squareOn(x, y, {0.9f, 0.8f, float(x) / 16, 0.9f}));
+    ASSERT_GE(tiles.size(), LayerPainter::kIndexedChildren);
+    install(tiles);
+    view->renderNow();
+
+    // The highlight moves over the tiles.
+    for (const Vertex at : {Vertex{30, 30}, Vertex{50, 30}, Vertex{250, 170}, Vertex{10, 10}}) {
+        QTest::mouseMove(view, widgetPoint(at));
+        EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << at.x << ", " << at.y;
+    }
+
+    // The hovered tile changes colour: its change covers exactly the highlight's area.
+    const auto hovered = std::dynamic_pointer_cast<Shape>(canvas->selectedShape.lock());
+    ASSERT_TRUE(hovered);
+    QTest::mouseMove(view, widgetPoint({12, 12}));
+    view->renderNow();
+    hovered->setShapeColor({0.1f, 0.7f, 0.2f, 1});
+    EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << "recoloured tile under the highlight";
+
+    // A tile moves to where nothing was: its container's grid must follow.
+    // (A hover first, so that the grids the small repaints use exist already.)
+    QTest::mouseMove(view, widgetPoint({90, 90}));
+    view->renderNow();
+    const auto& moved = tiles[5];
+    moved->transformation =
+        AffineTransform::concat(AffineTransform::scaling(20, 20), AffineTransform::translation(20.0 * 17, 20.0 * 5));
+    moved->updateLayer();
+    EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << "moved tile";
+    EXPECT_GT(pixel(widgetPoint({350, 110})).red(), 200) << "the moved tile shows at its new place";
+
+    // One tile leaves the canvas.
+    QTest::mouseMove(view, widgetPoint({130, 90}));
+    view->renderNow();
+    tiles[7]->layer()->removeFromSuperlayer();
+    EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << "removed tile";
+}
+
 TEST_F(ViewTest, ResizingLaysTheCanvasOutAgainAtOnce) {
     install({squareOn(0, 0, {1, 0, 0, 1})});
     const double before = canvas->scaleFactor;

@@ -95,6 +95,7 @@ void WindowController::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    windowWillClose();
 }
 
 }  // namespace tavrik

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "canvas/qt/view.h"
@@ -20,6 +22,7 @@
 #include "document/qt/tavrik_document.h"
 #include "document/qt/user_prompts.h"
 #include "document/tavrik.h"
+#include "platform/operation_queue.h"
 
 namespace tavrik {
 namespace {
@@ -60,6 +63,18 @@ protected:
     Application app;
     QTemporaryDir dir;
 };
+
+TEST_F(ApplicationTest, FunctionsPostedFromAnyThreadRunOnTheEventLoopInOrder) {
+    std::vector<int> ran;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) MainThreadQueue::shared().post([&ran, i] { ran.push_back(i); });
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty()) << "nothing runs before the loop turns";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() == 100; }, 2000));
+    ASSERT_EQ(ran.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(ran[size_t(i)], i);
+}
 
 TEST_F(ApplicationTest, LaunchWithoutFilesOpensOneUntitledWindow) {
     app.launch({});

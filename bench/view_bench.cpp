@@ -109,6 +109,18 @@ const std::string& textOf(Grid grid) {
 }
 
 // A 1920 by 1080 document window showing the grid, read from its text.
+struct Phases {
+    double read = 0, sync = 0, paint = 0;
+};
+Phases phases;
+
+double since(std::chrono::steady_clock::time_point& t) {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - t).count();
+    t = now;
+    return ms;
+}
+
 struct Window {
     Document document;
     std::unique_ptr<WindowController> window;
@@ -120,14 +132,18 @@ struct Window {
         window = std::make_unique<WindowController>(std::move(held));
         window->resize(1920, 1080);
         window->view()->resize(1920, 1080);
+        auto t = std::chrono::steady_clock::now();
         document.read(textOf(grid));
+        phases.read += since(t);
         document.setWindowController(window.get());
         ViewController* canvas = window->canvas();
         canvas->setUndoManager(document.undoManager());
         canvas->setDocument(&document);
         canvas->syncFromDocument();
         canvas->updateTransform(false, 1);
+        phases.sync += since(t);
         window->view()->renderNow();
+        phases.paint += since(t);
     }
     ~Window() {
         document.setWindowController(nullptr);
@@ -246,6 +262,7 @@ void BM_ReadTextOnly(benchmark::State& state) {
 
 void BM_OpenToFirstFrame(benchmark::State& state) {
     textOf(kGrids[state.range(0)]);
+    phases = {};
     for (auto _ : state) {
         auto w = std::make_unique<Window>(kGrids[state.range(0)]);
         benchmark::DoNotOptimize(w->view().cachedImage().constBits());
@@ -253,6 +270,10 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
         w.reset();  // closing the window is not opening it
         state.ResumeTiming();
     }
+    // Where the time goes: reading the text, installing the tiles, the first paint.
+    state.counters["read"] = phases.read / double(state.iterations());
+    state.counters["install"] = phases.sync / double(state.iterations());
+    state.counters["paint"] = phases.paint / double(state.iterations());
     state.SetLabel(kGridNames[state.range(0)]);
 }
 

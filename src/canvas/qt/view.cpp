@@ -361,7 +361,8 @@ void View::invalidateCache() {
     contentChanged();
     cacheValid_ = false;
     cacheDirty_ = QRegion();
-    update();
+    if (!wholeUpdateRequested_) update();
+    wholeUpdateRequested_ = true;
 }
 
 void View::layerDamaged(const Rect& r) {
@@ -379,7 +380,11 @@ void View::layerDamaged(const Rect& r) {
             contentChanged();
         }
     }
-    if (!finite(r)) {
+    // Already repainting everything: nothing more to note.
+    if (!cacheValid_ && wholeUpdateRequested_) return;
+    if (!finite(r) || ++damageCount_ > kMaxDamageRects) {
+        // Installing thousands of tiles reports each of their layers: one
+        // whole repaint is cheaper than merging as many rectangles.
         invalidateCache();
         return;
     }
@@ -402,6 +407,8 @@ void View::updateCache() {
     }
     const bool full = !cacheValid_;
     const QRegion dirty = full ? QRegion(rect()) : cacheDirty_;
+    damageCount_ = 0;
+    wholeUpdateRequested_ = false;
     if (contentPending_ || full) {
         contentPending_ = false;
         for (Outline& o : outlines_) o.last = rootRectOf(*o.layer);

@@ -208,6 +208,9 @@ private:
     QImage cache_;        // the whole tree, device pixels
     QRegion cacheDirty_;  // widget coordinates still to repaint in the cache
     bool cacheValid_ = false;
+    bool wholeUpdateRequested_ = false;
+    int damageCount_ = 0;  // rectangles noted since the last paint
+    static constexpr int kMaxDamageRects = 256;
 
     ClickCounter clicks_;
     bool leftDown_ = false;

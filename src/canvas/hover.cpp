@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "canvas/document_access.h"
 #include "canvas/view_controller.h"
@@ -72,6 +73,8 @@ void ViewController::updateBorder() {
     impl_->cancelAll(*this);
     border.clear();
     borderEdges.clear();
+    auto& points = impl_->borderPoints;
+    points.clear();
     for (const auto& tile : shapes) {
         const auto& t = tile->transformation;
         for (const auto& edge : tile->edges()) {
@@ -81,10 +84,88 @@ void ViewController::updateBorder() {
             const Vertex q = apply(t, next ? next->vertex : edge->vertex);
             border.push_back({{roundToGrid(p.x), roundToGrid(p.y)}, {roundToGrid(q.x), roundToGrid(q.y)}});
             borderEdges.push_back(edge);
+            points.push_back({p, std::sqrt(squared(p, q))});
         }
     }
+    impl_->borderPointsOf = borderEdges.data();
+    impl_->borderPointsCount = borderEdges.size();
+    impl_->contentBoxValid = false;
+    impl_->borderValid = true;
+    impl_->borderTiles = shapes.size();
     updateCrossings();
     searchNeighbors(selectedPoint);
+}
+
+void ViewController::Impl::extendBorder(ViewController& c, size_t count) {
+    cancelAll(c);
+    const size_t first = c.shapes.size() - count;
+    // Old edges that the new tiles joined, and the tiles they belong to.
+    std::vector<const Edge*> joined;
+    std::vector<const Shape*> touched;
+    for (size_t i = first; i < c.shapes.size(); ++i)
+        for (const auto& edge : c.shapes[i]->edges())
+            if (const auto j = edge->join.lock()) {
+                const auto owner = j->shape.lock();
+                if (owner && size_t(owner->index) < first) {
+                    joined.push_back(j.get());
+                    touched.push_back(owner.get());
+                }
+            }
+    if (!joined.empty()) {
+        size_t out = 0;
+        for (size_t i = 0; i < c.borderEdges.size(); ++i) {
+            const Edge* e = c.borderEdges[i].get();
+            if (std::find(joined.begin(), joined.end(), e) != joined.end()) {
+                const Vertex s = borderPoints[i].start;
+                const auto turn = AffineTransform::rotation(c.rotation * std::numbers::pi / 180);
+                const Point r = turn.apply({s.x, s.y});
+                // A point on the box's side may have been what held it out.
+                if (r.x <= boxMinX || r.x >= boxMaxX || r.y <= boxMinY || r.y >= boxMaxY) contentBoxValid = false;
+                continue;
+            }
+            if (out != i) {
+                c.border[out] = c.border[i];
+                c.borderEdges[out] = std::move(c.borderEdges[i]);
+                borderPoints[out] = borderPoints[i];
+            }
+            ++out;
+        }
+        c.border.resize(out);
+        c.borderEdges.resize(out);
+        borderPoints.resize(out);
+    }
+    const auto turn = AffineTransform::rotation(c.rotation * std::numbers::pi / 180);
+    for (size_t i = first; i < c.shapes.size(); ++i) {
+        const auto& tile = c.shapes[i];
+        const auto& t = tile->transformation;
+        for (const auto& edge : tile->edges()) {
+            if (!edge->join.expired()) continue;
+            const auto next = edge->next.lock();
+            const Vertex p = apply(t, edge->vertex);
+            const Vertex q = apply(t, next ? next->vertex : edge->vertex);
+            c.border.push_back({{roundToGrid(p.x), roundToGrid(p.y)}, {roundToGrid(q.x), roundToGrid(q.y)}});
+            c.borderEdges.push_back(edge);
+            borderPoints.push_back({p, std::sqrt(squared(p, q))});
+            if (contentBoxValid && contentBoxRotation == c.rotation) {
+                const Point r = turn.apply({p.x, p.y});
+                if (!boxAny) {
+                    boxMinX = boxMaxX = r.x;
+                    boxMinY = boxMaxY = r.y;
+                    boxAny = true;
+                } else {
+                    boxMinX = std::min(boxMinX, r.x), boxMaxX = std::max(boxMaxX, r.x);
+                    boxMinY = std::min(boxMinY, r.y), boxMaxY = std::max(boxMaxY, r.y);
+                }
+            }
+        }
+    }
+    borderPointsOf = c.borderEdges.data();
+    borderPointsCount = c.borderEdges.size();
+    borderTiles = c.shapes.size();
+    if (crossingTiles == first) crossingTouched = &touched;
+    c.updateCrossings();
+    crossingTouched = nullptr;
+    c.searchNeighbors(c.selectedPoint);
 }
 
 void ViewController::cancelNeighborOperations() {
@@ -100,25 +181,21 @@ void ViewController::searchNeighbors(Vertex near) {
     const bool group = hasMulti && multiShape != nullptr;
     const bool catalogue = group ? tools.size() > 1 : !tools.empty();
     if (!group && !catalogue) return;
-    bool queued = false;
-    for (const auto& edge : borderEdges) {
-        const auto tile = edge->shape.lock();
-        if (!tile) continue;
-        const Vertex v = apply(tile->transformation, edge->vertex);
-        if (!(squared(v, near) < 100.0 * 100.0)) continue;
+    if (!impl_->borderPointsCurrent(*this)) impl_->refreshBorderPoints(*this);
+    for (size_t i = 0; i < borderEdges.size(); ++i) {
+        if (!(squared(impl_->borderPoints[i].start, near) < 100.0 * 100.0)) continue;
+        const auto& edge = borderEdges[i];
+        if (edge->shape.expired()) continue;
         if (catalogue) {
             scheduler_->addOperation(EdgeNeighborsOperation::make(edge, tools));
-            queued = true;
         }
         if (group && !edge->neighbors->has(Shapes::multi)) {
             edge->neighbors->preset(Shapes::multi);
             auto op = EdgeMultiNeighborsOperation::make(edge, *multiShape);
             impl_->groupOperations[edge.get()] = {edge, op};
             scheduler_->addOperation(op);
-            queued = true;
         }
     }
-    (void)queued;
 }
 
 void ViewController::resetNeighborChecks(const std::vector<Shapes>& kinds) {
@@ -152,6 +229,38 @@ bool ViewController::candidateFits(NeighborModel& candidate) {
     return candidate.checked == Checked::ok;
 }
 
+void ViewController::Impl::refreshBorderPoints(const ViewController& c) {
+    borderPoints.clear();
+    borderPoints.reserve(c.borderEdges.size());
+    for (const auto& edge : c.borderEdges) {
+        const auto tile = edge->shape.lock();
+        const auto next = edge->next.lock();
+        if (!tile || !next) {
+            // Nothing can be glued there; keep the list parallel to the edges.
+            borderPoints.push_back({{INFINITY, INFINITY}, 0});
+            continue;
+        }
+        const Vertex p = apply(tile->transformation, edge->vertex);
+        const Vertex q = apply(tile->transformation, next->vertex);
+        borderPoints.push_back({p, std::sqrt(squared(p, q))});
+    }
+    borderPointsOf = c.borderEdges.data();
+    borderPointsCount = c.borderEdges.size();
+    contentBoxValid = false;
+}
+
+double ViewController::Impl::reachFactor(const ViewController& c) const {
+    double r = 0.5;
+    for (Shapes kind : c.selectedTools) {
+        if (kind == Shapes::multi) {
+            if (c.multiShape) r = std::max(r, c.multiShape->figure()->radius());
+        } else {
+            r = std::max(r, figures()[kind].radius());
+        }
+    }
+    return 2 * r;
+}
+
 // ---------------------------------------------------------------------------
 // Hover
 
@@ -168,7 +277,16 @@ void ViewController::Impl::pick(ViewController& c, Vertex P) {
         std::shared_ptr<NeighborModel> found;
         double d = 0;
         const auto tools = c.selectedToolList();
-        for (const auto& edge : c.borderEdges) {
+        if (!borderPointsCurrent(c)) refreshBorderPoints(c);
+        // A candidate holds its edge's start as a vertex: edges farther from
+        // the point than the candidates can reach are skipped, which changes
+        // neither the choice nor the order of the others.
+        const double reach = reachFactor(c);
+        for (size_t i = 0; i < c.borderEdges.size(); ++i) {
+            const BorderPoint& bp = borderPoints[i];
+            const double r = reach * bp.length + 1;
+            if (squared(bp.start, P) > r * r) continue;
+            const auto& edge = c.borderEdges[i];
             if (edge->neighbors->empty()) continue;
             for (Shapes kind : tools) {
                 for (const auto& cand : edge->neighbors->candidates(kind)) {

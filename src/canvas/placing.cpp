@@ -107,7 +107,8 @@ void ViewController::add(const std::shared_ptr<Shape>& tile) {
     angleLayer->addSublayer(X.angleLayer());
     angleLayer2->addSublayer(X.angleLayer2());
     added.push_back(tile);
-    updateCrossings();
+    // The crossing marks follow at the border rebuild that ends every
+    // placement: rebuilding them per added tile would redo a group's N times.
     addRecentTool(X.figure().tool);
 }
 
@@ -166,7 +167,16 @@ void ViewController::placeGroupTemplates(const std::shared_ptr<Edge>& placed, co
 
 void ViewController::commitAddedTiles() {
     resetNeighborChecks(selectedToolList());
-    updateBorder();
+    // Placing only appends tiles: the border grows from the one already there
+    // when that one is current, which spares a pass over every tile.
+    const bool appended = !added.empty() && added.size() <= shapes.size() &&
+                          impl_->borderValid && impl_->borderPointsCurrent(*this) &&
+                          impl_->borderTiles == shapes.size() - added.size() &&
+                          added.front() == shapes[shapes.size() - added.size()];
+    if (appended)
+        impl_->extendBorder(*this, added.size());
+    else
+        updateBorder();
     if (!added.empty()) {
         // A placement that made no tile is no step to undo.
         std::vector<int64_t> indices;
@@ -211,6 +221,8 @@ void ViewController::Impl::removeShape(ViewController& c, const std::shared_ptr<
     if (tile->parent.expired()) c.reroot(*tile);
     c.removed.push_back(ShapeInfo::of(*tile));
     c.shapes.erase(c.shapes.begin() + tile->index);
+    c.impl_->contentBoxValid = false;
+    c.impl_->borderValid = false;
     if (auto P = tile->parent.lock()) P->edge.reset();
     tile->removeLayers();
     c.renumberTiles();
@@ -242,6 +254,7 @@ void ViewController::registerRemovedTiles() {
 
 void ViewController::restore(const std::vector<ShapeInfo>& records) {
     impl_->cancelAll(*this);
+    impl_->borderValid = false;
     std::vector<int64_t> indices;
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         const ShapeInfo& info = *it;

@@ -76,7 +76,8 @@ ViewController::ViewController(CanvasHost* host, std::unique_ptr<NeighborSchedul
 
 ViewController::~ViewController() {
     scheduler_->cancelAllOperations();
-    for (auto& tile : shapes) tile->removeLayers();
+    // The tiles' layers go with their containers; taking them out one by one
+    // first would only cost time when a large document closes.
 }
 
 void ViewController::setDocument(Document* document) {
@@ -233,6 +234,7 @@ void ViewController::updateLineWidths() {
     }
     updateCrossings();
     for (auto& l : {crossingLayer, starCrossingLayer, angleCrossingLayer}) l->setLineWidth((t - lineWidth) / 2);
+    impl_->syncCrossingStyle(*this);
 }
 
 void ViewController::updateBorderWidth(double width) {
@@ -376,22 +378,30 @@ void ViewController::updateTransform(bool /*animated*/, double /*duration*/) {
 }
 
 void ViewController::updateContentLayout() {
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool any = false;
-    const auto turn = AffineTransform::rotation(rotation * std::numbers::pi / 180);
-    for (const auto& edge : borderEdges) {
-        const auto tile = edge->shape.lock();
-        if (!tile) continue;
-        const Point p = turn.apply(tile->transformation.apply({edge->vertex.x, edge->vertex.y}));
-        if (!any) {
-            minX = maxX = p.x;
-            minY = maxY = p.y;
-            any = true;
-        } else {
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    // The box changes only with the border or the rotation; pointer moves reuse it.
+    auto& m = *impl_;
+    if (!m.borderPointsCurrent(*this)) m.refreshBorderPoints(*this);
+    if (!m.contentBoxValid || m.contentBoxRotation != rotation) {
+        const auto turn = AffineTransform::rotation(rotation * std::numbers::pi / 180);
+        m.boxAny = false;
+        m.boxMinX = m.boxMinY = m.boxMaxX = m.boxMaxY = 0;
+        for (size_t i = 0; i < borderEdges.size(); ++i) {
+            const Vertex s = m.borderPoints[i].start;
+            if (!std::isfinite(s.x) || borderEdges[i]->shape.expired()) continue;
+            const Point p = turn.apply({s.x, s.y});
+            if (!m.boxAny) {
+                m.boxMinX = m.boxMaxX = p.x;
+                m.boxMinY = m.boxMaxY = p.y;
+                m.boxAny = true;
+            } else {
+                m.boxMinX = std::min(m.boxMinX, p.x), m.boxMaxX = std::max(m.boxMaxX, p.x);
+                m.boxMinY = std::min(m.boxMinY, p.y), m.boxMaxY = std::max(m.boxMaxY, p.y);
+            }
         }
+        m.contentBoxValid = true;
+        m.contentBoxRotation = rotation;
     }
+    const double minX = m.boxMinX, minY = m.boxMinY, maxX = m.boxMaxX, maxY = m.boxMaxY;
     const double W = maxX - minX, H = maxY - minY;
     setPageBounds(Rect{{minX, minY}, {W, H}});
     offsetX = -(minX + maxX) / 2;
@@ -403,10 +413,10 @@ void ViewController::updateContentLayout() {
     scaleFactor = std::min(R.size.width * std::min(1 / (W + 80), 0.0025), R.size.height * std::min(1 / (H + 80), 0.0025));
     const double extent = std::max((W + 80) / R.size.width, (H + 80) / R.size.height) * scaleFactor * scale;
     if (extent > 20 + 1.0 / 512) {
-        const Point m = host_->mouseLocation();
-        if (!std::isfinite(m.x) || !std::isfinite(m.y)) return;
-        const double fx = std::clamp(m.x / R.size.width - 0.5, -0.5, 0.5);
-        const double fy = std::clamp(m.y / R.size.height - 0.5, -0.5, 0.5);
+        const Point mouse = host_->mouseLocation();
+        if (!std::isfinite(mouse.x) || !std::isfinite(mouse.y)) return;
+        const double fx = std::clamp(mouse.x / R.size.width - 0.5, -0.5, 0.5);
+        const double fy = std::clamp(mouse.y / R.size.height - 0.5, -0.5, 0.5);
         offsetX -= W * fx;
         offsetY -= H * fy;
     }
@@ -487,6 +497,7 @@ void ViewController::setShapeColorValue(const Color& color) {
 void ViewController::updateStrokeColor(const Color& color) {
     for (auto& tile : shapes) tile->setStrokeColor(color);
     for (auto& l : {crossingLayer, starCrossingLayer, angleCrossingLayer}) l->setStrokeColor(color);
+    impl_->syncCrossingStyle(*this);
 }
 
 void ViewController::updateStrokeColor2(const Color& color) {
@@ -542,6 +553,7 @@ void ViewController::updateAnglePatterns() {
         a = windowController_->patternAngle(), b = windowController_->patternAngle2();
     }
     auto& patterns = anglePatterns();
+    ++impl_->anglePatternGeneration;  // the patterns change in place
     const FigureTable& table = figures();
     for (Shapes kind : shapes::all()) {
         const Figure& figure = table[kind];
@@ -573,30 +585,116 @@ void ViewController::updateNeighborModels() {
     updateTransform(true, 0.1);
 }
 
-namespace {
-Path crossingPath(std::vector<std::shared_ptr<Shape>>& tiles, const std::function<const Pattern*(Shape&)>& patternOf) {
-    PathBuilder builder;
-    for (auto& tile : tiles) {
-        const Pattern* pattern = patternOf(*tile);
-        if (!pattern) continue;
-        const auto& t = tile->transformation;
-        for (const auto& e : anglePatternPoints(*tile, *pattern)) {
-            switch (e.kind) {
-            case PathElement::Kind::move: builder.moveTo(t.apply({e.x, e.y})); break;
-            case PathElement::Kind::line: builder.lineTo(t.apply({e.x, e.y})); break;
-            case PathElement::Kind::close: builder.close(); break;
-            }
-        }
+void ViewController::Impl::updateCrossingLayer(ViewController& c, int family, ShapeLayer& target) {
+    auto& cache = crossingCache[family];
+    auto& chunks = crossingChunks[family];
+    auto& patterns = c.anglePatterns();
+    const size_t n = c.shapes.size();
+    const size_t chunkCount = (n + kCrossingChunk - 1) / kCrossingChunk;
+    std::vector<bool> dirty(chunkCount, false);
+    size_t live = 0;
+    // A placement names the tiles it touched; otherwise every tile is checked.
+    std::vector<size_t> positions;
+    const bool partial = crossingTouched && crossingFamily == family && crossingTiles <= n;
+    if (partial) {
+        for (const Shape* t : *crossingTouched)
+            if (t->index >= 0 && size_t(t->index) < n && c.shapes[size_t(t->index)].get() == t) positions.push_back(size_t(t->index));
+        for (size_t i = crossingTiles; i < n; ++i) positions.push_back(i);
     }
-    return builder.build();
+    const size_t passes = partial ? positions.size() : n;
+    for (size_t pass = 0; pass < passes; ++pass) {
+        const size_t i = partial ? positions[pass] : pass;
+        const auto& tile = c.shapes[i];
+        const Pattern* pattern = nullptr;
+        uint64_t generation = 0;
+        if (family == 0) {
+            pattern = tile->figure().pattern.get();
+        } else if (family == 1) {
+            pattern = tile->figure().starPattern.get();
+        } else {
+            const auto k = size_t(shapes::index(tile->figure().tool));
+            if (k < patterns.size()) pattern = patterns[k].get();
+            generation = anglePatternGeneration;
+        }
+        CrossingKey key;
+        key.pattern = pattern;
+        key.generation = generation;
+        key.width = tile->patternLayer()->lineWidth();
+        key.width2 = tile->patternLayer2()->lineWidth();
+        key.transformation = tile->transformation;
+        const auto& edges = tile->edges();
+        key.reusable = edges.size() <= 128;
+        for (size_t j = 0; j < edges.size() && j < 128; ++j)
+            if (!edges[j]->join.expired()) key.joined[j / 64] |= uint64_t(1) << (j % 64);
+        auto& entry = cache[tile.get()];
+        if (entry.tile.lock() != tile || !(entry.key == key)) {
+            PathBuilder one;
+            if (pattern) {
+                const auto& t = tile->transformation;
+                for (const auto& e : anglePatternPoints(*tile, *pattern)) {
+                    switch (e.kind) {
+                    case PathElement::Kind::move: one.moveTo(t.apply({e.x, e.y})); break;
+                    case PathElement::Kind::line: one.lineTo(t.apply({e.x, e.y})); break;
+                    case PathElement::Kind::close: one.close(); break;
+                    }
+                }
+            }
+            entry = {tile, std::move(key), one.build()};
+            dirty[i / kCrossingChunk] = true;
+        }
+        ++live;
+    }
+    if (partial) live = n;
+    crossingFamily = family;
+    crossingTiles = n;
+    // Forget tiles that are gone once they make up most of the cache.
+    if (cache.size() > 2 * live + 64)
+        for (auto it = cache.begin(); it != cache.end();)
+            it = it->second.tile.expired() ? cache.erase(it) : std::next(it);
+
+    while (chunks.size() > chunkCount) {
+        chunks.back().layer->removeFromSuperlayer();
+        chunks.pop_back();
+    }
+    while (chunks.size() < chunkCount) {
+        auto layer = ShapeLayer::make();
+        layer->setFillColor(std::nullopt);
+        target.addSublayer(layer);
+        chunks.push_back({{}, std::move(layer)});
+    }
+    for (size_t k = 0; k < chunkCount; ++k) {
+        auto& chunk = chunks[k];
+        const size_t begin = k * kCrossingChunk, end = std::min(n, begin + kCrossingChunk);
+        bool same = chunk.tiles.size() == end - begin;
+        for (size_t i = begin; same && i < end; ++i) same = chunk.tiles[i - begin] == c.shapes[i].get();
+        if (same && !dirty[k]) continue;
+        chunk.tiles.clear();
+        PathBuilder builder;
+        for (size_t i = begin; i < end; ++i) {
+            chunk.tiles.push_back(c.shapes[i].get());
+            builder.addPath(cache[c.shapes[i].get()].path);
+        }
+        chunk.layer->setPath(builder.build());
+    }
+    syncCrossingStyle(c);
 }
-}  // namespace
+
+void ViewController::Impl::syncCrossingStyle(ViewController& c) {
+    const ShapeLayer* parents[3] = {c.crossingLayer.get(), c.starCrossingLayer.get(), c.angleCrossingLayer.get()};
+    for (int f = 0; f < 3; ++f)
+        for (auto& chunk : crossingChunks[f]) {
+            chunk.layer->setStrokeColor(parents[f]->strokeColor());
+            chunk.layer->setLineWidth(parents[f]->lineWidth());
+            chunk.layer->setLineJoin(parents[f]->lineJoin());
+            chunk.layer->setLineCap(parents[f]->lineCap());
+        }
+}
 
 void ViewController::updateCrossings() {
     if (!crossingLayer->hidden()) {
-        crossingLayer->setPath(crossingPath(shapes, [](Shape& s) { return s.figure().pattern.get(); }));
+        impl_->updateCrossingLayer(*this, 0, *crossingLayer);
     } else if (!starCrossingLayer->hidden()) {
-        starCrossingLayer->setPath(crossingPath(shapes, [](Shape& s) { return s.figure().starPattern.get(); }));
+        impl_->updateCrossingLayer(*this, 1, *starCrossingLayer);
     } else {
         updateAngleCrossings();
     }
@@ -604,11 +702,7 @@ void ViewController::updateCrossings() {
 
 void ViewController::updateAngleCrossings() {
     if (angleCrossingLayer->hidden()) return;
-    auto& patterns = anglePatterns();
-    angleCrossingLayer->setPath(crossingPath(shapes, [&](Shape& s) -> const Pattern* {
-        const auto k = size_t(shapes::index(s.figure().tool));
-        return k < patterns.size() ? patterns[k].get() : nullptr;
-    }));
+    impl_->updateCrossingLayer(*this, 2, *angleCrossingLayer);
 }
 
 // ---------------------------------------------------------------------------
@@ -617,6 +711,7 @@ void ViewController::updateAngleCrossings() {
 void ViewController::setShapes(std::vector<std::shared_ptr<Shape>> tiles) {
     const double t = totalLineWidth();
     shapes = std::move(tiles);
+    impl_->borderValid = false;
     auto& patterns = anglePatterns();
     for (auto& tile : shapes) {
         tile->borderWidth = borderWidth;

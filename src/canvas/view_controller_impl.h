@@ -3,6 +3,7 @@
 // The controller's private bookkeeping, shared by its source files.
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,82 @@ struct ViewController::Impl {
     void cancelAll(ViewController& c);
     // Removes a placed tile and, first, the tiles hanging from it; records them in `removed`.
     void removeShape(ViewController& c, const std::shared_ptr<Shape>& tile);
+
+    // The border edges' start points in canvas coordinates and their
+    // lengths, parallel to `borderEdges`: the pointer's per-move work runs
+    // over this flat list instead of chasing every edge and tile.
+    struct BorderPoint {
+        Vertex start;
+        double length;
+    };
+    std::vector<BorderPoint> borderPoints;
+    const void* borderPointsOf = nullptr;  // the borderEdges data they were made for
+    size_t borderPointsCount = 0;
+    void refreshBorderPoints(const ViewController& c);
+    bool borderPointsCurrent(const ViewController& c) const {
+        return borderPointsOf == c.borderEdges.data() && borderPointsCount == c.borderEdges.size();
+    }
+
+    // The content box in the rotated frame, for the rotation it was made at.
+    bool contentBoxValid = false;
+    double contentBoxRotation = 0;
+    double boxMinX = 0, boxMinY = 0, boxMaxX = 0, boxMaxY = 0;
+    bool boxAny = false;
+
+    // How far from an edge's start a candidate glued there can reach, per
+    // unit of edge length: the largest diameter among the kinds offered.
+    double reachFactor(const ViewController& c) const;
+
+    // Whether the border is what a full rebuild over the first `borderTiles`
+    // tiles gives, so that appended tiles can be added to it instead.
+    bool borderValid = false;
+    size_t borderTiles = 0;
+    // The border after the last `count` tiles of `shapes` were appended:
+    // the edges they joined leave, their free edges join at the end, as a
+    // full rebuild would order them. Then the search restarts.
+    void extendBorder(ViewController& c, size_t count);
+
+    // Each tile's crossing marks in canvas coordinates, kept while nothing
+    // they depend on changes: the pattern (and its generation), which edges
+    // are joined, the tile's two pattern line widths and its transformation.
+    struct CrossingKey {
+        const Pattern* pattern = nullptr;
+        uint64_t generation = 0;
+        uint64_t joined[2] = {0, 0};  // which edges are joined; tiles with more edges are never reused
+        bool reusable = true;
+        double width = 0, width2 = 0;
+        AffineTransform transformation;
+        friend bool operator==(const CrossingKey& a, const CrossingKey& b) {
+            return a.reusable && b.reusable && a.pattern == b.pattern && a.generation == b.generation &&
+                   a.joined[0] == b.joined[0] && a.joined[1] == b.joined[1] && a.width == b.width &&
+                   a.width2 == b.width2 && a.transformation == b.transformation;
+        }
+    };
+    struct CrossingEntry {
+        std::weak_ptr<Shape> tile;
+        CrossingKey key;
+        Path path;
+    };
+    // One cache per crossing layer: strapwork, star pattern, angle pattern.
+    std::unordered_map<const Shape*, CrossingEntry> crossingCache[3];
+    uint64_t anglePatternGeneration = 1;
+    // A crossing layer draws its marks through sublayers of a few hundred
+    // tiles each, so that a change rebuilds only the pieces it touches
+    // instead of one path over the whole tiling.
+    static constexpr size_t kCrossingChunk = 256;
+    struct CrossingChunk {
+        std::vector<const Shape*> tiles;
+        std::shared_ptr<ShapeLayer> layer;
+    };
+    std::vector<CrossingChunk> crossingChunks[3];
+    void updateCrossingLayer(ViewController& c, int family, ShapeLayer& target);
+    // Set while a placement updates the marks: only these tiles can have
+    // changed, when the family was brought up to date last over the tiles before.
+    const std::vector<const Shape*>* crossingTouched = nullptr;
+    int crossingFamily = -1;      // the family updated last
+    size_t crossingTiles = 0;     // over this many tiles
+    // The chunks draw with their crossing layer's stroke.
+    void syncCrossingStyle(ViewController& c);
 
     std::map<const Edge*, std::pair<std::weak_ptr<Edge>, std::weak_ptr<Operation>>> groupOperations;
 };

@@ -104,50 +104,64 @@ Document::~Document() { undoManager_.removeChangeObserver(undoObserver_); }
 
 // --- Undoable settings -------------------------------------------------------
 
-#define TAVRIK_UNDOABLE(field, value, setter, name)                                  \
-    if (differs(value, field)) {                                                       \
-        const auto old = field;                                                        \
-        undoManager_.registerUndo(this, [this, old] { setter(old); });                 \
-        if (!undoManager_.isUndoing()) undoManager_.setActionName(name);               \
-    }
+namespace {
+
+// Step one of every undoable setter: when the value differs from the stored
+// one, register the setter with the old value (so undoing registers the
+// redo) and, unless undoing, name the action.
+template <typename T, typename Setter>
+void registerIfChanged(UndoManager& undo, const Document* target, const T& stored, const T& value, const char* name,
+                       Setter setter) {
+    if (!differs(value, stored)) return;
+    undo.registerUndo(target, [setter, old = stored] { setter(old); });
+    if (!undo.isUndoing()) undo.setActionName(name);
+}
+
+}  // namespace
 
 void Document::setStrokeColor(const Color& color) {
-    TAVRIK_UNDOABLE(strokeColor_, color, setStrokeColor, "Change Stroke Color")
+    registerIfChanged(undoManager_, this, strokeColor_, color, "Change Stroke Color",
+                      [this](auto old) { setStrokeColor(old); });
     strokeColor_ = color;
     if (viewController_) viewController_->updateStrokeColor(color);
     didChangeValue("strokeColor");
 }
 
 void Document::setStrokeColor2(const Color& color) {
-    TAVRIK_UNDOABLE(strokeColor2_, color, setStrokeColor2, "Change Inner Stroke Color")
+    registerIfChanged(undoManager_, this, strokeColor2_, color, "Change Inner Stroke Color",
+                      [this](auto old) { setStrokeColor2(old); });
     strokeColor2_ = color;
     if (viewController_) viewController_->updateStrokeColor2(color);
     didChangeValue("strokeColor2");
 }
 
 void Document::setLineWidth(double width) {
-    TAVRIK_UNDOABLE(lineWidth_, width, setLineWidth, "Change Line Width")
+    registerIfChanged(undoManager_, this, lineWidth_, width, "Change Line Width",
+                      [this](auto old) { setLineWidth(old); });
     lineWidth_ = width;
     if (viewController_) viewController_->setLineWidth(width);
     didChangeValue("lineWidth");
 }
 
 void Document::setLineWidth2(double width) {
-    TAVRIK_UNDOABLE(lineWidth2_, width, setLineWidth2, "Change Outer Line Width")
+    registerIfChanged(undoManager_, this, lineWidth2_, width, "Change Outer Line Width",
+                      [this](auto old) { setLineWidth2(old); });
     lineWidth2_ = width;
     if (viewController_) viewController_->setLineWidth2(width);
     didChangeValue("lineWidth2");
 }
 
 void Document::setBorderWidth(double width) {
-    TAVRIK_UNDOABLE(borderWidth_, width, setBorderWidth, "Change Border Width")
+    registerIfChanged(undoManager_, this, borderWidth_, width, "Change Border Width",
+                      [this](auto old) { setBorderWidth(old); });
     borderWidth_ = width;
     if (viewController_) viewController_->updateBorderWidth(width);
     didChangeValue("borderWidth");
 }
 
 void Document::setShadowColor(const Color& color) {
-    TAVRIK_UNDOABLE(shadowColor_, color, setShadowColor, "Change Shadow Color")
+    registerIfChanged(undoManager_, this, shadowColor_, color, "Change Shadow Color",
+                      [this](auto old) { setShadowColor(old); });
     shadowColor_ = color;
     if (viewController_) viewController_->updateShadowColor(color);
     didChangeValue("shadowColor");
@@ -159,7 +173,8 @@ void Document::setShadowColor2(const Color& color) {
 }
 
 void Document::setBackgroundColor(const Color& color) {
-    TAVRIK_UNDOABLE(backgroundColor_, color, setBackgroundColor, "Change Background Color")
+    registerIfChanged(undoManager_, this, backgroundColor_, color, "Change Background Color",
+                      [this](auto old) { setBackgroundColor(old); });
     backgroundColor_ = color;
     if (viewController_) viewController_->setBackgroundColor(color);
     didChangeValue("backgroundColor");
@@ -167,7 +182,8 @@ void Document::setBackgroundColor(const Color& color) {
 }
 
 void Document::setBorderColor(const Color& color) {
-    TAVRIK_UNDOABLE(borderColor_, color, setBorderColor, "Change Border Color")
+    registerIfChanged(undoManager_, this, borderColor_, color, "Change Border Color",
+                      [this](auto old) { setBorderColor(old); });
     borderColor_ = color;
     if (viewController_) viewController_->updateBorderColor(color);
     didChangeValue("borderColor");
@@ -175,7 +191,8 @@ void Document::setBorderColor(const Color& color) {
 
 void Document::setPatternAngle(double degrees) {
     const bool changed = differs(degrees, patternAngle_);
-    TAVRIK_UNDOABLE(patternAngle_, degrees, setPatternAngle, "Change Pattern Angle")
+    registerIfChanged(undoManager_, this, patternAngle_, degrees, "Change Pattern Angle",
+                      [this](auto old) { setPatternAngle(old); });
     patternAngle_ = degrees;
     if (changed) {
         if (windowController_) {
@@ -195,7 +212,8 @@ void Document::setPatternAngleDegrees(std::string text) {
 
 void Document::setPatternAngle2(double degrees) {
     const bool changed = differs(degrees, patternAngle2_);
-    TAVRIK_UNDOABLE(patternAngle2_, degrees, setPatternAngle2, "Change Pattern Angle 2")
+    registerIfChanged(undoManager_, this, patternAngle2_, degrees, "Change Pattern Angle 2",
+                      [this](auto old) { setPatternAngle2(old); });
     patternAngle2_ = degrees;
     if (changed) {
         if (windowController_) {
@@ -208,7 +226,8 @@ void Document::setPatternAngle2(double degrees) {
 }
 
 void Document::setPatternMode(PatternMode mode) {
-    TAVRIK_UNDOABLE(patternMode_, mode, setPatternMode, "Change Pattern")
+    registerIfChanged(undoManager_, this, patternMode_, mode, "Change Pattern",
+                      [this](auto old) { setPatternMode(old); });
     patternMode_ = mode;
     applyPatternMode();
 }
@@ -225,7 +244,7 @@ void Document::applyPatternMode() {
 }
 
 void Document::setShapeMode(ShapeMode mode) {
-    TAVRIK_UNDOABLE(shapeMode_, mode, setShapeMode, "Change Shape")
+    registerIfChanged(undoManager_, this, shapeMode_, mode, "Change Shape", [this](auto old) { setShapeMode(old); });
     shapeMode_ = mode;
     applyShapeMode();
 }
@@ -236,8 +255,6 @@ void Document::applyShapeMode() {
     if (viewController_) viewController_->setShapeMode(shapeMode_);
     windowController_->updateShapePopover();
 }
-
-#undef TAVRIK_UNDOABLE
 
 void Document::setShapesVisible(LabelTone tone) {
     shapesVisible_ = tone;
@@ -474,6 +491,12 @@ LinesMode Document::patternLineKind() const { return pattern_mode::lineFamily(pa
 
 double Document::totalLineWidth() const {
     return pattern_mode::doubleLines(patternMode_) ? lineWidth_ + 2 * lineWidth2_ : lineWidth_;
+}
+
+void Document::mouseMoved(std::optional<Point> locationInCanvasWindow, bool insidePopoverView) {
+    if (!locationInCanvasWindow || !viewController_) return;
+    viewController_->popoverMouseMoved(*locationInCanvasWindow,
+                                       insidePopoverView && viewController_->isPageBoundsLayerShown());
 }
 
 // --- Reading and writing -------------------------------------------------------------------

@@ -147,6 +147,11 @@ public:
     LinesMode patternLineKind() const;
     double totalLineWidth() const;
 
+    // A pointer move over one of the document's popovers: the popover gives
+    // the point in the canvas window's coordinates (none when the event or
+    // the popover has no window) and whether it lies inside its content view.
+    void mouseMoved(std::optional<Point> locationInCanvasWindow, bool insidePopoverView);
+
     // --- Reading and writing ----------------------------------------------
     // The settings as the file stores them (tile colours as the getters answer).
     DocumentSettings settings() const;

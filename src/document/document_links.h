@@ -54,7 +54,8 @@ public:
     virtual Color shapeColorValue() const = 0;
     // Called between the two announcements below.
     virtual void setShapeColorValue(const Color& color) = 0;
-    // These announce the change of the document's observable "shapeColor".
+    // These announce the change of the document's observable "shapeColor":
+    // shapeColorDidChange calls the document's didChangeValue("shapeColor").
     virtual void shapeColorWillChange(const Color& to) = 0;
     virtual void shapeColorDidChange(const Color& from) = 0;
 
@@ -85,6 +86,13 @@ public:
     virtual int64_t edgeCount() const = 0;
     virtual int64_t vertexCount() const = 0;
     virtual int64_t borderCount() const = 0;  // lines in the border list
+
+    // Pointer moves over the document's popovers reach the canvas as its own
+    // mouse-moved handling at a point of its window (y up); `skipPageEdges`
+    // skips the hover test of the page-bounds edges. Whether the page-bounds
+    // layer is shown decides that flag.
+    virtual bool isPageBoundsLayerShown() const { return false; }
+    virtual void popoverMouseMoved(Point /*locationInWindow*/, bool /*skipPageEdges*/) {}
 };
 
 // What the document needs of its window controller and, through it, of the

@@ -129,6 +129,21 @@ TEST_F(GroupSearch, CancellingGroupSearchesKeepsTheOtherCandidates) {
     }
 }
 
+TEST_F(GroupSearch, AHoveredGroupCandidateIsOutlinedWithItsTemplates) {
+    canvas->searchNeighbors({10, 10});
+    scheduler->runAll();
+    const auto candidates = canvas->borderEdges[1]->neighbors->candidates(Shapes::multi);
+    ASSERT_FALSE(candidates.empty());
+    canvas->showHover(candidates[0]);
+    EXPECT_EQ(canvas->selectedStrokeLayer->lineWidth(), 1);
+    EXPECT_FALSE(canvas->selectedStrokeLayer->path().isEmpty());
+    EXPECT_EQ(canvas->selectedLayer->path(), candidates[0]->figure().path().transformed(candidates[0]->transformation));
+    // A placed tile: no group outline.
+    canvas->showHover(canvas->shapes[0]);
+    EXPECT_EQ(canvas->selectedStrokeLayer->lineWidth(), 0);
+    EXPECT_TRUE(canvas->selectedStrokeLayer->path().isEmpty());
+}
+
 // The hover test among candidates that the test puts on the border edges.
 class Hover : public CanvasTest {
 protected:
@@ -145,18 +160,19 @@ protected:
 };
 
 TEST_F(Hover, StrictlyNearerCentreWinsAndATieKeepsTheEarlierEdge) {
-    const auto a = squareCandidate(200, 0);  // centre (210, 10)
-    const auto b = squareCandidate(205, 0);  // centre (215, 10)
-    offer(0, {b});
-    offer(1, {a});
+    // Beside the square's right side; b is shifted so that both contain points between.
+    const auto a = squareCandidate(20, 0);  // centre (30, 10)
+    const auto b = squareCandidate(25, 0);  // centre (35, 10)
+    offer(1, {b});
+    offer(2, {a});
     const struct {
         Vertex at;
         std::shared_ptr<NeighborModel> expected;
     } rows[] = {
-        {{211, 10}, a},    // nearer a, though b comes first
-        {{214, 10}, b},
-        {{212.5, 10}, b},  // equal distance: the earlier edge's candidate stays
-        {{202, 10}, a},    // only a contains the point
+        {{31, 10}, a},    // nearer a, though b comes first
+        {{34, 10}, b},
+        {{32.5, 10}, b},  // equal distance: the earlier edge's candidate stays
+        {{22, 10}, a},    // only a contains the point
     };
     for (const auto& row : rows) {
         canvas->clearHover();
@@ -192,9 +208,9 @@ TEST_F(Hover, FallsBackToThePlacedTileUnderThePointer) {
 }
 
 TEST_F(Hover, KindsNotSelectedAreNotOffered) {
-    offer(0, {squareCandidate(200, 0)});
+    offer(1, {squareCandidate(20, 0)});
     canvas->selectedTools = {Shapes::pentagon};
-    canvas->hoverHitTest({210, 10});
+    canvas->hoverHitTest({30, 10});
     EXPECT_EQ(hovered(), nullptr);
 }
 

@@ -141,37 +141,111 @@ constexpr const char* kStackedSquares =
     "0,2,12,0,00AAAAFF,FFFFFFE5,00AAAA00\n";
 
 TEST_F(CanvasTest, StackedSquaresReadFromTextGetOnePairOfLinksWhateverTheOrder) {
-    // The reader already links its tiles; installing them links nothing twice,
-    // and links them from scratch when they come unlinked.
-    for (bool unlinked : {false, true}) {
-    for (bool reversed : {false, true}) {
+    // The reader already links its tiles: installing them links nothing twice,
+    // and links them from scratch when they come unlinked, in either order.
+    const struct {
+        bool unlinked, reversed;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
         for (int run = 0; run < 20; ++run) {
             reset();
             Tavrik model;
             model.read(kStackedSquares);
             ASSERT_EQ(model.shapes.size(), 2u);
             auto tiles = model.shapes;
-            if (unlinked)
-                for (const auto& tile : tiles)
-                    for (const auto& e : tile->edges()) e->join.reset();
-            if (reversed) std::reverse(tiles.begin(), tiles.end());
+            for (const auto& tile : tiles)
+                for (const auto& e : tile->edges()) {
+                    if (c.unlinked) e->join.reset();
+                    // Candidates left from before: a new link drops them, a free edge keeps them.
+                    e->neighbors->set(Shapes::square, {std::make_shared<NeighborModel>(figures().pointer(Shapes::square))});
+                }
+            if (c.reversed) std::reverse(tiles.begin(), tiles.end());
             canvas->setShapes(tiles);
             std::vector<std::pair<const Edge*, const Edge*>> links;
             for (const auto& tile : canvas->shapes)
-                for (const auto& e : tile->edges())
+                for (const auto& e : tile->edges()) {
                     if (auto j = e->join.lock()) links.push_back({e.get(), j.get()});
+                    if (c.unlinked) {
+                        EXPECT_EQ(e->neighbors->empty(), !e->join.expired());
+                    }
+                }
             ASSERT_EQ(links.size(), 2u) << "one pair, seen from both sides";
             EXPECT_EQ(links[0].first, links[1].second);
             EXPECT_EQ(links[0].second, links[1].first);
             EXPECT_NE(links[0].first->shape.lock(), links[0].second->shape.lock());
-            for (const auto& tile : canvas->shapes)
-                for (const auto& e : tile->edges())
-                    if (!e->join.expired()) {
-                        EXPECT_TRUE(e->neighbors->empty());
-                    }
         }
     }
+}
+
+}  // namespace
+}  // namespace tavrik::canvas_testing
+
+namespace tavrik::canvas_testing {
+namespace {
+
+// After each commit the border must be exactly what a full rebuild gives, in
+// the same order: placements grow it from the one already there.
+TEST_F(CanvasTest, BorderAfterPlacingEqualsAFullRebuild) {
+    const std::pair<int, int> cells[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1} /* fills the notch */, {3, 0}, {2, 0} /* joins two */};
+    canvas->rotation = 30;  // the content box is kept in the turned frame
+    for (auto [x, y] : cells) {
+        canvas->place(squareOn(x, y));
+        canvas->commitAddedTiles();
+        const auto border = canvas->border;
+        const auto edges = canvas->borderEdges;
+        const Rect page = canvas->pageBounds;
+        canvas->updateBorder();
+        canvas->updateContentLayout();
+        ASSERT_EQ(edges, canvas->borderEdges) << x << "," << y;
+        ASSERT_EQ(border.size(), canvas->border.size());
+        for (size_t i = 0; i < border.size(); ++i) {
+            EXPECT_EQ(border[i].vertex0, canvas->border[i].vertex0);
+            EXPECT_EQ(border[i].vertex1, canvas->border[i].vertex1);
+        }
+        EXPECT_EQ(page, canvas->pageBounds);
     }
+    EXPECT_EQ(canvas->border.size(), 12u);
+}
+
+}  // namespace
+}  // namespace tavrik::canvas_testing
+
+namespace tavrik::canvas_testing {
+namespace {
+
+TEST_F(CanvasTest, GroupCandidateGluedToAPlacedTileMakesTilesBesideIt) {
+    const auto chain = chainGroup();
+    install({squareOn(0, 5)});
+    canvas->setMultiShape(chain.group);
+    canvas->selectedTools = {Shapes::multi};
+    canvas->searchNeighbors({10, 110});
+    scheduler->runAll();
+    // The candidates glued onto the square's right edge (edge 1), one per outer edge of the group.
+    const auto& right = canvas->shapes[0]->edges()[1];
+    const auto candidates = right->neighbors->candidates(Shapes::multi);
+    ASSERT_EQ(candidates.size(), chain.group->border().size());
+    size_t fitting = 0;
+    for (const auto& candidate : candidates) {
+        if (!canvas->candidateFits(*candidate)) continue;
+        ++fitting;
+        canvas->place(Shape::fromModel(candidate));
+        ASSERT_EQ(canvas->shapes.size(), 4u);
+        // The first new tile hangs from the square's right edge, glued both ways.
+        const auto& first = canvas->shapes[1];
+        EXPECT_EQ(first->parent.lock(), right);
+        EXPECT_EQ(right->edge.lock(), first->edges()[size_t(first->edgeOffset)]);
+        EXPECT_FALSE(right->join.expired());
+        canvas->commitAddedTiles();
+        // Four squares, none over another: 16 edges less the three glued pairs.
+        EXPECT_EQ(canvas->border.size(), 10u);
+        for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(canvas->shapes[i]->customShapesColors);
+        // Taken away again, as undo does, for the next candidate.
+        canvas->removeTiles({1, 2, 3});
+        ASSERT_EQ(canvas->shapes.size(), 1u);
+        EXPECT_TRUE(right->join.expired());
+        EXPECT_TRUE(right->edge.expired());
+    }
+    EXPECT_GT(fitting, 0u);
 }
 
 }  // namespace

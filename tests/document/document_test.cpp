@@ -227,7 +227,10 @@ TEST(DocumentTileColors, RestoreShapeColorsOutsideTheTilesOnlyWritesItsLine) {
     info.fillColor = kRed;
     ::testing::internal::CaptureStdout();
     w.doc.restoreShapeColors(info);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "restoreShapeColors: Wrong index 5 >= 5\n");
+    info.index = -1;  // no tile either
+    w.doc.restoreShapeColors(info);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "restoreShapeColors: Wrong index 5 >= 5\nrestoreShapeColors: Wrong index -1 >= 5\n");
     EXPECT_FALSE(w.undo().canUndo());
     for (const auto& t : w.canvas.shapes) EXPECT_NE(t->fillColor(), kRed);
 }
@@ -329,6 +332,16 @@ TEST(DocumentDerived, CountsComeFromTheCanvas) {
     Document alone;
     EXPECT_EQ(alone.shapeCount(), 0);
     EXPECT_TRUE(alone.hideSelectedShapeCount());
+}
+
+TEST(DocumentDerived, PopoverPointerMovesReachTheCanvas) {
+    Attached a;
+    a.doc.mouseMoved(std::nullopt, true);  // no window: nothing
+    a.doc.mouseMoved(Point{3, 4}, true);
+    a.canvas.boundsShown = true;
+    a.doc.mouseMoved(Point{5, 6}, false);
+    a.doc.mouseMoved(Point{7, 8}, true);
+    EXPECT_EQ(a.canvas.log, (Log{"mouseMoved 3,4 0", "mouseMoved 5,6 0", "mouseMoved 7,8 1"}));
 }
 
 // --- Export size -------------------------------------------------------------------------

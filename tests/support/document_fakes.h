@@ -124,6 +124,11 @@ public:
     int64_t edgeCount() const override { return edges; }
     int64_t vertexCount() const override { return vertices; }
     int64_t borderCount() const override { return border; }
+    bool boundsShown = false;
+    bool isPageBoundsLayerShown() const override { return boundsShown; }
+    void popoverMouseMoved(Point p, bool skip) override {
+        log.push_back("mouseMoved " + numberText(p.x) + "," + numberText(p.y) + " " + std::to_string(int(skip)));
+    }
 
 private:
     Document* document_;

@@ -1,5 +1,8 @@
 #include "document/qt/document_base.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +12,18 @@
 #include "document/qt/user_prompts.h"
 
 namespace tavrik {
+
+namespace {
+
+// Qt's text for a failed write, or the system's when Qt has none to give.
+QString writeFailure(const QFileDevice& file, int error) {
+    const QString text = file.errorString();
+    if (error != 0 && (text.isEmpty() || text == QStringLiteral("Unknown error")))
+        return QString::fromLocal8Bit(std::strerror(error));
+    return text;
+}
+
+}  // namespace
 
 QString withTavrikSuffix(const QString& path) {
     if (path.endsWith(QStringLiteral(".tavrik"), Qt::CaseInsensitive) &&
@@ -96,6 +111,7 @@ bool DocumentBase::readFromFile(const QString& path) {
 }
 
 bool DocumentBase::revertToSaved() {
+    finishPendingChanges();
     if (isUntitled()) return false;
     const QString name = displayName();
     QFile file(filePath_);
@@ -133,16 +149,20 @@ bool DocumentBase::writeSafely(const QString& path, bool showErrors) {
     // byte is written: a failure anywhere leaves the old file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    if (file.write(*data) != data->size()) {
-        reason = file.errorString();
+    // Written and flushed before the commit, so that a full disk is met
+    // while errno still tells why.
+    errno = 0;
+    if (file.write(*data) != data->size() || !file.flush()) {
+        reason = writeFailure(file, errno);
         file.cancelWriting();
         return fail(reason);
     }
-    if (!file.commit()) return fail(file.errorString());
+    if (!file.commit()) return fail(writeFailure(file, errno));
     return true;
 }
 
 bool DocumentBase::saveToPath(const QString& path) {
+    finishPendingChanges();
     autosaveTimer_.stop();
     if (!writeSafely(path, true)) return false;
     autosaveFailing_ = false;
@@ -178,6 +198,7 @@ bool DocumentBase::saveAs() {
 }
 
 bool DocumentBase::autosave() {
+    finishPendingChanges();
     if (isUntitled() || !isEdited()) return true;
     // Mid-gesture the tiles are not where the writer looks for them; the
     // end of the gesture schedules the save again.
@@ -196,8 +217,11 @@ bool DocumentBase::autosave() {
 }
 
 bool DocumentBase::canClose() {
+    finishPendingChanges();
     if (!isEdited()) return true;
-    if (!isUntitled()) return save();
+    // A file that can no longer be written must not trap the document open:
+    // after the failure is shown, the user may save elsewhere or discard.
+    if (!isUntitled() && save()) return true;
     switch (prompts().askToSave(window_, displayName())) {
     case UserPrompts::SaveChoice::save:
         return saveAs();

@@ -59,7 +59,8 @@ public:
     // Answers false only when a save was tried and failed.
     bool autosave();
     // Before closing: an edited document with a file is saved; an edited
-    // untitled one asks Save / Discard / Cancel. False keeps it open.
+    // untitled one, or one whose save failed, asks Save / Discard / Cancel
+    // (Save then goes through Save As). False keeps it open.
     bool canClose();
 
     // --- Autosave timing -------------------------------------------------
@@ -80,6 +81,9 @@ public:
     virtual void clearUndo() = 0;
     // True while a gesture is in progress: autosave waits for its end.
     virtual bool isBusy() const { return false; }
+    // Before a save, revert or close: count the changes of the event still
+    // being handled (its undo group closes early).
+    virtual void finishPendingChanges() {}
 
 signals:
     void editedChanged(bool edited);

@@ -98,6 +98,7 @@ TavrikDocument* DocumentController::newDocument() {
 
 TavrikDocument* DocumentController::openDocument(const QString& path) {
     if (TavrikDocument* open = documentForPath(path)) {
+        noteRecentDocument(open->filePath());
         raise(open->window());
         return open;
     }

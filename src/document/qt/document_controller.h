@@ -4,6 +4,14 @@
 // Recent (ten entries in the user's settings), close, and quit with every
 // document saved or asked about. The controller owns its documents; the
 // shell gives it the factory that makes a document's window.
+//
+// The shell: sets the application's organisation and name (they name the
+// settings) and calls installSettingsUserDefaults(); fills the window factory;
+// sends a window's close to closeDocument (refusing the close on false) and
+// Quit to closeAllDocuments; wires New, Open, Open Recent (recentDocumentPaths,
+// recentDocumentsChanged), Save, Save As and Revert to the calls below and to
+// the document's own; and has the canvas report gestures through
+// Document::setGestureInProgress.
 
 #include <QObject>
 #include <QString>

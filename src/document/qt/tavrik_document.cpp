@@ -45,4 +45,6 @@ void TavrikDocument::clearUndo() { document_->undoManager()->removeAllActions();
 
 bool TavrikDocument::isBusy() const { return document_->gestureInProgress(); }
 
+void TavrikDocument::finishPendingChanges() { document_->undoManager()->closeEventGroup(); }
+
 }  // namespace tavrik

@@ -37,6 +37,7 @@ public:
     void markSaved() override;
     void clearUndo() override;
     bool isBusy() const override;
+    void finishPendingChanges() override;
 
 private:
     std::unique_ptr<Document> document_;

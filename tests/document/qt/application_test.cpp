@@ -143,6 +143,42 @@ TEST_F(ApplicationTest, AClickOnTheViewPlacesATileThatUndoRemovesAndSaveWrites) 
     EXPECT_EQ(model.shapes[0]->figure().tool, Shapes::decagon);
 }
 
+TEST_F(ApplicationTest, EachEventOnTheViewIsItsOwnUndoStep) {
+    // A click and a menu choice handled in one turn of the event loop still
+    // undo one at a time.
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    qt::View* view = window->view();
+    ViewController* canvas = window->canvas();
+    UndoManager* undo = app.documents().documents().front()->document().undoManager();
+    QTest::mouseMove(view, QPoint(view->width() / 2, view->height() / 2));
+    const auto candidate = canvas->selectedShape.lock();
+    ASSERT_TRUE(candidate);
+    const Point inside = canvas->shapesLayer->toRoot().apply({candidate->center().x, candidate->center().y});
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(int(inside.x), int(view->height() - inside.y)));
+    ASSERT_EQ(canvas->shapes.size(), 1u);
+    canvas->selectTool(shapes::rawValue(Shapes::square), 0);
+    undo->undo();
+    EXPECT_EQ(canvas->shapes.size(), 1u) << "the click's tile belongs to another step";
+    EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::decagon});
+    EXPECT_EQ(undo->undoActionName(), "Add Tile");
+}
+
+TEST_F(ApplicationTest, ShortcutsDoNotShowTheirOwnCtrlToTheCanvas) {
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::keyPress(window->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_TRUE(window->view()->modifierFlags() & modifier::control) << "Ctrl held outside a shortcut";
+    {
+        qt::ShortcutScope shortcut;
+        EXPECT_FALSE(window->view()->modifierFlags() & modifier::control);
+    }
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+}
+
 TEST_F(ApplicationTest, ToolsMenuSelectsTheKindForTheCanvas) {
     app.launch({});
     WindowController* window = onlyWindow();

@@ -139,6 +139,11 @@ const ActionRouter::Entry* ActionRouter::first(const QString& action) const {
     return &it->second.front();
 }
 
+void ActionRouter::setEventHooks(std::function<void()> begin, std::function<void()> end) {
+    begin_ = std::move(begin);
+    end_ = std::move(end);
+}
+
 bool ActionRouter::handles(const QString& action) const { return first(action) != nullptr; }
 
 bool ActionRouter::validate(QAction* item) const {
@@ -151,7 +156,9 @@ bool ActionRouter::perform(const QString& action, QAction* sender) const {
     const Entry* entry = first(action);
     if (!entry) return false;
     if (entry->validate && sender && !entry->validate(sender)) return false;
+    if (begin_) begin_();
     if (entry->perform) entry->perform(sender);
+    if (end_) end_();
     return true;
 }
 

@@ -70,6 +70,8 @@ public:
     using Validate = std::function<bool(QAction* sender)>;
 
     void add(const QString& action, Responder responder, Perform perform, Validate validate = {});
+    // Run around every performed action, so that one menu choice or shortcut is one undo step.
+    void setEventHooks(std::function<void()> begin, std::function<void()> end);
     bool handles(const QString& action) const;
     // Validates, then performs; false when nobody answers or the item is disabled.
     bool perform(const QString& action, QAction* sender) const;
@@ -84,6 +86,7 @@ private:
     };
     const Entry* first(const QString& action) const;
     std::map<QString, std::vector<Entry>> entries_;
+    std::function<void()> begin_, end_;
 };
 
 // The action name a menu item sends, and its tag.

@@ -179,6 +179,33 @@ TEST_F(ApplicationTest, ShortcutsDoNotShowTheirOwnCtrlToTheCanvas) {
     QTest::keyRelease(window->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
 }
 
+TEST_F(ApplicationTest, ResetItemsSetTheirFixedValuesThroughTheDocument) {
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    Document& document = app.documents().documents().front()->document();
+    document.setScale(35);
+    document.setRotation(40);
+    document.setPatternAngle(60);
+    document.setPatternAngle2(15);
+    // What came before is another user event; each menu choice is one of its own.
+    document.undoManager()->closeEventGroup();
+    for (const char* action : {"resetScale:", "resetRotation:", "resetPatternAngle:", "resetPatternAngle2:"}) {
+        QAction* item = menuItem(*window, "View", action);
+        ASSERT_TRUE(item) << action;
+        item->trigger();
+    }
+    EXPECT_EQ(document.scale(), 20);
+    EXPECT_EQ(document.rotation(), 0);
+    EXPECT_EQ(document.patternAngle(), 90);
+    EXPECT_EQ(document.patternAngle2(), 0);
+    EXPECT_EQ(window->patternAngle(), 90) << "the window's tool state follows";
+    EXPECT_EQ(window->canvas()->scale, 20);
+    // The angles undo; scale and rotation have none.
+    document.undoManager()->undo();
+    EXPECT_EQ(document.patternAngle2(), 15);
+}
+
 TEST_F(ApplicationTest, ToolsMenuSelectsTheKindForTheCanvas) {
     app.launch({});
     WindowController* window = onlyWindow();

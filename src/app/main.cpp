@@ -1,9 +1,16 @@
-// The window is not built yet; until it is, the program says so rather
-// than pretending to run.
+// Tavrik: a window per document, the files named on the command line opened,
+// an untitled document when there are none.
 
-#include <cstdio>
+#include <QApplication>
 
-int main() {
-    std::puts("Tavrik: the tiling model, the document format and SVG export are built; the application window is not part of this build yet.");
-    return 0;
+#include "document/qt/application.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrik"));
+    QApplication::setOrganizationName(QStringLiteral("Tavrik"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tavrik"));
+    tavrik::Application shell;
+    shell.launch(QApplication::arguments().mid(1));
+    return QApplication::exec();
 }

@@ -1,0 +1,295 @@
+// The canvas view on 10,000-tile documents (a square grid, a hexagonal grid
+// and a sparse comb), in a 1920 by 1080 window, tiles with their strapwork:
+//   - a full repaint, beside the baseline of filling and stroking the same
+//     paths with QPainter directly, with no layer tree in between;
+//   - a frame that only moves the hover highlight from one tile to the next
+//     (the pointer move and the repaint of what it damaged), beside the full repaint;
+//   - opening the document's text to its first frame, beside reading the text alone.
+// Run offscreen: QT_QPA_PLATFORM=offscreen build/default/bench/bench_view
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <memory>
+
+#include "canvas/held_scheduler.h"
+#include "canvas/qt/view.h"
+#include "canvas/view_controller.h"
+#include "chrome/window_controller.h"
+#include "document/document.h"
+#include "document/tavrik.h"
+#include "platform/qt/qt_drawing.h"
+#include "tiling/catalogue.h"
+
+namespace {
+
+using namespace tavrik;
+
+enum class Grid { square, hexagonal, sparse };
+
+// Tiles glued as a tree, as a document reads them. Each child hangs from its
+// parent's edge `parentEdge` by its own edge `childEdge`.
+struct Builder {
+    std::vector<std::shared_ptr<Shape>> tiles;
+    std::shared_ptr<Shape> root(Shapes kind) {
+        auto t = shapes::makeShape(kind);
+        t->transformation = AffineTransform::scaling(20, 20);
+        t->updateLayer();
+        tiles.push_back(t);
+        return t;
+    }
+    std::shared_ptr<Shape> glue(const std::shared_ptr<Shape>& parent, int parentEdge, Shapes kind, int childEdge) {
+        auto t = shapes::makeShape(kind);
+        parent->edges()[size_t(parentEdge)]->joinChild(t->edges()[size_t(childEdge)]);
+        t->updateTransformation();
+        t->updateLayer();
+        tiles.push_back(t);
+        return t;
+    }
+};
+
+std::vector<std::shared_ptr<Shape>> makeTiles(Grid grid) {
+    Builder b;
+    switch (grid) {
+    case Grid::square: {  // 100 by 100: a row, and a column up from each
+        auto along = b.root(Shapes::square);
+        for (int x = 0; x < 100; ++x) {
+            if (x > 0) along = b.glue(along, 1, Shapes::square, 3);
+            auto up = along;
+            for (int y = 1; y < 100; ++y) up = b.glue(up, 2, Shapes::square, 0);
+        }
+        break;
+    }
+    case Grid::hexagonal: {  // 100 by 100 hexagons on two axes 60 degrees apart
+        auto along = b.root(Shapes::honeycomb);
+        for (int x = 0; x < 100; ++x) {
+            if (x > 0) along = b.glue(along, 0, Shapes::honeycomb, 3);
+            auto up = along;
+            for (int y = 1; y < 100; ++y) up = b.glue(up, 1, Shapes::honeycomb, 4);
+        }
+        break;
+    }
+    case Grid::sparse: {  // a comb: 50 teeth of 199 squares on a spine of 100, a gap between teeth
+        auto along = b.root(Shapes::square);
+        for (int x = 0; x < 100; ++x) {
+            if (x > 0) along = b.glue(along, 1, Shapes::square, 3);
+            if (x % 2) continue;
+            auto up = along;
+            for (int y = 1; y < 200 && b.tiles.size() < 10000; ++y) up = b.glue(up, 2, Shapes::square, 0);
+        }
+        while (b.tiles.size() < 10000) along = b.glue(along, 1, Shapes::square, 3);
+        break;
+    }
+    }
+    for (size_t i = 0; i < b.tiles.size(); ++i) {
+        b.tiles[i]->index = int64_t(i);
+        b.tiles[i]->setShapeColor({0.95f, 0.9f, float(i % 100) / 100, 0.9f});
+    }
+    return b.tiles;
+}
+
+std::string documentTextOf(Grid grid) {
+    const auto tiles = makeTiles(grid);
+    auto container = Layer::make();
+    for (const auto& t : tiles) container->addSublayer(t->layer());
+    DocumentSettings settings;
+    settings.patternMode = PatternMode::shapeAndPattern;
+    return documentText(tiles, container.get(), settings);
+}
+
+const std::string& textOf(Grid grid) {
+    static std::string texts[3];
+    std::string& t = texts[int(grid)];
+    if (t.empty()) t = documentTextOf(grid);
+    return t;
+}
+
+// A 1920 by 1080 document window showing the grid, read from its text.
+struct Phases {
+    double read = 0, sync = 0, paint = 0;
+};
+Phases phases;
+
+double since(std::chrono::steady_clock::time_point& t) {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - t).count();
+    t = now;
+    return ms;
+}
+
+struct Window {
+    Document document;
+    std::unique_ptr<WindowController> window;
+    HeldScheduler* scheduler = nullptr;
+
+    explicit Window(Grid grid) {
+        auto held = std::make_unique<HeldScheduler>();
+        scheduler = held.get();
+        window = std::make_unique<WindowController>(std::move(held));
+        window->resize(1920, 1080);
+        window->view()->resize(1920, 1080);
+        auto t = std::chrono::steady_clock::now();
+        document.read(textOf(grid));
+        phases.read += since(t);
+        document.setWindowController(window.get());
+        ViewController* canvas = window->canvas();
+        canvas->setUndoManager(document.undoManager());
+        canvas->setDocument(&document);
+        canvas->syncFromDocument();
+        canvas->updateTransform(false, 1);
+        phases.sync += since(t);
+        window->view()->renderNow();
+        phases.paint += since(t);
+    }
+    ~Window() {
+        document.setWindowController(nullptr);
+        window->canvas()->setDocument(nullptr);
+    }
+    ViewController& canvas() { return *window->canvas(); }
+    qt::View& view() { return *window->view(); }
+};
+
+// The paths of every visible shape layer, in drawing order, with what they need.
+struct Drawn {
+    QPainterPath path;
+    QTransform transform;
+    std::optional<QColor> fill;
+    std::optional<QPen> pen;
+};
+
+void collect(const Layer& layer, const AffineTransform& toDevice, std::vector<Drawn>& out) {
+    if (layer.hidden() || layer.opacity() <= 0) return;
+    if (layer.isShapeLayer()) {
+        const auto& s = static_cast<const ShapeLayer&>(layer);
+        if (!s.path().isEmpty()) {
+            Drawn d;
+            d.path = qt::toQPainterPath(s.path(), s.fillRule());
+            d.transform = QTransform(toDevice.a, toDevice.b, toDevice.c, toDevice.d, toDevice.tx, toDevice.ty);
+            if (s.fillColor() && s.fillColor()->alpha > 0) d.fill = qt::toQColor(*s.fillColor());
+            if (s.strokeColor() && s.lineWidth() > 0) {
+                QPen pen(qt::toQColor(*s.strokeColor()));
+                pen.setWidthF(s.lineWidth());
+                d.pen = pen;
+            }
+            if (d.fill || d.pen) out.push_back(std::move(d));
+        }
+    }
+    for (const Layer* sub : layer.drawingOrder()) collect(*sub, AffineTransform::concat(sub->toSuperlayer(), toDevice), out);
+}
+
+const Grid kGrids[] = {Grid::square, Grid::hexagonal, Grid::sparse};
+const char* kGridNames[] = {"square", "hexagonal", "sparse"};
+
+void BM_FillPathsDirectly(benchmark::State& state) {
+    Window w(kGrids[state.range(0)]);
+    std::vector<Drawn> drawn;
+    collect(*w.canvas().rootLayer(), qt::flipInto(w.view().contentRect(), 1), drawn);
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const Drawn& d : drawn) {
+            p.setTransform(d.transform);
+            if (d.fill) p.fillPath(d.path, *d.fill);
+            if (d.pen) p.strokePath(d.path, *d.pen);
+        }
+        p.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.SetLabel(kGridNames[state.range(0)]);
+    state.counters["paths"] = double(drawn.size());
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    Window w(kGrids[state.range(0)]);
+    for (auto _ : state) {
+        w.view().invalidateCache();
+        w.view().renderNow();
+        benchmark::DoNotOptimize(w.view().cachedImage().constBits());
+    }
+    state.SetLabel(kGridNames[state.range(0)]);
+}
+
+void BM_HighlightMove(benchmark::State& state) {
+    Window w(kGrids[state.range(0)]);
+    ViewController& canvas = w.canvas();
+    // Two neighbouring tiles near the middle of the window: the highlight
+    // goes from one to the other and back.
+    const auto& tiles = canvas.shapes;
+    const auto& a = tiles[tiles.size() / 2];
+    const auto& b = tiles[tiles.size() / 2 + 1];
+    const Point pa = canvas.shapesLayer->toRoot().apply({a->center().x, a->center().y});
+    const Point pb = canvas.shapesLayer->toRoot().apply({b->center().x, b->center().y});
+    canvas.selectedTools = {Shapes::square};
+    bool toB = false;
+    double moveT = 0, paintT = 0;
+    for (auto _ : state) {
+        toB = !toB;
+        auto t0 = std::chrono::steady_clock::now();
+        canvas.mouseMoved(MouseEvent{toB ? pb : pa, 0, 0, w.view().windowId()});
+        auto t1 = std::chrono::steady_clock::now();
+        w.view().renderNow();
+        auto t2 = std::chrono::steady_clock::now();
+        moveT += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        paintT += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.PauseTiming();
+        w.scheduler->cancelAllOperations();  // the search runs elsewhere; keep the held list short
+        state.ResumeTiming();
+    }
+    if (canvas.selectedShape.expired()) state.SkipWithError("no tile under the pointer");
+    state.counters["move"] = moveT / state.iterations();
+    state.counters["paint"] = paintT / state.iterations();
+    state.SetLabel(kGridNames[state.range(0)]);
+}
+
+void BM_ReadTextOnly(benchmark::State& state) {
+    const std::string& text = textOf(kGrids[state.range(0)]);
+    for (auto _ : state) {
+        Tavrik model;
+        model.read(text);
+        benchmark::DoNotOptimize(model.shapes.data());
+        state.PauseTiming();
+        model.shapes.clear();
+        state.ResumeTiming();
+    }
+    state.SetLabel(kGridNames[state.range(0)]);
+}
+
+void BM_OpenToFirstFrame(benchmark::State& state) {
+    textOf(kGrids[state.range(0)]);
+    phases = {};
+    for (auto _ : state) {
+        auto w = std::make_unique<Window>(kGrids[state.range(0)]);
+        benchmark::DoNotOptimize(w->view().cachedImage().constBits());
+        state.PauseTiming();
+        w.reset();  // closing the window is not opening it
+        state.ResumeTiming();
+    }
+    // Where the time goes: reading the text, installing the tiles, the first paint.
+    state.counters["read"] = phases.read / double(state.iterations());
+    state.counters["install"] = phases.sync / double(state.iterations());
+    state.counters["paint"] = phases.paint / double(state.iterations());
+    state.SetLabel(kGridNames[state.range(0)]);
+}
+
+BENCHMARK(BM_FillPathsDirectly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HighlightMove)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTextOnly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenToFirstFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

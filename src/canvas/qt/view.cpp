@@ -1,0 +1,576 @@
+#include "canvas/qt/view.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyleHints>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "canvas/view_controller.h"
+#include "platform/operation_queue.h"
+#include "platform/qt/qt_drawing.h"
+
+namespace tavrik::qt {
+
+// --- Event translation -------------------------------------------------
+
+ModifierFlags modifierFlags(Qt::KeyboardModifiers m, bool withoutControl) {
+    ModifierFlags flags = 0;
+    if (m & Qt::ShiftModifier) flags |= modifier::shift;
+    if ((m & Qt::ControlModifier) && !withoutControl) flags |= modifier::control;
+    if (m & Qt::AltModifier) flags |= modifier::option;
+    if (m & Qt::MetaModifier) flags |= modifier::function;
+    return flags;
+}
+
+Point windowPoint(QPointF p, double height) { return {p.x(), height - p.y()}; }
+
+std::u32string keyCharacters(int key, const QString& text) {
+    switch (key) {
+    case Qt::Key_Return: return {key::carriageReturn};
+    case Qt::Key_Enter: return {key::enter};
+    case Qt::Key_Escape: return {key::escape};
+    case Qt::Key_Up: return {key::upArrow};
+    case Qt::Key_Down: return {key::downArrow};
+    case Qt::Key_Left: return {key::leftArrow};
+    case Qt::Key_Right: return {key::rightArrow};
+    case Qt::Key_Backspace: return {char32_t(127)};
+    case Qt::Key_Delete: return {char32_t(0xF728)};
+    default: break;
+    }
+    return text.toStdU32String();
+}
+
+int ClickCounter::press(Qt::MouseButton button, QPointF position, qint64 timeMs) {
+    const QPointF moved = position - position_;
+    const bool continues = count_ > 0 && button == button_ && timeMs >= time_ && timeMs - time_ <= intervalMs_ &&
+                           std::abs(moved.x()) <= distance_ && std::abs(moved.y()) <= distance_;
+    count_ = continues ? count_ + 1 : 1;
+    button_ = button;
+    position_ = position;
+    time_ = timeMs;
+    return count_;
+}
+
+namespace {
+int shortcutDepth = 0;
+}
+
+ShortcutScope::ShortcutScope() { ++shortcutDepth; }
+ShortcutScope::~ShortcutScope() { --shortcutDepth; }
+bool ShortcutScope::active() { return shortcutDepth > 0; }
+
+// --- Layer painting ----------------------------------------------------
+
+namespace {
+
+QTransform toQTransform(const AffineTransform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
+
+QPen penFor(const Color& color, double width, LineJoin join, LineCap cap, double miterLimit) {
+    QPen pen(toQColor(color));
+    pen.setWidthF(width);
+    pen.setJoinStyle(join == LineJoin::miter ? Qt::SvgMiterJoin : join == LineJoin::round ? Qt::RoundJoin : Qt::BevelJoin);
+    pen.setCapStyle(cap == LineCap::butt ? Qt::FlatCap : cap == LineCap::round ? Qt::RoundCap : Qt::SquareCap);
+    // Qt measures the miter limit from the join point, in line widths; the layers from the inner corner.
+    pen.setMiterLimit(miterLimit * 2);
+    return pen;
+}
+
+Rect toRect(const QRectF& r) { return {{r.x(), r.y()}, {r.width(), r.height()}}; }
+
+bool finite(const Rect& r) {
+    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+           std::isfinite(r.size.height);
+}
+
+// Where a change of the layer is reported to the root: mapped one level at a
+// time, as the layers do it; null while the layer or an ancestor is hidden.
+Rect rootRectOf(const Layer& layer) {
+    Rect r = layer.paintedBounds();
+    for (const Layer* l = &layer; l; l = l->superlayer()) {
+        if (l->hidden()) return Rect::null();
+        if (!l->superlayer()) break;
+        r = l->toSuperlayer().applyToRect(r);
+    }
+    return r;
+}
+
+bool atOrigin(const Layer& layer) {
+    return layer.transform().isIdentity() && layer.position().x == 0 && layer.position().y == 0;
+}
+
+}  // namespace
+
+void LayerPainter::paint(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& area) {
+    if (!rootToDevice.isInvertible() || area.isEmpty()) return;
+    ++generation_;
+    painter.save();
+    painter.setClipRect(area);
+    painter.setRenderHint(QPainter::Antialiasing);
+    transformSet_ = false;
+    currentOpacity_ = -1;
+    paintLayer(painter, root, rootToDevice, area, rootToDevice.inverted().applyToRect(toRect(area)), 1);
+    painter.restore();
+}
+
+void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                              const Rect& localArea, float opacity) {
+    if (layer.hidden() || layer.opacity() <= 0) return;
+    const Rect bounds = layer.paintedBounds();
+    if (!bounds.intersects(localArea)) return;
+    const float alpha = opacity * layer.opacity();
+
+    if (layer.isShapeLayer()) {
+        const auto& shape = static_cast<const ShapeLayer&>(layer);
+        const bool fills = shape.fillColor() && shape.fillColor()->alpha > 0;
+        const bool strokes = shape.strokeColor() && shape.strokeColor()->alpha > 0 && shape.lineWidth() > 0;
+        if (!shape.path().isEmpty() && (fills || strokes)) {
+            if (!transformSet_ || !(toDevice == currentTransform_)) {
+                painter.setTransform(toQTransform(toDevice));
+                currentTransform_ = toDevice;
+                transformSet_ = true;
+            }
+            if (alpha != currentOpacity_) {
+                painter.setOpacity(alpha);
+                currentOpacity_ = alpha;
+            }
+            const QPainterPath& path = pathOf(shape);
+            if (fills) painter.fillPath(path, toQColor(*shape.fillColor()));
+            if (strokes)
+                painter.strokePath(path, penFor(*shape.strokeColor(), shape.lineWidth(), shape.lineJoin(), shape.lineCap(),
+                                                shape.miterLimit()));
+        }
+    }
+
+    const auto& subs = layer.sublayers();
+    if (subs.empty()) return;
+    bool sameZ = true;
+    for (const auto& sub : subs)
+        if (sub->zPosition() != subs.front()->zPosition()) {
+            sameZ = false;
+            break;
+        }
+    if (!sameZ) {
+        for (const Layer* sub : layer.drawingOrder()) visitChild(painter, *sub, toDevice, area, localArea, alpha);
+        return;
+    }
+    if (subs.size() < kIndexedChildren) {
+        for (const auto& sub : subs) visitChild(painter, *sub, toDevice, area, localArea, alpha);
+        return;
+    }
+    // Thousands of tile layers: ask the grid which of them may meet the area.
+    std::vector<uint32_t> near;
+    indexOf(layer).query(localArea, near);
+    for (uint32_t i : near) visitChild(painter, *subs[i], toDevice, area, localArea, alpha);
+}
+
+void LayerPainter::visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
+                              const Rect& localArea, float alpha) {
+    if (sub.hidden() || sub.opacity() <= 0) return;
+    if (atOrigin(sub)) {
+        paintLayer(painter, sub, toDevice, area, localArea, alpha);
+        return;
+    }
+    const AffineTransform toParent = sub.toSuperlayer();
+    if (!toParent.isInvertible()) return;  // flattened to nothing
+    paintLayer(painter, sub, AffineTransform::concat(toParent, toDevice), area, toParent.inverted().applyToRect(localArea),
+               alpha);
+}
+
+const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
+    const auto& subs = container.sublayers();
+    uintptr_t checksum = 0;
+    for (const auto& sub : subs) checksum = checksum * 31 + reinterpret_cast<uintptr_t>(sub.get());
+    ChildIndex& index = indexes_[&container];
+    if (index.content == content_ && index.count == subs.size() && index.checksum == checksum) return index;
+
+    index = ChildIndex{};
+    index.content = content_;
+    index.count = subs.size();
+    index.checksum = checksum;
+    index.bounds.reserve(subs.size());
+    for (const auto& sub : subs) {
+        // A hidden child has no area until it shows, which is a change that
+        // makes the grid again; its area is not even computed, so that bands
+        // painted at once only read areas computed before.
+        Rect b = sub->hidden() ? Rect::null() : sub->paintedBounds();
+        if (!b.isNull() && !atOrigin(*sub)) b = sub->toSuperlayer().applyToRect(b);
+        index.bounds.push_back(b);
+        index.extent = index.extent.united(b);
+    }
+    if (index.extent.isNull() || !finite(index.extent)) return index;  // no grid: every child is visited
+    const double w = std::max(index.extent.size.width, 1e-9), h = std::max(index.extent.size.height, 1e-9);
+    index.cell = std::max(std::sqrt(w * h / double(subs.size())) * 2, 1e-9);
+    index.columns = std::clamp(int(std::ceil(w / index.cell)), 1, 256);
+    index.rows = std::clamp(int(std::ceil(h / index.cell)), 1, 256);
+    index.cells.resize(size_t(index.columns) * size_t(index.rows));
+    const double cw = w / index.columns, ch = h / index.rows;
+    for (uint32_t i = 0; i < index.bounds.size(); ++i) {
+        const Rect& b = index.bounds[i];
+        if (b.isNull()) continue;
+        const int c0 = std::clamp(int((b.minX() - index.extent.minX()) / cw), 0, index.columns - 1);
+        const int c1 = std::clamp(int((b.maxX() - index.extent.minX()) / cw), 0, index.columns - 1);
+        const int r0 = std::clamp(int((b.minY() - index.extent.minY()) / ch), 0, index.rows - 1);
+        const int r1 = std::clamp(int((b.maxY() - index.extent.minY()) / ch), 0, index.rows - 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) index.cells[size_t(r) * size_t(index.columns) + size_t(c)].push_back(i);
+    }
+    return index;
+}
+
+void LayerPainter::ChildIndex::query(const Rect& area, std::vector<uint32_t>& out) const {
+    out.clear();
+    if (cells.empty()) {
+        for (uint32_t i = 0; i < bounds.size(); ++i) out.push_back(i);
+        return;
+    }
+    if (!area.intersects(extent)) return;
+    const double cw = extent.size.width / columns, ch = extent.size.height / rows;
+    const int c0 = std::clamp(int((area.minX() - extent.minX()) / cw), 0, columns - 1);
+    const int c1 = std::clamp(int((area.maxX() - extent.minX()) / cw), 0, columns - 1);
+    const int r0 = std::clamp(int((area.minY() - extent.minY()) / ch), 0, rows - 1);
+    const int r1 = std::clamp(int((area.maxY() - extent.minY()) / ch), 0, rows - 1);
+    if (size_t(c1 - c0 + 1) * size_t(r1 - r0 + 1) * 2 >= cells.size()) {
+        // Most of the container: walk the children in order, testing their areas.
+        for (uint32_t i = 0; i < bounds.size(); ++i)
+            if (bounds[i].intersects(area)) out.push_back(i);
+        return;
+    }
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            for (uint32_t i : cells[size_t(r) * size_t(columns) + size_t(c)])
+                if (bounds[i].intersects(area)) out.push_back(i);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+const QPainterPath& LayerPainter::pathOf(const ShapeLayer& layer) {
+    CachedPath& entry = paths_[&layer];
+    // A layer freed and another made at its address has another path object,
+    // so the identity test below also guards against a stale entry.
+    if (!entry.source.sameAs(layer.path()) || entry.rule != layer.fillRule() || entry.path.isEmpty()) {
+        entry.source = layer.path();
+        entry.rule = layer.fillRule();
+        entry.path = toQPainterPath(layer.path(), layer.fillRule());
+    }
+    entry.lastUse = generation_;
+    return entry.path;
+}
+
+void LayerPainter::prune() {
+    for (auto it = paths_.begin(); it != paths_.end();) {
+        if (it->second.lastUse < pruneMark_)
+            it = paths_.erase(it);
+        else
+            ++it;
+    }
+    pruneMark_ = generation_;
+}
+
+// --- The widget ----------------------------------------------------------
+
+// One event handed to the canvas: its modifiers are "now" for the canvas, and
+// everything it registers for undo lands in one group.
+class View::EventScope {
+public:
+    EventScope(View& view, Qt::KeyboardModifiers modifiers, std::optional<QPointF> position)
+        : view_(view), previousModifiers_(view.eventModifiers_), previousPosition_(view.eventPosition_) {
+        view_.eventModifiers_ = modifiers;
+        view_.eventPosition_ = position;
+        if (view_.beginGroup_) view_.beginGroup_();
+    }
+    ~EventScope() {
+        if (view_.endGroup_) view_.endGroup_();
+        view_.eventModifiers_ = previousModifiers_;
+        view_.eventPosition_ = previousPosition_;
+    }
+    EventScope(const EventScope&) = delete;
+    EventScope& operator=(const EventScope&) = delete;
+
+private:
+    View& view_;
+    std::optional<Qt::KeyboardModifiers> previousModifiers_;
+    std::optional<QPointF> previousPosition_;
+};
+
+View::View(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (const QStyleHints* hints = QGuiApplication::styleHints()) {
+        clicks_.setInterval(hints->mouseDoubleClickInterval());
+        clicks_.setDistance(std::max(1, hints->mouseDoubleClickDistance()));
+    }
+}
+
+View::~View() {
+    if (controller_) {
+        controller_->rootLayer()->setDamageHandler(nullptr);
+        controller_->windowWillClose();
+    }
+}
+
+void View::makeController(std::unique_ptr<NeighborScheduler> scheduler) {
+    controller_ = scheduler ? ViewController::make(this, std::move(scheduler)) : ViewController::make(this);
+    controller_->viewDidLoad();
+    controller_->rootLayer()->setDamageHandler([this](const Rect& r) { layerDamaged(r); });
+    outlines_.clear();
+    for (const std::shared_ptr<Layer>& l :
+         std::initializer_list<std::shared_ptr<Layer>>{controller_->selectedLayer, controller_->selectedStrokeLayer,
+                                                       controller_->markLayer, controller_->rubberbandLayer,
+                                                       controller_->boundsLayer})
+        outlines_.push_back({l, rootRectOf(*l)});
+    invalidateCache();
+}
+
+void View::setEventGroupHooks(std::function<void()> begin, std::function<void()> end) {
+    beginGroup_ = std::move(begin);
+    endGroup_ = std::move(end);
+}
+
+WindowId View::windowId() const { return WindowId(reinterpret_cast<uintptr_t>(window())); }
+
+Rect View::contentRect() const { return {{0, 0}, {double(width()), double(height())}}; }
+
+Point View::mouseLocation() const {
+    const QPointF local = eventPosition_ ? *eventPosition_ : QPointF(mapFromGlobal(QCursor::pos()));
+    return windowPoint(local, height());
+}
+
+ModifierFlags View::modifierFlags() const {
+    const Qt::KeyboardModifiers now = eventModifiers_ ? *eventModifiers_ : QGuiApplication::keyboardModifiers();
+    return qt::modifierFlags(now, ShortcutScope::active());
+}
+
+void View::requestRedraw() { update(); }
+
+void View::contentChanged() {
+    painter_.contentChanged();
+    for (LayerPainter& band : bandPainters_) band.contentChanged();
+}
+
+void View::invalidateCache() {
+    contentChanged();
+    cacheValid_ = false;
+    cacheDirty_ = QRegion();
+    if (!wholeUpdateRequested_) update();
+    wholeUpdateRequested_ = true;
+}
+
+void View::layerDamaged(const Rect& r) {
+    if (r.isNull()) return;
+    // Until the next paint one change of content is enough to know.
+    if (!contentPending_) {
+        bool outline = false;
+        for (Outline& o : outlines_) {
+            const Rect now = rootRectOf(*o.layer);
+            outline = outline || r == now || r == o.last;
+            o.last = now;
+        }
+        if (!outline) {
+            contentPending_ = true;
+            contentChanged();
+        }
+    }
+    // Already repainting everything: nothing more to note.
+    if (!cacheValid_ && wholeUpdateRequested_) return;
+    if (!finite(r) || ++damageCount_ > kMaxDamageRects) {
+        // Installing thousands of tiles reports each of their layers: one
+        // whole repaint is cheaper than merging as many rectangles.
+        invalidateCache();
+        return;
+    }
+    // Root coordinates are the window's, y up; antialiasing reaches a pixel further.
+    const double h = height();
+    const QRectF device(r.minX() - 2, h - r.maxY() - 2, r.size.width + 4, r.size.height + 4);
+    const QRect pixels = device.toAlignedRect().intersected(rect());
+    if (pixels.isEmpty()) return;
+    if (cacheValid_) cacheDirty_ += pixels;
+    update(pixels);
+}
+
+void View::updateCache() {
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels(std::max(1, int(std::ceil(width() * dpr))), std::max(1, int(std::ceil(height() * dpr))));
+    if (cache_.size() != pixels || cache_.devicePixelRatioF() != dpr) {
+        cache_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        cache_.setDevicePixelRatio(dpr);
+        cacheValid_ = false;
+    }
+    const bool full = !cacheValid_;
+    const QRegion dirty = full ? QRegion(rect()) : cacheDirty_;
+    damageCount_ = 0;
+    wholeUpdateRequested_ = false;
+    if (contentPending_ || full) {
+        contentPending_ = false;
+        for (Outline& o : outlines_) o.last = rootRectOf(*o.layer);
+    }
+    cacheDirty_ = QRegion();
+    cacheValid_ = true;
+    if (dirty.isEmpty()) return;
+
+    if (full && controller_) {
+        paintInBands();
+        if (painter_.cachedPathCount() > 65536) painter_.prune();
+        return;
+    }
+    QPainter p(&cache_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : dirty) p.fillRect(r, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!controller_) return;
+    const AffineTransform toDevice = flipInto(contentRect(), 1);
+    const Layer& root = *controller_->rootLayer();
+    // A few rectangles are painted one by one; many are merged, since each
+    // pass walks the tree once.
+    if (dirty.rectCount() <= 4) {
+        for (const QRect& r : dirty) painter_.paint(p, root, toDevice, QRectF(r));
+    } else {
+        painter_.paint(p, root, toDevice, QRectF(dirty.boundingRect()));
+    }
+    p.end();
+    if (painter_.cachedPathCount() > 65536) painter_.prune();
+}
+
+void View::paintInBands() {
+    // The whole picture, in horizontal bands painted at once, each by its own
+    // painter with its own caches. The layers are only read meanwhile: the
+    // areas they compute on first use are computed here first.
+    const Layer& root = *controller_->rootLayer();
+    root.paintedBounds();
+    const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    bandPainters_.resize(size_t(bands));
+    const qreal dpr = cache_.devicePixelRatioF();
+    const int w = cache_.width(), h = cache_.height();
+    uchar* bits = cache_.bits();
+    const qsizetype stride = cache_.bytesPerLine();
+    const QImage::Format format = cache_.format();
+    const AffineTransform toDevice = flipInto(contentRect(), dpr);
+    parallelFor(size_t(bands), [&](size_t i) {
+        const int y0 = int(qint64(h) * qint64(i) / bands), y1 = int(qint64(h) * qint64(i + 1) / bands);
+        if (y1 <= y0) return;
+        QImage band(bits + qsizetype(y0) * stride, w, y1 - y0, stride, format);
+        band.fill(Qt::transparent);
+        QPainter p(&band);
+        const AffineTransform shifted = AffineTransform::concat(toDevice, AffineTransform::translation(0, -y0));
+        bandPainters_[i].paint(p, root, shifted, QRectF(0, 0, w, y1 - y0));
+        p.end();
+        bandPainters_[i].prune();
+    });
+}
+
+void View::renderNow() { updateCache(); }
+
+void View::paintEvent(QPaintEvent* event) {
+    updateCache();
+    QPainter p(this);
+    const qreal dpr = cache_.devicePixelRatioF();
+    const QColor window = palette().color(QPalette::Window);
+    // The document's background colour, over the window's own where it is see-through.
+    const Color background = controller_ ? controller_->backgroundColor : Color::clear();
+    for (const QRect& r : event->region()) {
+        p.fillRect(r, window);
+        if (background.alpha > 0) p.fillRect(r, toQColor(background));
+        p.drawImage(QRectF(r), cache_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    }
+}
+
+void View::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    invalidateCache();
+    if (controller_) {
+        EventScope scope(*this, QGuiApplication::keyboardModifiers(), std::nullopt);
+        controller_->viewDidResize();
+    }
+}
+
+MouseEvent View::mouseEvent(const QMouseEvent& event, int clickCount) const {
+    MouseEvent out;
+    out.locationInWindow = windowPoint(event.position(), height());
+    out.modifiers = qt::modifierFlags(event.modifiers());
+    out.clickCount = clickCount;
+    out.window = windowId();
+    return out;
+}
+
+void View::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !controller_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const int count = clicks_.press(event->button(), event->position(), qint64(event->timestamp()));
+    leftDown_ = true;
+    EventScope scope(*this, event->modifiers(), event->position());
+    controller_->mouseDown(mouseEvent(*event, count));
+}
+
+// Qt turns the second press of a series into a double-click event; the
+// canvas counts clicks itself, so it is a press like the others.
+void View::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void View::mouseMoveEvent(QMouseEvent* event) {
+    if (!controller_) return;
+    EventScope scope(*this, event->modifiers(), event->position());
+    if (leftDown_ && (event->buttons() & Qt::LeftButton)) {
+        controller_->mouseDragged(mouseEvent(*event, clicks_.count()));
+    } else {
+        controller_->mouseMoved(mouseEvent(*event, 0));
+    }
+}
+
+void View::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !leftDown_ || !controller_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    leftDown_ = false;
+    EventScope scope(*this, event->modifiers(), event->position());
+    controller_->mouseUp(mouseEvent(*event, clicks_.count()));
+}
+
+void View::wheelEvent(QWheelEvent* event) {
+    if (!controller_) return;
+    // Notches of the wheel; a touchpad reports pixels instead.
+    double delta = event->angleDelta().y() / 120.0;
+    if (delta == 0) delta = event->pixelDelta().y();
+    if (delta == 0) {
+        event->ignore();
+        return;
+    }
+    ScrollEvent out;
+    out.locationInWindow = windowPoint(event->position(), height());
+    out.modifiers = qt::modifierFlags(event->modifiers());
+    out.deltaY = delta;
+    out.window = windowId();
+    EventScope scope(*this, event->modifiers(), event->position());
+    controller_->scrollWheel(out);
+}
+
+void View::keyPressEvent(QKeyEvent* event) {
+    const std::u32string characters = keyCharacters(event->key(), event->text());
+    if (!controller_ || characters.empty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    KeyEvent out;
+    out.characters = characters;
+    out.modifiers = qt::modifierFlags(event->modifiers());
+    out.window = windowId();
+    bool used = false;
+    {
+        EventScope scope(*this, event->modifiers(), std::nullopt);
+        used = controller_->keyDown(out);
+    }
+    if (!used) QWidget::keyPressEvent(event);
+}
+
+}  // namespace tavrik::qt

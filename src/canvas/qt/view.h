@@ -1,0 +1,223 @@
+#pragma once
+
+// The canvas view of a document window: a widget that paints the canvas
+// controller's layer tree and hands it the window's input as our own event
+// values. It keeps a retained picture of the whole tree and repaints only the
+// areas the layers report as damaged, so a frame that only moves the hover
+// highlight redraws the few tiles around it and nothing else.
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRegion>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "canvas/canvas_types.h"
+#include "platform/layer.h"
+
+class QKeyEvent;
+
+namespace tavrik {
+
+class ViewController;
+
+namespace qt {
+
+// --- Translating Qt input into the canvas's event values -----------------
+
+// Alt is Option, Ctrl is Control, Meta is Function. `withoutControl` drops
+// Ctrl, for the modifiers seen while a menu shortcut runs.
+ModifierFlags modifierFlags(Qt::KeyboardModifiers modifiers, bool withoutControl = false);
+
+// A point of a widget (y down, origin top left) in window coordinates (y up).
+Point windowPoint(QPointF widgetPoint, double widgetHeight);
+
+// The characters the canvas reads for a key: Return 13, keypad Enter 3,
+// Escape 27, the arrow keys 0xF700 to 0xF703, Backspace 127, Delete 0xF728,
+// otherwise the key's text. Empty when the key gives no character.
+std::u32string keyCharacters(int key, const QString& text);
+
+// Counts clicks the way the desktop does: a press of the same button close
+// in time and place to the previous one continues its series.
+class ClickCounter {
+public:
+    // Returns the click count of a press at `position` (pixels) at `timeMs`.
+    int press(Qt::MouseButton button, QPointF position, qint64 timeMs);
+    // The count of the last press, which the drags and the release that follow carry.
+    int count() const { return count_; }
+    void setInterval(int ms) { intervalMs_ = ms; }
+    void setDistance(int pixels) { distance_ = pixels; }
+    void reset() { count_ = 0; }
+
+private:
+    int intervalMs_ = 400;
+    int distance_ = 5;
+    int count_ = 0;
+    Qt::MouseButton button_ = Qt::NoButton;
+    QPointF position_;
+    qint64 time_ = 0;
+};
+
+// While one of these lives, a menu action or shortcut is running: the canvas
+// reads the modifiers without the shortcut's own Ctrl, so Ctrl+Z and Ctrl+V
+// lay the view out as they would from a menu click.
+class ShortcutScope {
+public:
+    ShortcutScope();
+    ~ShortcutScope();
+    ShortcutScope(const ShortcutScope&) = delete;
+    ShortcutScope& operator=(const ShortcutScope&) = delete;
+    static bool active();
+};
+
+// --- Painting a layer tree with caches -----------------------------------
+
+// Paints layer trees with QPainter, skipping every layer whose painted area
+// misses the area being painted, and keeping each shape layer's path in Qt's
+// form until the layer's path changes. A container of many layers (the
+// tiles' containers) gets a grid of its children's areas, so painting a
+// small area looks at the few children there instead of all of them; the
+// grid is made again after every change of the tree's content (see
+// `contentChanged`) or of the container's children.
+class LayerPainter {
+public:
+    void paint(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& area);
+    // Something in the tree other than a hover or mark outline changed.
+    void contentChanged() { ++content_; }
+    // Forgets converted paths that no paint has used for a while.
+    void prune();
+    size_t cachedPathCount() const { return paths_.size(); }
+
+    static constexpr size_t kIndexedChildren = 128;
+
+private:
+    struct CachedPath {
+        Path source;
+        FillRule rule = FillRule::nonZero;
+        QPainterPath path;
+        uint64_t lastUse = 0;
+    };
+    // The children of one container by area.
+    struct ChildIndex {
+        uint64_t content = 0;
+        size_t count = 0;
+        uintptr_t checksum = 0;
+        std::vector<Rect> bounds;  // in the container's coordinates, by child position
+        Rect extent = Rect::null();
+        double cell = 1;
+        int columns = 0, rows = 0;
+        std::vector<std::vector<uint32_t>> cells;
+        // Positions of the children that may meet `area`, ascending (drawing order).
+        void query(const Rect& area, std::vector<uint32_t>& out) const;
+    };
+    void paintLayer(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                    const Rect& localArea, float opacity);
+    void visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
+                    const Rect& localArea, float alpha);
+    const ChildIndex& indexOf(const Layer& container);
+    const QPainterPath& pathOf(const ShapeLayer& layer);
+
+    std::unordered_map<const ShapeLayer*, CachedPath> paths_;
+    std::unordered_map<const Layer*, ChildIndex> indexes_;
+    uint64_t content_ = 1;
+    uint64_t generation_ = 0;
+    uint64_t pruneMark_ = 0;
+    // What the painter was last given, to skip setting it again.
+    bool transformSet_ = false;
+    AffineTransform currentTransform_;
+    float currentOpacity_ = 1;
+};
+
+// --- The widget ---------------------------------------------------------
+
+class View : public QWidget, public CanvasHost {
+    Q_OBJECT
+
+public:
+    explicit View(QWidget* parent = nullptr);
+    ~View() override;
+
+    // Makes the canvas controller of this view (its host is the view) and
+    // builds its layer tree; the scheduler defaults to the canvas's own queue.
+    void makeController(std::unique_ptr<NeighborScheduler> scheduler = nullptr);
+    const std::shared_ptr<ViewController>& controller() const { return controller_; }
+
+    void setWindowController(WindowControllerInterface* controller) { windowController_ = controller; }
+
+    // Opened and closed around every event handed to the canvas, so that one
+    // user event makes one undo step.
+    void setEventGroupHooks(std::function<void()> begin, std::function<void()> end);
+
+    // CanvasHost
+    bool isInWindow() const override { return true; }
+    WindowId windowId() const override;
+    Rect contentRect() const override;
+    Point mouseLocation() const override;
+    ModifierFlags modifierFlags() const override;
+    void requestRedraw() override;
+    void invalidateCursorRects() override {}
+    WindowControllerInterface* windowController() const override { return windowController_; }
+
+    // For measurements and tests: paint the retained picture now, as a paint event would.
+    void renderNow();
+    // Drops the retained picture: the next paint draws the whole tree.
+    void invalidateCache();
+    const QImage& cachedImage() const { return cache_; }
+    const ClickCounter& clickCounter() const { return clicks_; }
+    ClickCounter& clickCounter() { return clicks_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class EventScope;
+    void layerDamaged(const Rect& rootRect);
+    void contentChanged();
+    void updateCache();
+    void paintInBands();
+    MouseEvent mouseEvent(const QMouseEvent& event, int clickCount) const;
+
+    std::shared_ptr<ViewController> controller_;
+    WindowControllerInterface* windowController_ = nullptr;
+    std::function<void()> beginGroup_, endGroup_;
+
+    LayerPainter painter_;
+    std::vector<LayerPainter> bandPainters_;  // one per band of a whole repaint
+    // The hover and mark outlines, with where they were last seen: damage
+    // that is only theirs leaves the painter's grids of tiles as they are.
+    struct Outline {
+        std::shared_ptr<Layer> layer;
+        Rect last;
+    };
+    std::vector<Outline> outlines_;
+    bool contentPending_ = false;
+    QImage cache_;        // the whole tree, device pixels
+    QRegion cacheDirty_;  // widget coordinates still to repaint in the cache
+    bool cacheValid_ = false;
+    bool wholeUpdateRequested_ = false;
+    int damageCount_ = 0;  // rectangles noted since the last paint
+    static constexpr int kMaxDamageRects = 256;
+
+    ClickCounter clicks_;
+    bool leftDown_ = false;
+    // The modifiers of the event being handled, which the canvas reads as "now".
+    std::optional<Qt::KeyboardModifiers> eventModifiers_;
+    std::optional<QPointF> eventPosition_;
+};
+
+}  // namespace qt
+}  // namespace tavrik

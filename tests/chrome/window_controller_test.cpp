@@ -1,0 +1,112 @@
+// The window controller's tool state: every store is pushed on, also when the
+// value did not change, into the canvas and to the chrome's signals.
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "canvas/held_scheduler.h"
+#include "canvas/view_controller.h"
+#include "chrome/window_controller.h"
+
+namespace tavrik {
+namespace {
+
+class WindowControllerTest : public ::testing::Test {
+protected:
+    WindowController window{std::make_unique<HeldScheduler>()};
+};
+
+TEST_F(WindowControllerTest, StartsWithTheDefaultToolState) {
+    EXPECT_EQ(window.selectedTools(), std::vector<Shapes>{Shapes::decagon});
+    EXPECT_EQ(window.patternMode(), PatternMode::shape);
+    EXPECT_EQ(window.patternAngle(), 90);
+    EXPECT_EQ(window.patternAngle2(), 0);
+    EXPECT_EQ(window.shapeMode(), ShapeMode::polygon);
+    ASSERT_TRUE(window.anglePattern());
+    EXPECT_TRUE(window.anglePattern()->pathElements.empty());
+    EXPECT_EQ(window.canvas()->host()->windowController(), &window);
+}
+
+TEST_F(WindowControllerTest, EveryStorePushesAlsoWhenUnchanged) {
+    struct Row {
+        const char* name;
+        void (WindowController::*signal)();
+        std::function<void()> store;
+    };
+    const Row rows[] = {
+        {"selected tools", &WindowController::selectedToolsChanged, [&] { window.setSelectedTools(window.selectedTools()); }},
+        {"pattern mode", &WindowController::patternModeChanged, [&] { window.setPatternMode(window.patternMode()); }},
+        {"pattern angle", &WindowController::patternAngleChanged, [&] { window.setPatternAngle(window.patternAngle()); }},
+        {"second angle", &WindowController::patternAngle2Changed, [&] { window.setPatternAngle2(window.patternAngle2()); }},
+        {"shape mode", &WindowController::shapeModeChanged, [&] { window.setShapeMode(window.shapeMode()); }},
+        {"angle pattern", &WindowController::anglePatternChanged, [&] { window.anglePatternDidChange(*window.anglePattern()); }},
+    };
+    for (const Row& row : rows) {
+        QSignalSpy spy(&window, row.signal);
+        row.store();
+        row.store();
+        EXPECT_EQ(spy.count(), 2) << row.name;
+    }
+}
+
+TEST_F(WindowControllerTest, PatternModeReachesTheCanvas) {
+    ViewController* canvas = window.canvas();
+    for (PatternMode mode : {PatternMode::pattern2, PatternMode::starPattern, PatternMode::shapeAndAngle2}) {
+        window.setPatternMode(mode);
+        EXPECT_EQ(window.patternMode(), mode);
+        EXPECT_EQ(canvas->patternMode, mode);
+    }
+}
+
+TEST_F(WindowControllerTest, TheCanvasToolSelectionLandsInTheWindow) {
+    QSignalSpy spy(&window, &WindowController::selectedToolsChanged);
+    window.canvas()->selectTools({Shapes::square, Shapes::hexagon});
+    EXPECT_EQ(spy.count(), 1);
+    const auto tools = window.selectedTools();
+    EXPECT_EQ(std::set<Shapes>(tools.begin(), tools.end()), (std::set<Shapes>{Shapes::square, Shapes::hexagon}));
+}
+
+TEST_F(WindowControllerTest, TheAnglePatternIsOneSharedObject) {
+    const std::shared_ptr<Pattern> shared = window.anglePattern();
+    Pattern other(1.0, 0.5);
+    other.pathElements.push_back(PathElement::move(0.5, 0));
+    window.anglePatternDidChange(other);
+    EXPECT_EQ(window.anglePattern(), shared) << "whoever holds the pattern sees the new lines";
+    EXPECT_EQ(shared->angle, 1.0);
+    EXPECT_EQ(shared->pathElements.size(), 1u);
+}
+
+TEST_F(WindowControllerTest, CanvasLabelsAndCountsBecomeSignals) {
+    QSignalSpy count(&window, &WindowController::countTitleChanged);
+    QSignalSpy label(&window, &WindowController::toolbarItemLabelChanged);
+    window.setCountTitle("12");
+    window.setToolbarItemLabel(Shapes::square, "3");
+    ASSERT_EQ(count.count(), 1);
+    EXPECT_EQ(count.front().front().toString(), "12");
+    ASSERT_EQ(label.count(), 1);
+    EXPECT_EQ(label.front()[0].toInt(), shapes::rawValue(Shapes::square));
+    EXPECT_EQ(label.front()[1].toString(), "3");
+}
+
+TEST_F(WindowControllerTest, ClosingAsksTheHandlerAndStopsTheSearchOnce) {
+    int asked = 0;
+    bool allow = false;
+    window.setCloseHandler([&] {
+        ++asked;
+        return allow;
+    });
+    window.show();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    allow = true;
+    QSignalSpy closing(&window, &WindowController::windowClosing);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(asked, 2);
+    window.windowWillClose();
+    window.windowWillClose();
+    EXPECT_EQ(closing.count(), 1);
+}
+
+}  // namespace
+}  // namespace tavrik

@@ -1,0 +1,243 @@
+// The real document window, offscreen: launching, placing a tile with the
+// mouse on the canvas view and saving it, undo through the Edit menu, and an
+// example opened as an untitled document.
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "canvas/qt/view.h"
+#include "canvas/view_controller.h"
+#include "chrome/window_controller.h"
+#include "document/qt/application.h"
+#include "document/qt/document_controller.h"
+#include "document/qt/menus.h"
+#include "document/qt/tavrik_document.h"
+#include "document/qt/user_prompts.h"
+#include "document/tavrik.h"
+#include "platform/operation_queue.h"
+
+namespace tavrik {
+namespace {
+
+// Answers no dialog: records errors, discards on close.
+class SilentPrompts : public UserPrompts {
+public:
+    QStringList errors;
+    void showError(QWidget*, const QString& text, const QString& reason) override { errors << text + ": " + reason; }
+    SaveChoice askToSave(QWidget*, const QString&) override { return SaveChoice::discard; }
+    QString askSavePath(QWidget*, const QString&) override { return {}; }
+    QStringList askOpenPaths(QWidget*, const QString&) override { return {}; }
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    ApplicationTest() {
+        prompts = std::make_shared<SilentPrompts>();
+        app.documents().setPrompts(prompts);
+        app.documents().setAutosaveDelay(3600 * 1000);  // no autosave during a test
+    }
+    ~ApplicationTest() override { app.documents().closeAllDocuments(); }
+
+    WindowController* onlyWindow() {
+        const auto docs = app.documents().documents();
+        EXPECT_EQ(docs.size(), 1u);
+        return docs.empty() ? nullptr : Application::windowController(*docs.front());
+    }
+    QAction* menuItem(WindowController& window, const QString& menuTitle, const QString& action) {
+        for (QAction* top : window.menuBar()->actions())
+            if (top->text().remove('&') == menuTitle && top->menu())
+                for (QAction* item : top->menu()->actions())
+                    if (actionName(item) == action) return item;
+        return nullptr;
+    }
+
+    std::shared_ptr<SilentPrompts> prompts;
+    Application app;
+    QTemporaryDir dir;
+};
+
+TEST_F(ApplicationTest, FunctionsPostedFromAnyThreadRunOnTheEventLoopInOrder) {
+    std::vector<int> ran;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) MainThreadQueue::shared().post([&ran, i] { ran.push_back(i); });
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty()) << "nothing runs before the loop turns";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() == 100; }, 2000));
+    ASSERT_EQ(ran.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(ran[size_t(i)], i);
+}
+
+TEST_F(ApplicationTest, LaunchWithoutFilesOpensOneUntitledWindow) {
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowTitle().endsWith(QString::fromUtf8("[*] — Tavrik"))) << window->windowTitle().toStdString();
+    EXPECT_TRUE(app.documents().documents().front()->isUntitled());
+}
+
+TEST_F(ApplicationTest, LaunchOpensTheNamedFilesAndAnUntitledOneWhenNoneOpens) {
+    const QString missing = dir.filePath("missing.tavrik");
+    app.launch({missing});
+    ASSERT_EQ(app.documents().documents().size(), 1u) << "a window even when the file could not be opened";
+    EXPECT_TRUE(app.documents().documents().front()->isUntitled());
+    EXPECT_FALSE(prompts->errors.isEmpty()) << "the failure is shown";
+    EXPECT_TRUE(prompts->errors.front().contains("missing.tavrik"));
+}
+
+TEST_F(ApplicationTest, AClickOnTheViewPlacesATileThatUndoRemovesAndSaveWrites) {
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    qt::View* view = window->view();
+    ViewController* canvas = window->canvas();
+    TavrikDocument* document = app.documents().documents().front();
+
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    QTest::mouseMove(view, middle);
+    const auto candidate = canvas->selectedShape.lock();
+    ASSERT_TRUE(candidate) << "no free candidate under the pointer";
+    // Click inside the candidate, where its highlight is drawn.
+    const Point inside = canvas->shapesLayer->toRoot().apply({candidate->center().x, candidate->center().y});
+    const QPoint at(int(inside.x), int(view->height() - inside.y));
+    QTest::mouseMove(view, at);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_TRUE(document->isEdited());
+    EXPECT_TRUE(window->isWindowModified());
+
+    // Edit ▸ Undo is named after the action and takes the tile away.
+    QAction* undo = menuItem(*window, "Edit", "undo:");
+    ASSERT_TRUE(undo);
+    QMenu* edit = qobject_cast<QMenu*>(undo->parent());
+    ASSERT_TRUE(edit);
+    emit edit->aboutToShow();
+    EXPECT_EQ(undo->text().remove('&'), "Undo Add Tile");
+    emit edit->aboutToHide();
+    undo->trigger();
+    EXPECT_TRUE(canvas->shapes.empty());
+    QAction* redo = menuItem(*window, "Edit", "redo:");
+    ASSERT_TRUE(redo);
+    redo->trigger();
+    ASSERT_EQ(canvas->shapes.size(), 1u);
+
+    const QString path = dir.filePath("One.tavrik");
+    ASSERT_TRUE(document->saveToPath(path));
+    EXPECT_FALSE(document->isEdited());
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("One.tavrik[*] — Tavrik"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Tavrik model;
+    model.read(file.readAll().toStdString());
+    ASSERT_EQ(model.shapes.size(), 1u);
+    EXPECT_EQ(model.shapes[0]->figure().tool, Shapes::decagon);
+}
+
+TEST_F(ApplicationTest, EachEventOnTheViewIsItsOwnUndoStep) {
+    // A click and a menu choice handled in one turn of the event loop still
+    // undo one at a time.
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    qt::View* view = window->view();
+    ViewController* canvas = window->canvas();
+    UndoManager* undo = app.documents().documents().front()->document().undoManager();
+    QTest::mouseMove(view, QPoint(view->width() / 2, view->height() / 2));
+    const auto candidate = canvas->selectedShape.lock();
+    ASSERT_TRUE(candidate);
+    const Point inside = canvas->shapesLayer->toRoot().apply({candidate->center().x, candidate->center().y});
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(int(inside.x), int(view->height() - inside.y)));
+    ASSERT_EQ(canvas->shapes.size(), 1u);
+    canvas->selectTool(shapes::rawValue(Shapes::square), 0);
+    undo->undo();
+    EXPECT_EQ(canvas->shapes.size(), 1u) << "the click's tile belongs to another step";
+    EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::decagon});
+    EXPECT_EQ(undo->undoActionName(), "Add Tile");
+}
+
+TEST_F(ApplicationTest, ShortcutsDoNotShowTheirOwnCtrlToTheCanvas) {
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::keyPress(window->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_TRUE(window->view()->modifierFlags() & modifier::control) << "Ctrl held outside a shortcut";
+    {
+        qt::ShortcutScope shortcut;
+        EXPECT_FALSE(window->view()->modifierFlags() & modifier::control);
+    }
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+}
+
+TEST_F(ApplicationTest, ResetItemsSetTheirFixedValuesThroughTheDocument) {
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    Document& document = app.documents().documents().front()->document();
+    document.setScale(35);
+    document.setRotation(40);
+    document.setPatternAngle(60);
+    document.setPatternAngle2(15);
+    // What came before is another user event; each menu choice is one of its own.
+    document.undoManager()->closeEventGroup();
+    for (const char* action : {"resetScale:", "resetRotation:", "resetPatternAngle:", "resetPatternAngle2:"}) {
+        QAction* item = menuItem(*window, "View", action);
+        ASSERT_TRUE(item) << action;
+        item->trigger();
+    }
+    EXPECT_EQ(document.scale(), 20);
+    EXPECT_EQ(document.rotation(), 0);
+    EXPECT_EQ(document.patternAngle(), 90);
+    EXPECT_EQ(document.patternAngle2(), 0);
+    EXPECT_EQ(window->patternAngle(), 90) << "the window's tool state follows";
+    EXPECT_EQ(window->canvas()->scale, 20);
+    // The angles undo; scale and rotation have none.
+    document.undoManager()->undo();
+    EXPECT_EQ(document.patternAngle2(), 15);
+}
+
+TEST_F(ApplicationTest, ToolsMenuSelectsTheKindForTheCanvas) {
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    QAction* square = nullptr;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) walk(a->menu());
+            else if (actionTag(a) == shapes::rawValue(Shapes::square)) square = a;
+        }
+    };
+    for (QAction* top : window->menuBar()->actions())
+        if (top->text().remove('&') == "Tools") walk(top->menu());
+    ASSERT_TRUE(square);
+    square->trigger();
+    EXPECT_EQ(window->selectedTools(), std::vector<Shapes>{Shapes::square});
+    EXPECT_EQ(window->canvas()->selectedTools, std::set<Shapes>{Shapes::square});
+}
+
+TEST_F(ApplicationTest, AnExampleOpensAsAnUntitledDocumentNamedAfterIt) {
+    const auto entries = exampleEntries(examplesFolder());
+    ASSERT_FALSE(entries.empty());
+    TavrikDocument* document = app.openExample(entries.front().path, entries.front().title);
+    ASSERT_TRUE(document);
+    WindowController* window = Application::windowController(*document);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(document->isUntitled()) << "the example file is never written";
+    EXPECT_FALSE(document->isEdited());
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Star Pattern[*] — Tavrik"));
+    EXPECT_GE(window->canvas()->shapes.size(), 20u);
+    EXPECT_EQ(window->patternMode(), PatternMode::shapeAndStarPattern) << "the example's settings reach the window";
+}
+
+}  // namespace
+}  // namespace tavrik

@@ -45,7 +45,7 @@ if ((fuzz_runs > 0)); then
   echo "== fuzz"
   scratch=$(mktemp -d)
   if cmake --preset fuzz -DTAVRIK_WERROR=ON >/dev/null && cmake --build --preset fuzz -j "$jobs" &&
-     build/fuzz/fuzz/document_fuzz -runs="$fuzz_runs" -max_total_time=90 "$scratch" fuzz/corpus; then
+     build/fuzz/fuzz/document_fuzz -runs="$fuzz_runs" -max_total_time=90 -verbosity=0 "$scratch" fuzz/corpus; then
     passed=$((passed + 1))
   else
     echo "fuzzing failed"

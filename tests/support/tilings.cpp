@@ -6,12 +6,14 @@
 
 namespace tavrik::testing_support {
 
-std::shared_ptr<Figure> unitSquare() {
-    static const std::shared_ptr<Figure> figure = [] {
+std::shared_ptr<const Figure> unitSquare() {
+    // Shared by the tests' threads like a catalogue figure, so finished as one.
+    static const std::shared_ptr<const Figure> figure = [] {
         auto f = std::make_shared<Figure>(Shapes::square, "Square");
         f->setDividends({1, 1, 1, 1});
         f->pattern->update(f->vertices, *f, f->pattern->angle, 0);
         f->starPattern->update(f->vertices, *f, f->starPattern->angle, 0);
+        f->finish();
         return f;
     }();
     return figure;

@@ -10,7 +10,7 @@
 
 namespace tavrik::testing_support {
 
-std::shared_ptr<Figure> unitSquare();
+std::shared_ptr<const Figure> unitSquare();
 
 // A square covering grid cell (x, y): canvas points 20x to 20(x + 1). With a
 // quarter turn count, the same cell with its edges numbered from another corner.

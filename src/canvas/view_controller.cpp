@@ -442,6 +442,34 @@ void ViewController::updateBoundsLayer() {
                                 .build());
 }
 
+namespace {
+// Whether the rectangle is off the bitmap's aspect by more than the tolerance.
+bool offAspect(const ViewController::BitmapSize& bitmap, const Rect& b) {
+    return std::abs(bitmap.pixelsWide * b.size.height - bitmap.pixelsHigh * b.size.width) > 1.0 / 512;
+}
+}  // namespace
+
+void ViewController::fitImageHeight() {
+    if (!imageLayer || !bitmap || !offAspect(*bitmap, imageLayer->bounds())) return;
+    // An empty bitmap gives no aspect to keep.
+    if (!(bitmap->pixelsWide > 0) || !std::isfinite(bitmap->pixelsHigh)) return;
+    Rect b = imageLayer->bounds();
+    const double h = b.size.width / bitmap->pixelsWide * bitmap->pixelsHigh;
+    b.origin.y += (b.size.height - h) / 2;
+    b.size.height = h;
+    imageLayer->setBounds(b);
+}
+
+void ViewController::fitImageWidth() {
+    if (!imageLayer || !bitmap || !offAspect(*bitmap, imageLayer->bounds())) return;
+    if (!(bitmap->pixelsHigh > 0) || !std::isfinite(bitmap->pixelsWide)) return;
+    Rect b = imageLayer->bounds();
+    const double w = b.size.height / bitmap->pixelsHigh * bitmap->pixelsWide;
+    b.origin.x += (b.size.width - w) / 2;
+    b.size.width = w;
+    imageLayer->setBounds(b);
+}
+
 Vertex ViewController::canvasPoint(Point location) const {
     const Point local = location - shapesLayer->position();
     const auto toRoot = shapesLayer->toRoot();

@@ -127,6 +127,10 @@ public:
     void updateTransform(bool animated, double duration) override;
     void updateContentLayout();
     void updateBoundsLayer();
+    // Make the background image's rectangle match the bitmap's aspect, by
+    // height or by width, keeping its centre.
+    void fitImageHeight();
+    void fitImageWidth();
     void updateCounts();
     void renumberTiles();
     double totalLineWidth() const;
@@ -207,6 +211,10 @@ public:
     std::shared_ptr<ShapeLayer> selectedLayer, selectedStrokeLayer, rubberbandLayer, boundsLayer, crossingLayer,
         starCrossingLayer, angleCrossingLayer, markLayer, hingeLayer;
     std::shared_ptr<ShapeLayer> imageLayer;  // none until a background image is set
+    struct BitmapSize {
+        double pixelsWide = 0, pixelsHigh = 0;
+    };
+    std::optional<BitmapSize> bitmap;  // the decoded background image's size in pixels
 
     Rect rubberband{{0, 0}, {0, 0}};
     Rect pageBounds{{0, 0}, {0, 0}};

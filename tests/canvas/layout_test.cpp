@@ -278,3 +278,34 @@ TEST_F(CanvasTest, CountsPerKindAndToolbarLabels) {
 
 }  // namespace
 }  // namespace tavrik::canvas_testing
+
+namespace tavrik::canvas_testing {
+namespace {
+
+TEST_F(CanvasTest, ImageRectangleTakesTheBitmapsAspectAroundItsCentre) {
+    canvas->imageLayer = ShapeLayer::make();
+    canvas->bitmap = ViewController::BitmapSize{200, 100};
+    const struct {
+        bool byHeight;
+        Rect in, out;
+    } rows[] = {
+        {true, {{0, 0}, {100, 100}}, {{0, 25}, {100, 50}}},
+        {false, {{0, 0}, {100, 100}}, {{-50, 0}, {200, 100}}},
+        {true, {{10, 10}, {100, 50.000001}}, {{10, 10}, {100, 50.000001}}},  // within the tolerance: left alone
+    };
+    for (const auto& row : rows) {
+        canvas->imageLayer->setBounds(row.in);
+        row.byHeight ? canvas->fitImageHeight() : canvas->fitImageWidth();
+        EXPECT_EQ(canvas->imageLayer->bounds(), row.out);
+    }
+    // A bitmap without pixels gives nothing to divide by.
+    canvas->bitmap = ViewController::BitmapSize{0, 0};
+    canvas->imageLayer->setBounds({{0, 0}, {100, 100}});
+    canvas->fitImageWidth();
+    canvas->bitmap = ViewController::BitmapSize{0, 50};
+    canvas->fitImageHeight();
+    EXPECT_EQ(canvas->imageLayer->bounds(), (Rect{{0, 0}, {100, 100}}));
+}
+
+}  // namespace
+}  // namespace tavrik::canvas_testing

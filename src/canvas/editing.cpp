@@ -567,6 +567,15 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
             T->transformation = R.hadParent ? AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale)
                                             : R.transformation;
         }
+        next[p.slot] = T;
+        restored.push_back(T);
+    }
+    shapes = std::move(next);
+    renumberTiles();
+    // Styled once the list is whole again: the document's settings read the tiles.
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const ShapeInfo& R = *plan[i].record;
+        const auto& T = restored[i];
         T->updateLayer();
         T->updateBallsLayer(shapeMode);
         applyDocumentStyle(*T);
@@ -590,12 +599,8 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
         T->setFillColor(R.fillColor);
         T->setFillColor2(R.fillColor2);
         T->setShapeColor(R.shapeColor);
-        next[p.slot] = T;
-        restored.push_back(T);
         addRecentTool(T->figure().tool);
     }
-    shapes = std::move(next);
-    renumberTiles();
     // Join the restored tiles with their neighbours through a grid of
     // their boxes instead of testing each against every tile.
     if (!restored.empty()) {

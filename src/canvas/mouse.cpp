@@ -149,7 +149,7 @@ void ViewController::mouseDragged(const MouseEvent& event) {
                 if (fitHeight) fitImageHeight();
                 if (fitWidth) fitImageWidth();
                 updateBoundsLayer();
-                if (event.modifiers & modifier::option) editingRecolorFromImage();
+                if (event.modifiers & modifier::option) setColorsWithImage();
             }
         } else {
             dragStep(event, p);
@@ -188,7 +188,7 @@ void ViewController::mouseDragged(const MouseEvent& event) {
 void ViewController::dragStep(const MouseEvent& event, Vertex p) {
     if (dragAction == DragAction::color) {
         mouseMoved(event);
-        if (auto T = std::dynamic_pointer_cast<Shape>(selectedShape.lock())) editingPaint(*T);
+        if (auto T = std::dynamic_pointer_cast<Shape>(selectedShape.lock())) setShapeColor(shapeColor, *T);
         return;
     }
     if (event.modifiers & modifier::control) {

@@ -215,28 +215,6 @@ void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
     if (host_) host_->requestRedraw();
 }
 
-bool ViewController::keyDown(const KeyEvent& event) {
-    if (event.characters.empty()) return false;
-    const char32_t k = event.characters.front();
-    if (k == key::carriageReturn || k == key::enter) {
-        if (auto candidate = std::dynamic_pointer_cast<NeighborModel>(selectedShape.lock())) {
-            place(Shape::fromModel(candidate));
-            commitAddedTiles();
-            if (host_) host_->requestRedraw();
-        }
-        return true;
-    }
-    if (k == key::escape) {
-        if (!selectedShape.expired()) {
-            clearHover();
-            updateHover(false);
-            if (host_) host_->requestRedraw();
-        }
-        return true;
-    }
-    return false;
-}
-
 void ViewController::scrollWheel(const ScrollEvent& event) {
     if (event.deltaY == 0 || !std::isfinite(event.deltaY)) return;
     if (event.modifiers & modifier::option) {

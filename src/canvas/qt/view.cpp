@@ -128,6 +128,7 @@ void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const Affin
     if (!bounds.intersects(localArea)) return;
     const float alpha = opacity * layer.opacity();
 
+    if (layer.contents()) paintContents(painter, layer, toDevice, alpha);
     if (layer.isShapeLayer()) {
         const auto& shape = static_cast<const ShapeLayer&>(layer);
         const bool fills = shape.fillColor() && shape.fillColor()->alpha > 0;

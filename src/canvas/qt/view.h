@@ -121,6 +121,7 @@ private:
                     const Rect& localArea, float opacity);
     void visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
                     const Rect& localArea, float alpha);
+    void paintContents(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, float alpha);
     const ChildIndex& indexOf(const Layer& container);
     const QPainterPath& pathOf(const ShapeLayer& layer);
 

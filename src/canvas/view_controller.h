@@ -211,6 +211,45 @@ public:
     void reroot(Shape& tile);
     void updateMarkLayer();
 
+
+    // --- Editing ---------------------------------------------------------
+    // The moving set: what a press, a delete, a cut or a copy acts on.
+    void moveSelection();
+    void markMovingTiles();
+    void dragMovingTiles(Point offset);
+    void resetMoveLayer();
+    void groupMovingTiles();
+    void collectGroup(Shape& tile);
+    void markGroup(const std::shared_ptr<Shape>& tile, bool collect);
+    void unmarkGroup(const std::shared_ptr<Shape>& tile, bool collect);
+    void markMoving(Shape& tile);
+    void propagateStatus(Shape& tile);
+    void reviveSubtree(Shape& tile);
+    void spreadLive(Shape& tile);
+    void flipParentLink(const std::shared_ptr<Edge>& edge);
+    void reattach(Shape& tile);
+    // Marks, one undo action per tile changed; callers refresh the mark layer.
+    void selectTile(int64_t index);
+    void deselectTile(int64_t index);
+    void selectAll(ModifierFlags modifiers);
+    void selectTiles(Shapes kind);
+    void selectTiles(Shapes kind, int64_t variant);
+    void selectSimilar(Shapes kind, const Color& color);
+    void selectSimilar(const Color& color);
+    void pickUp(Shape& tile);
+    // The Edit menu's Delete, and Group and Ungroup.
+    void deleteSelection();
+    void group();
+    void ungroup();
+    // The mouse steps between press and release.
+    void dragStep(const MouseEvent& event, Vertex p);
+    void resetPageBounds();
+    void fitImageLayerToPageBounds();
+    void hideCrossingLayers();
+    void updateCrossingVisibility();
+    // Whether a mouse button is down on the canvas (also told to the document).
+    bool gestureInProgress() const { return gesture_; }
+
     // --- Commands and input ---
     // Sets what the item shows and answers whether it is enabled.
     bool validateMenuItem(MenuItemState& item) const;
@@ -305,6 +344,8 @@ private:
     bool loaded_ = false;
     std::optional<std::vector<std::shared_ptr<Pattern>>> anglePatterns_;
     std::unique_ptr<Impl> impl_;
+    bool gesture_ = false;  // editing: a mouse button is down on the canvas
+    void setGesture(bool inProgress);
 };
 
 }  // namespace tavrik

@@ -334,6 +334,125 @@ TEST_F(Colors, ColourListSortedOnceAndNamedTavrikWithoutName) {
     colorLists().removeList(*list);
 }
 
+// --- Copy, cut and paste of a group ---------------------------------------------
+
+class Clipboard : public Colors {
+protected:
+    // Three squares in a row, red, green and blue.
+    void SetUp() override {
+        Colors::SetUp();
+        MultiShape::setCurrent(nullptr);
+        auto a = squareOn(0, 0), b = squareOn(1, 0), c = squareOn(2, 0);
+        a->setShapeColor(red), b->setShapeColor(green), c->setShapeColor(blue);
+        installNumbered({a, b, c});
+        canvas->updateTransform(false, 1);
+        window.tools = {Shapes::square};
+        canvas->selectedTools = {Shapes::square};
+    }
+    void TearDown() override {
+        MultiShape::setCurrent(nullptr);
+        Colors::TearDown();
+    }
+    void mark(std::initializer_list<int> indices) {
+        for (int i : indices) canvas->selectTile(i);
+        canvas->updateMarkLayer();
+        undo().closeEventGroup();
+    }
+    // A free spot for the pasted group: the first candidate of the Multi tool that fits.
+    std::shared_ptr<NeighborModel> groupCandidate() {
+        canvas->searchNeighbors(canvas->shapes.back()->center());
+        scheduler->runAll();
+        for (const auto& edge : canvas->borderEdges)
+            for (const auto& c : edge->neighbors->candidates(Shapes::multi))
+                if (!canvas->overlapsBorder(*c)) return c;
+        return nullptr;
+    }
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+};
+
+TEST_F(Clipboard, CopiedGroupHasTheOuterBorderAndPlacesItsTilesWithUndo) {
+    mark({0, 1});
+    canvas->copy();
+    undo().closeEventGroup();
+    const auto group = MultiShape::current();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(canvas->multiShape, group);
+    EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::multi});
+    EXPECT_EQ(canvas->shapes.size(), 3u) << "copying keeps the tiles";
+    // The outline of two unit squares side by side: a 2 by 1 rectangle, no inner edge.
+    const auto& outline = group->figure()->vertices;
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (const Vertex& v : outline) {
+        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+    }
+    EXPECT_NEAR(maxX - minX, 2, 1e-9);
+    EXPECT_NEAR(maxY - minY, 1, 1e-9);
+    for (const Vertex& v : outline) {
+        const bool rim = std::abs(v.x - minX) < 1e-9 || std::abs(v.x - maxX) < 1e-9 || std::abs(v.y - minY) < 1e-9 ||
+                         std::abs(v.y - maxY) < 1e-9;
+        EXPECT_TRUE(rim) << "every outline vertex lies on the outer border";
+    }
+
+    const auto candidate = groupCandidate();
+    ASSERT_TRUE(candidate);
+    canvas->showHover(candidate);
+    ASSERT_TRUE(canvas->keyDown(KeyEvent{{key::carriageReturn}, 0, host.id}));
+    undo().closeEventGroup();
+    ASSERT_EQ(canvas->shapes.size(), 5u);
+    std::vector<Color> placed{canvas->shapes[3]->shapeColor(), canvas->shapes[4]->shapeColor()};
+    std::sort(placed.begin(), placed.end(), colorPrecedes);
+    EXPECT_EQ(placed, (std::vector<Color>{red, green})) << "the group's tiles with their colours";
+    undo().undo();
+    ASSERT_EQ(canvas->shapes.size(), 3u);
+    EXPECT_EQ(canvas->shapes[0]->shapeColor(), red);
+    EXPECT_EQ(canvas->shapes[1]->shapeColor(), green);
+    EXPECT_EQ(canvas->shapes[2]->shapeColor(), blue);
+}
+
+TEST_F(Clipboard, CutRemovesTheTilesIntoTheGroupAndUndoBringsThemBack) {
+    mark({1, 2});
+    canvas->cut();
+    undo().closeEventGroup();
+    ASSERT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->shapes[0]->shapeColor(), red);
+    ASSERT_TRUE(MultiShape::current());
+    EXPECT_EQ(MultiShape::current()->templates().size(), 2u);
+    EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::multi});
+    undo().undo();
+    ASSERT_EQ(canvas->shapes.size(), 3u);
+    EXPECT_EQ(canvas->shapes[1]->shapeColor(), green);
+    EXPECT_EQ(canvas->shapes[2]->shapeColor(), blue);
+}
+
+TEST_F(Clipboard, CopyOfOneHoveredTilePicksItUpWithoutAGroup) {
+    canvas->hoverHitTest(canvas->shapes[2]->center());
+    ASSERT_EQ(canvas->selectedShape.lock(), canvas->shapes[2]);
+    canvas->copy();
+    EXPECT_FALSE(MultiShape::current());
+    EXPECT_EQ(canvas->shapeColor, blue);
+    EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::square});
+}
+
+TEST_F(Clipboard, RightClickMarksTheClickedTileAloneAndOpensTheColourChooser) {
+    mark({0, 1});
+    canvas->hoverHitTest(canvas->shapes[2]->center());
+    canvas->rightMouseDown(MouseEvent{windowPoint(canvas->shapes[2]->center()), 0, 1, host.id});
+    undo().closeEventGroup();
+    EXPECT_FALSE(canvas->shapes[0]->marked);
+    EXPECT_FALSE(canvas->shapes[1]->marked);
+    EXPECT_TRUE(canvas->shapes[2]->marked);
+    EXPECT_EQ(document.shapeColor(), blue);
+    EXPECT_EQ(window.colorPopovers, 1);
+    undo().undo();
+    EXPECT_TRUE(canvas->shapes[0]->marked && canvas->shapes[1]->marked && !canvas->shapes[2]->marked);
+    // Over a marked tile: no marks change, the chooser opens.
+    canvas->hoverHitTest(canvas->shapes[0]->center());
+    canvas->rightMouseDown(MouseEvent{});
+    EXPECT_TRUE(canvas->shapes[0]->marked && canvas->shapes[1]->marked);
+    EXPECT_EQ(window.colorPopovers, 2);
+}
+
 // --- Menu validation and paste ----------------------------------------------
 
 MenuItemState item(const char* action, long long tag = 0) {

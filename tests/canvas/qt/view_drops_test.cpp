@@ -71,9 +71,12 @@ protected:
         const qreal dpr = image.devicePixelRatio();
         return image.pixelColor(int(at.x() * dpr), int(at.y() * dpr));
     }
+    // A picture of the colour, darkening towards its bottom so that it shows which way up it is.
     QString writeImage(const QString& name, QColor color) {
         QImage image(80, 40, QImage::Format_RGB32);
-        image.fill(color);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixelColor(x, y, y == 0 ? color : color.darker(100 + y * 2));
         const QString path = dir.filePath(name);
         EXPECT_TRUE(image.save(path));
         return path;
@@ -126,9 +129,11 @@ TEST_F(ViewDrops, AnImageFileShowsBehindTheTilingWithItsGreenOutline) {
     view->renderNow();
     const QColor tile = pixel(widgetPoint({30, 10}));
     EXPECT_GT(tile.green(), 200) << "the tiles are drawn over the image";
-    const QColor behind = pixel(pagePoint({b.minX() + 10, b.midY()}));
-    EXPECT_GT(behind.red(), 150);
-    EXPECT_LT(behind.green(), 100) << "the image shows where no tile is";
+    const QColor high = pixel(pagePoint({b.minX() + 10, b.maxY() - 5}));
+    const QColor low = pixel(pagePoint({b.minX() + 10, b.minY() + 5}));
+    EXPECT_GT(high.red(), 150);
+    EXPECT_LT(high.green(), 60) << "the image shows where no tile is";
+    EXPECT_GT(high.red(), low.red() + 30) << "the picture's top row is at the top";
     // The one-point outline lands on one pixel row or the next.
     const QPoint top = pagePoint({b.midX(), b.maxY()});
     bool green = false;

@@ -250,7 +250,58 @@ void ViewController::reroot(Shape& X) {
     }
 }
 
+void ViewController::snapshotLinks() {
+    linkSnapshot_.clear();
+    linkSnapshot_.reserve(shapes.size());
+    for (const auto& t : shapes) linkSnapshot_.emplace_back(t->parent.lock().get(), t->edgeOffset);
+    hasLinkSnapshot_ = true;
+}
+
+std::vector<ViewController::TileLink> ViewController::takeRelinks() {
+    std::vector<TileLink> out;
+    if (!hasLinkSnapshot_) return out;
+    hasLinkSnapshot_ = false;
+    if (linkSnapshot_.size() != shapes.size()) return out;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const auto& t = shapes[i];
+        const auto& [edge, offset] = linkSnapshot_[i];
+        if (t->parent.lock().get() == edge && t->edgeOffset == offset) continue;
+        TileLink link{int64_t(i), -1, 0, offset};
+        if (edge) {
+            auto P = edge->shape.lock();
+            if (!P) continue;
+            link.parentTile = P->index;
+            link.parentEdge = edge->index();
+        }
+        out.push_back(link);
+    }
+    linkSnapshot_.clear();
+    return out;
+}
+
+void ViewController::applyLinks(const std::vector<TileLink>& links) {
+    const auto valid = [&](int64_t i) { return i >= 0 && size_t(i) < shapes.size(); };
+    for (const auto& l : links) {
+        if (!valid(l.tile)) continue;
+        Shape& t = *shapes[size_t(l.tile)];
+        if (auto P = t.parent.lock(); P && tileOf(P->edge.lock()).get() == &t) P->edge.reset();
+        t.parent.reset();
+    }
+    for (const auto& l : links) {
+        if (!valid(l.tile)) continue;
+        Shape& t = *shapes[size_t(l.tile)];
+        if (l.edgeOffset < 0 || size_t(l.edgeOffset) >= t.edges().size()) continue;
+        t.edgeOffset = l.edgeOffset;
+        if (l.parentTile < 0 || !valid(l.parentTile)) continue;
+        const auto& pe = shapes[size_t(l.parentTile)]->edges();
+        if (l.parentEdge < 0 || size_t(l.parentEdge) >= pe.size()) continue;
+        t.parent = pe[size_t(l.parentEdge)];
+        pe[size_t(l.parentEdge)]->edge = t.edges()[size_t(l.edgeOffset)];
+    }
+}
+
 void ViewController::markMovingTiles() {
+    snapshotLinks();
     // A parentless grabbed tile hands the root to a child that stays, on
     // every path, so that a delete takes that tile only and not the tree.
     for (const auto& g : std::vector<std::shared_ptr<Shape>>(moving))
@@ -421,6 +472,7 @@ void ViewController::Impl::removeTiles(ViewController& c, const std::vector<std:
 }
 
 void ViewController::deleteMovingTiles() {
+    pendingRelinks_ = takeRelinks();
     impl_->removeTiles(*this, moving);
     registerRemovedTiles();
     bool builtGroup = false;
@@ -449,12 +501,17 @@ void ViewController::deleteMovingTiles() {
 void ViewController::registerRemovedTiles() {
     if (!removed.empty()) {
         const auto records = removed;
+        const auto links = pendingRelinks_;
         std::weak_ptr<ViewController> weak = weak_from_this();
         canvas_document::registerUndo(undoManager_, this, records.size() < 2 ? "Remove Tile" : "Remove Tiles",
-                                      [weak, records] {
-                                          if (auto c = weak.lock()) c->restore(records);
+                                      [weak, records, links] {
+                                          if (auto c = weak.lock()) {
+                                              c->restore(records);
+                                              c->applyLinks(links);
+                                          }
                                       });
     }
+    pendingRelinks_.clear();
     removed.clear();
     updateMarkLayer();
 }

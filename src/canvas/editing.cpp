@@ -341,6 +341,20 @@ void forEachRoutedLayer(Shape& t, F&& f) {
     f(t.angleLayer2(), 8);
 }
 
+// Takes the tiles' routed layers out of whatever containers hold them, one
+// pass per container instead of a search of the container per layer.
+void detachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles) {
+    std::unordered_set<const Layer*> leaving;
+    std::unordered_set<Layer*> from;
+    for (const auto& t : tiles)
+        forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int) {
+            leaving.insert(l.get());
+            if (l->superlayer()) from.insert(l->superlayer());
+        });
+    for (Layer* container : from)
+        container->removeSublayersIf([&](const Layer& l) { return leaving.count(&l) != 0; });
+}
+
 }  // namespace
 
 void ViewController::dragMovingTiles(Point offset) {
@@ -350,6 +364,7 @@ void ViewController::dragMovingTiles(Point offset) {
     const std::array<Layer*, 9> into{moveShapesLayer.get(),       moveBorderLayer.get(),   moveBallsLayer.get(),
                                      movePatternLayer.get(),      movePatternLayer2.get(), moveStarPatternLayer.get(),
                                      moveStarPatternLayer2.get(), moveAngleLayer.get(),    moveAngleLayer2.get()};
+    detachRoutedLayers(moving);
     for (const auto& t : moving)
         forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int k) { into[size_t(k)]->addSublayer(l); });
 }
@@ -366,6 +381,10 @@ void ViewController::resetMoveLayer() {
     moveLayer->setPosition({0, 0});
     moveLayer->setTransform(AffineTransform::identity());
     // Tiles whose layers never left the canvas only need their status back.
+    std::vector<std::shared_ptr<Shape>> away;
+    for (const auto& t : moving)
+        if (t->layer()->superlayer() != shapesLayer.get()) away.push_back(t);
+    detachRoutedLayers(away);
     for (const auto& t : moving) {
         if (t->layer()->superlayer() == shapesLayer.get())
             t->setStatus(ShapeStatus::live);
@@ -458,9 +477,9 @@ void ViewController::Impl::removeTiles(ViewController& c, const std::vector<std:
             if (j->join.lock() == e) j->join.reset();
             e->join.reset();
         }
-        X->removeLayers();
         X->setStatus(ShapeStatus::live);
     }
+    detachRoutedLayers(order);
     std::vector<std::shared_ptr<Shape>> kept;
     kept.reserve(n - order.size());
     for (size_t i = 0; i < n; ++i)
@@ -629,13 +648,23 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
     }
     shapes = std::move(next);
     renumberTiles();
-    // Styled once the list is whole again: the document's settings read the tiles.
+    // Styled once the list is whole again: the document's settings read the
+    // tiles, so they are read once for all of them.
+    std::optional<DocumentSettings> style;
+    if (document()) style = canvas_document::settings(*document());
     for (size_t i = 0; i < plan.size(); ++i) {
         const ShapeInfo& R = *plan[i].record;
         const auto& T = restored[i];
         T->updateLayer();
         T->updateBallsLayer(shapeMode);
-        applyDocumentStyle(*T);
+        T->borderWidth = borderWidth;
+        T->updateBorderWidth();
+        if (style) {
+            T->setStrokeColor(style->strokeColor);
+            T->setStrokeColor2(style->strokeColor2);
+            T->borderColor = style->borderColor;
+            T->updateBorderColor();
+        }
         T->marked = R.marked;
         shapesLayer->addSublayer(T->layer());
         borderLayer->addSublayer(T->borderLayer());

@@ -343,26 +343,26 @@ TEST_F(EditingBlock, RubberBandSelectsByCentreWithOptionToggling) {
 }
 
 TEST_F(Editing, RemovalOfALongChainNeedsNoDeepStack) {
-    // 20,000 squares in one chain, each hanging from the one before.
+    // 100,000 squares in one chain, each hanging from the one before.
     std::string t = "Tavrik 0.4\n12,00AAAAFF,FFFFFFE5,00AAAA00\n";
-    for (int i = 1; i < 20000; ++i) t += std::to_string(i - 1) + ",2,12,0,00AAAAFF,FFFFFFE5,00AAAA00\n";
+    for (int i = 1; i < 100000; ++i) t += std::to_string(i - 1) + ",2,12,0,00AAAAFF,FFFFFFE5,00AAAA00\n";
     Document big;
     ASSERT_EQ(big.read(t), ReadRefusal::none);
     reset();
     canvas->setDocument(&big);
     big.setViewController(canvas.get());
     canvas->syncFromDocument();
-    ASSERT_EQ(canvas->shapes.size(), 20000u);
+    ASSERT_EQ(canvas->shapes.size(), 100000u);
     // Grabbing the second tile takes the whole chain behind it.
     canvas->selectedShape = canvas->shapes[1];
     canvas->moveSelection();
     canvas->markMovingTiles();
-    EXPECT_EQ(canvas->moving.size(), 19999u);
+    EXPECT_EQ(canvas->moving.size(), 99999u);
     canvas->deleteMovingTiles();
     EXPECT_EQ(canvas->shapes.size(), 1u);
     big.undoManager()->closeEventGroup();
     big.undoManager()->undo();
-    EXPECT_EQ(canvas->shapes.size(), 20000u);
+    EXPECT_EQ(canvas->shapes.size(), 100000u);
     big.setViewController(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "canvas/view_controller_impl.h"
 #include "document/document.h"
 #include "platform/check.h"
+#include "platform/color_list.h"
 #include "tiling/catalogue.h"
 #include "tiling/crossing_marks.h"
 #include "tiling/edge_linking.h"
@@ -76,6 +77,8 @@ ViewController::ViewController(CanvasHost* host, std::unique_ptr<NeighborSchedul
 
 ViewController::~ViewController() {
     scheduler_->cancelAllOperations();
+    // The document's colours leave the palette with its window.
+    if (cachedColorList) colorLists().removeList(*cachedColorList);
     // The tiles' layers go with their containers; taking them out one by one
     // first would only cost time when a large document closes.
 }
@@ -428,8 +431,9 @@ void ViewController::updateBoundsLayer() {
     if (!usable(R)) return;
     const Rect b = imageLayer->bounds();
     const double k = scale / 20 * scaleFactor;
+    // The image lies in the page's frame: the tiling's turned frame, unturned on screen.
     imageLayer->setTransform(AffineTransform::concat(
-        AffineTransform::translation(b.midX() + offsetX, b.midY() + offsetY),
+        AffineTransform::translation(offsetX, offsetY),
         AffineTransform::concat(AffineTransform::scaling(k, k),
                                 AffineTransform::translation(R.size.width / 2, R.size.height / 2))));
     if (!imageLayer->path().isEmpty())

@@ -166,7 +166,9 @@ void IconMenuViewController::updateSegmentMenus() {
             QAction* action = menu->addAction(QString::fromStdString(title));
             action->setData(i);
             action->setProperty(kSectionTag, j);
-            connect(action, &QAction::triggered, this, [this, action] { scrollToRow(action); });
+            // Queued: the switch it may make rebuilds this menu, which must
+            // not go while it is still sending the signal.
+            connect(action, &QAction::triggered, this, [this, i, j] { scrollToRow(i, j); }, Qt::QueuedConnection);
         }
         segmentedControl_->setMenu(i, std::move(menu));
     }
@@ -175,10 +177,16 @@ void IconMenuViewController::updateSegmentMenus() {
 void IconMenuViewController::scrollToRow(QAction* menuItem) {
     TAVRIK_CHECK(collectionView_, "scrolling the palette needs its grid");
     if (!menuItem) return;
+    // Read the entry first: switching the category rebuilds the menus, and the entry with them.
     bool isInteger = false;
     const int category = menuItem->data().toInt(&isInteger);
-    if (isInteger && menuItem->data().isValid()) setCategory(category);
     const int section = menuItem->property(kSectionTag).toInt();
+    scrollToRow(isInteger ? std::optional<int>(category) : std::nullopt, section);
+}
+
+void IconMenuViewController::scrollToRow(std::optional<int> category, int section) {
+    TAVRIK_CHECK(collectionView_, "scrolling the palette needs its grid");
+    if (category) setCategory(*category);
     const std::optional<QRect> header = collectionView_->headerRect(section);
     if (!header) return;
     collectionView_->scrollToTop({section, 0});

@@ -65,6 +65,7 @@ public:
 
     // A segment menu's entry: switch to its category, then scroll to its section.
     void scrollToRow(QAction* menuItem);
+    void scrollToRow(std::optional<int> category, int section);
 
     void viewWillAppear() override;
 

@@ -216,7 +216,7 @@ void Application::makeWindow(TavrikDocument& document) {
         return false;
     });
 
-    canvas->syncFromDocument();
+    window->setDocument(&model);  // binds the colour well, synchronises the canvas
     window->setWindowTitle(document.windowTitle());
     window->show();
     window->view()->setFocus();

@@ -95,6 +95,9 @@ void WindowController::setDocument(Document* doc) {
     }
     if (c->document() != doc) c->setDocument(doc);
     c->syncFromDocument();
+    // A document read before its window came up set no labels yet.
+    setScaleToolLabel(scaleToolLabel(doc->scale()));
+    setRotateToolLabel(rotateToolLabel(doc->rotation()));
 }
 
 // --- Building ------------------------------------------------------------

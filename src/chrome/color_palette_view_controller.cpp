@@ -13,7 +13,6 @@
 #include "chrome/color_view_controller.h"
 #include "chrome/icon_item.h"
 #include "document/document.h"
-#include "document/qt/tavrik_document.h"
 #include "document/text_values.h"
 #include "platform/check.h"
 
@@ -123,7 +122,7 @@ void ColorPaletteItem::setSelected(bool selected) {
 
 // --- ColorPaletteViewController ------------------------------------------
 
-ColorPaletteViewController::ColorPaletteViewController(QObject* parent) : ContentController(parent) {}
+ColorPaletteViewController::ColorPaletteViewController(QObject* parent) : PopOverViewController(parent) {}
 
 ColorPaletteViewController::~ColorPaletteViewController() {
     if (collectionView_) {
@@ -132,9 +131,19 @@ ColorPaletteViewController::~ColorPaletteViewController() {
     }
 }
 
-Document* ColorPaletteViewController::document() const {
-    auto* holder = qobject_cast<TavrikDocument*>(representedObject());
-    return holder ? &holder->document() : nullptr;
+QString ColorPaletteViewController::displayName() const {
+    if (!document()) return {};
+    // The window's title is "Name[*] — Tavrik".
+    for (QObject* o = representedObject(); o; o = o->parent()) {
+        auto* widget = qobject_cast<QWidget*>(o);
+        if (!widget || !widget->isWindow()) continue;
+        QString title = widget->windowTitle();
+        const qsizetype suffix = title.lastIndexOf(QStringLiteral(" \u2014 "));
+        if (suffix >= 0) title.truncate(suffix);
+        title.remove(QStringLiteral("[*]"));
+        return title;
+    }
+    return {};
 }
 
 QWidget* ColorPaletteViewController::loadView() {
@@ -182,9 +191,8 @@ std::shared_ptr<ColorList> ColorPaletteViewController::documentColorList() {
     std::vector<Color> colors;
     colors.reserve(canvas->shapes.size());
     for (const auto& tile : canvas->shapes) colors.push_back(tile->shapeColor());
-    std::string name = "Tavrik";
-    if (auto* holder = qobject_cast<TavrikDocument*>(representedObject()))
-        if (!holder->displayName().isEmpty()) name = holder->displayName().toStdString();
+    const QString shown = displayName();
+    std::string name = shown.isEmpty() ? "Tavrik" : shown.toStdString();
     documentList_ = makeTileColorList(colors, std::move(name));
     return documentList_;
 }
@@ -204,8 +212,7 @@ void ColorPaletteViewController::reloadLists() {
     if (!popUpButton_) return;
     const QSignalBlocker blocker(popUpButton_);
     popUpButton_->clear();
-    auto* holder = qobject_cast<TavrikDocument*>(representedObject());
-    popUpButton_->addItem(holder ? holder->displayName() : QString());
+    popUpButton_->addItem(displayName());
     for (size_t s = 1; s < sections_.sectionCount(); ++s) popUpButton_->addItem(QString::fromStdString(sections_.title(s)));
     syncPopUpWithScroll();
 }
@@ -231,6 +238,7 @@ void ColorPaletteViewController::colorListChanged() {
 }
 
 void ColorPaletteViewController::viewWillAppear() {
+    PopOverViewController::viewWillAppear();
     reloadLists();
     if (collectionView_) collectionView_->reloadData();
     if (observing_) return;
@@ -241,6 +249,7 @@ void ColorPaletteViewController::viewWillAppear() {
 }
 
 void ColorPaletteViewController::viewWillDisappear() {
+    PopOverViewController::viewWillDisappear();
     observing_ = false;
     registryConnection_.disconnect();
     documentListConnection_.disconnect();
@@ -266,7 +275,7 @@ CollectionViewItem* ColorPaletteViewController::item(CollectionView& view, Index
         cell->colorSwatch->setColor(color.value_or(Color::clear()));
     }
     cell->setToolTip(QString::fromStdString(key));
-    cell->document = qobject_cast<TavrikDocument*>(representedObject());
+    cell->document = document();
     return cell;
 }
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "chrome/collection_view.h"
-#include "chrome/popover.h"
+#include "chrome/popover_view_controller.h"
 #include "platform/color.h"
 #include "platform/color_list.h"
 
@@ -56,14 +56,14 @@ class ColorPaletteItem : public CollectionViewItem {
 public:
     explicit ColorPaletteItem(QWidget* parent = nullptr);
     ColorSwatch* colorSwatch = nullptr;
-    QPointer<QObject> document;  // the represented document, or none
+    Document* document = nullptr;  // the represented document, or none
     void setSelected(bool selected) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 
-class ColorPaletteViewController : public ContentController, public CollectionViewDataSource, public CollectionViewDelegate {
+class ColorPaletteViewController : public PopOverViewController, public CollectionViewDataSource, public CollectionViewDelegate {
     Q_OBJECT
 public:
     static constexpr const char* kSceneName = "Color Palette View Controller";
@@ -104,8 +104,10 @@ public:
 protected:
     QWidget* loadView() override;
 
+    // The represented document's name as its window shows it; empty without one.
+    QString displayName() const;
+
 private:
-    Document* document() const;
     void takeSections();
 
     QPointer<QComboBox> popUpButton_;

@@ -9,7 +9,6 @@
 #include "chrome/color_panel.h"
 #include "chrome/color_well.h"
 #include "document/document.h"
-#include "document/qt/tavrik_document.h"
 
 namespace tavrik::chrome {
 
@@ -89,16 +88,11 @@ const std::array<std::string, 8>& ColorViewController::itemIdentifiers() {
     return ids;
 }
 
-ColorViewController::ColorViewController(QObject* parent) : ContentController(parent) {
+ColorViewController::ColorViewController(QObject* parent) : PopOverViewController(parent) {
     connect(&ColorPanel::shared(), &ColorPanel::picked, this, &ColorViewController::wellPicked);
 }
 
 ColorViewController::~ColorViewController() = default;
-
-Document* ColorViewController::document() const {
-    auto* holder = qobject_cast<TavrikDocument*>(representedObject());
-    return holder ? &holder->document() : nullptr;
-}
 
 QWidget* ColorViewController::loadView() {
     auto* root = new QWidget;
@@ -137,9 +131,13 @@ void ColorViewController::showDocumentColors() {
         if (wells_[size_t(i)]) wells_[size_t(i)]->setColor(toQColorValue(documentColor(*doc, ColorSlot(i))));
 }
 
-void ColorViewController::viewWillAppear() { showDocumentColors(); }
+void ColorViewController::viewWillAppear() {
+    PopOverViewController::viewWillAppear();
+    showDocumentColors();
+}
 
 void ColorViewController::viewDidDisappear() {
+    PopOverViewController::viewDidDisappear();
     // A closed popover's wells no longer receive the panel's colour.
     for (const auto& well : wells_)
         if (well) well->setActive(false);

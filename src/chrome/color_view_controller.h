@@ -13,7 +13,7 @@
 #include <string>
 
 #include "chrome/color_well.h"
-#include "chrome/popover.h"
+#include "chrome/popover_view_controller.h"
 #include "platform/color.h"
 #include "platform/touch_bar.h"
 
@@ -29,7 +29,7 @@ namespace tavrik::chrome {
 enum class ColorSlot { shape, fill, fill2, stroke, stroke2, shadow, shadow2, border, background };
 inline constexpr int kColorSlotCount = 9;
 
-class ColorViewController : public ContentController, public touch::TouchBarProvider, public touch::TouchBarDelegate {
+class ColorViewController : public PopOverViewController, public touch::TouchBarProvider, public touch::TouchBarDelegate {
     Q_OBJECT
 public:
     static constexpr const char* kSceneName = "Color View Controller";
@@ -61,8 +61,6 @@ public:
     // The customization identifier and the eight item identifiers, in bar order.
     static const std::string& colorsIdentifier();
     static const std::array<std::string, 8>& itemIdentifiers();
-
-    Document* document() const;
 
 protected:
     QWidget* loadView() override;

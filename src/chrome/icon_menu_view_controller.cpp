@@ -10,7 +10,7 @@
 #include "chrome/angle_fraction.h"
 #include "chrome/icon_item.h"
 #include "chrome/kind_measures.h"
-#include "document/qt/tavrik_document.h"
+#include "document/document.h"
 #include "platform/check.h"
 #include "tiling/catalogue.h"
 
@@ -51,7 +51,7 @@ QString categoryTitle(int category) {
     return category >= 0 && category < kCategoryCount ? QString::fromUtf8(titles[category]) : QString();
 }
 
-IconMenuViewController::IconMenuViewController(QObject* parent) : ContentController(parent) {}
+IconMenuViewController::IconMenuViewController(QObject* parent) : PopOverViewController(parent) {}
 
 IconMenuViewController::~IconMenuViewController() {
     if (collectionView_) {
@@ -117,13 +117,16 @@ void IconMenuViewController::refresh() {
     updateSelection();
 }
 
-void IconMenuViewController::viewWillAppear() { refresh(); }
+void IconMenuViewController::viewWillAppear() {
+    PopOverViewController::viewWillAppear();
+    refresh();
+}
 
 std::shared_ptr<ViewController> IconMenuViewController::viewController() {
     if (!viewController_) {
         std::shared_ptr<ViewController> canvas;
-        if (auto* document = qobject_cast<TavrikDocument*>(representedObject()))
-            if (auto* link = dynamic_cast<ViewController*>(document->document().viewController()))
+        if (Document* doc = document())
+            if (auto* link = dynamic_cast<ViewController*>(doc->viewController()))
                 canvas = link->shared_from_this();
         viewController_ = canvas;
     }
@@ -134,7 +137,7 @@ void IconMenuViewController::updateItems() {
     // Without a represented document there is no canvas to count, and the
     // canvas is not fixed yet: it is looked up only when one is shown.
     std::shared_ptr<ViewController> canvas =
-        qobject_cast<TavrikDocument*>(representedObject()) || viewController_ ? viewController() : nullptr;
+        document() || viewController_ ? viewController() : nullptr;
     if (!canvas) {
         categories_.updateItems(catalogueKinds(), nullptr);
         return;
@@ -146,7 +149,7 @@ void IconMenuViewController::updateItems() {
 
 void IconMenuViewController::updateSectionNames() {
     std::shared_ptr<ViewController> canvas =
-        qobject_cast<TavrikDocument*>(representedObject()) || viewController_ ? viewController() : nullptr;
+        document() || viewController_ ? viewController() : nullptr;
     if (!canvas) return;
     const UsageSnapshot snapshot = usageOf(*canvas);
     const Usage usage = snapshot.usage();

@@ -16,7 +16,7 @@
 
 #include "chrome/collection_view.h"
 #include "chrome/palette_categories.h"
-#include "chrome/popover.h"
+#include "chrome/popover_view_controller.h"
 #include "chrome/segmented_control.h"
 #include "tiling/shapes.h"
 
@@ -28,7 +28,7 @@ class ViewController;
 
 namespace tavrik::chrome {
 
-class IconMenuViewController : public ContentController, public CollectionViewDataSource, public CollectionViewDelegate {
+class IconMenuViewController : public PopOverViewController, public CollectionViewDataSource, public CollectionViewDelegate {
     Q_OBJECT
     Q_PROPERTY(int category READ category WRITE setCategory NOTIFY categoryChanged)
 public:

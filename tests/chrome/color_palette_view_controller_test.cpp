@@ -40,7 +40,7 @@ protected:
         registry.addList(cold);
         registry.addList(grey);
         palette.setRegistry(&registry);
-        palette.setRepresentedObject(&doc.document);
+        palette.setRepresentedObject(doc.represented);
         QWidget* view = palette.view();
         view->resize(300, 200);
         view->show();

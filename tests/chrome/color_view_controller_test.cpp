@@ -28,7 +28,7 @@ bool sameColor(const Color& a, const Color& b, float tolerance = 1e-4f) {
 class ColorPopoverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        colors.setRepresentedObject(&doc.document);
+        colors.setRepresentedObject(doc.represented);
         colors.view();
         colors.viewWillAppear();
     }

@@ -43,7 +43,7 @@ std::vector<MenuEntry> entries(const SegmentedControl& control, int segment) {
 class IconMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        palette.setRepresentedObject(&doc.document);
+        palette.setRepresentedObject(doc.represented);
         // The window pushes the canvas's selection back, as it does in the program.
         QObject::connect(doc.window, &WindowController::selectedToolsChanged, &palette, [this] {
             palette.tools = doc.window->selectedTools();

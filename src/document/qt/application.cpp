@@ -13,6 +13,8 @@
 
 #include "canvas/qt/view.h"
 #include "canvas/view_controller.h"
+#include "chrome/palette_chrome.h"
+#include "chrome/palette_scenes.h"
 #include "chrome/window_controller.h"
 #include "document/qt/document_controller.h"
 #include "document/qt/menus.h"
@@ -190,6 +192,7 @@ WindowController* Application::windowController(const TavrikDocument& document) 
 }
 
 void Application::makeWindow(TavrikDocument& document) {
+    chrome::registerPaletteScenes();
     auto* window = new WindowController();
     Document& model = document.document();
     document.setWindow(window);
@@ -205,6 +208,7 @@ void Application::makeWindow(TavrikDocument& document) {
 
     MenuBarParts menus = buildMenuBar(window->menuBar(), window->actions());
     registerActions(*this, *window, document, menus);
+    chrome::PaletteChrome::install(*window, menus.view);
 
     // Closing asks the document controller, which saves or asks, then closes
     // the document and with it this window.

@@ -148,7 +148,7 @@ QString ColorPaletteViewController::displayName() const {
 
 QWidget* ColorPaletteViewController::loadView() {
     auto* root = new QWidget;
-    root->resize(360, 420);
+    root->setMinimumSize(380, 440);
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(8, 8, 8, 8);
     popUpButton_ = new QComboBox(root);
@@ -238,6 +238,8 @@ void ColorPaletteViewController::colorListChanged() {
 }
 
 void ColorPaletteViewController::viewWillAppear() {
+    // The view loads before it appears, also when the popover asks for it only afterwards.
+    view();
     PopOverViewController::viewWillAppear();
     reloadLists();
     if (collectionView_) collectionView_->reloadData();

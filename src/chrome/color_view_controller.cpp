@@ -132,6 +132,8 @@ void ColorViewController::showDocumentColors() {
 }
 
 void ColorViewController::viewWillAppear() {
+    // The view loads before it appears, also when the popover asks for it only afterwards.
+    view();
     PopOverViewController::viewWillAppear();
     showDocumentColors();
 }

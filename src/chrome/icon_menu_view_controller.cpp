@@ -62,7 +62,7 @@ IconMenuViewController::~IconMenuViewController() {
 
 QWidget* IconMenuViewController::loadView() {
     auto* root = new QWidget;
-    root->resize(560, 480);
+    root->setMinimumSize(640, 560);
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
@@ -118,6 +118,8 @@ void IconMenuViewController::refresh() {
 }
 
 void IconMenuViewController::viewWillAppear() {
+    // The view loads before it appears, also when the popover asks for it only afterwards.
+    view();
     PopOverViewController::viewWillAppear();
     refresh();
 }

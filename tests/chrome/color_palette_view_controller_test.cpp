@@ -127,12 +127,14 @@ TEST_F(ColorPaletteTest, ChoosingASwatchSetsTheShapeColourOnce) {
 }
 
 TEST_F(ColorPaletteTest, ThePopUpFollowsTheScrollingAndScrollsToItsSection) {
-    palette.popUpButton()->setCurrentIndex(3);
+    registry.addList(makeWebSafeColorList());  // room to scroll below the short lists
+    ASSERT_EQ(grid().numberOfSections(), 5);
+    palette.popUpButton()->setCurrentIndex(2);
     palette.selectItem();
-    QCoreApplication::processEvents();
     std::vector<IndexPath> visible = grid().indexPathsForVisibleItems();
     ASSERT_FALSE(visible.empty());
-    EXPECT_EQ(palette.popUpButton()->currentIndex(), visible.front().section);
+    EXPECT_EQ(visible.front(), (IndexPath{2, 0}));
+    EXPECT_EQ(palette.popUpButton()->currentIndex(), 2);
     grid().scrollToTop({1, 0});
     visible = grid().indexPathsForVisibleItems();
     EXPECT_EQ(visible.front(), (IndexPath{1, 0}));

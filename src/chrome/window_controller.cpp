@@ -415,6 +415,9 @@ void WindowController::showRotatePopover(QObject* sender) {
     }
     // Setting the range never moves the rotation: a clamped slider position
     // is not sent back to the document.
+    // The slider exists once the view is loaded: load it, or the first
+    // showing would keep the default range.
+    rotateViewController()->view();
     if (chrome::DoubleSlider* slider = rotateViewController()->slider) {
         slider->setMinValue(theta - 180);
         slider->setMaxValue(theta + 180);

@@ -64,7 +64,13 @@ int main(int argc, char** argv) {
         {"export", [&] { window->showExportPopover(); }},
         {"iconmenu", [&] { window->showIconMenu(button("Shapes")); }},
         {"color", [&] { window->showColorPopover(); }},
-        {"colorpalette", [&] { window->showColorPalette(nullptr); }},
+        {"colorpalette", [&] {
+             window->showColorPalette(nullptr);
+             chrome::Popover* p = window->popover(WindowController::kColorPalette);
+             qInfo("colour palette placed at %d,%d %dx%d, shown at %d,%d", p->placement().frame.x(),
+                   p->placement().frame.y(), p->placement().frame.width(), p->placement().frame.height(),
+                   p->geometry().x(), p->geometry().y());
+         }},
     };
     size_t next = 0;
     std::function<void()> run = [&] {

@@ -372,9 +372,10 @@ void WindowController::showPopover(Popover* p, QWidget* anchor, RectEdge edge) {
     content->setRepresentedObject(document() ? represented_ : nullptr);
     raise();
     activateWindow();
-    QWidget* positioning = anchor->parentWidget();
-    // Beside an item: the item's holder. In the window: the content area
-    // under the toolbar, so that the popover does not cover the toolbar.
+    // Beside an item: the item's holder. For the content view: the window,
+    // inside the content area under the toolbar (the canvas view may sit in
+    // a container of its own, with the tool strip).
+    QWidget* positioning = anchor == contentView() ? this : anchor->parentWidget();
     const QRect rect = positioning->isWindow() ? QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()) : QRect();
     p->showRelativeTo(rect, positioning, edge);
     // Pointer moves over the popover reach its controller.

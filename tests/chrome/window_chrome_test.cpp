@@ -4,6 +4,8 @@
 // effects, the reset actions and closing a window with popovers open.
 
 #include <QAction>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -163,6 +165,7 @@ TEST_F(WindowChrome, OpenersFromMenusGoToTheContentView) {
         {"rotate", WC::kRotate, [&] { w.window.showRotateMenu(nullptr); }, true},
         {"palette", WC::kIconMenu, [&] { w.window.showIconMenu(nullptr); }, true},
         {"colour", WC::kColor, [&] { w.window.showColorPopover(); }, true},
+        {"colour palette", WC::kColorPalette, [&] { w.window.showColorPalette(nullptr); }, true},
         {"counts", WC::kCount, [&] { w.window.showCounts(nullptr); }, false},
     };
     const QRect content(w.window.contentView()->mapToGlobal(QPoint(0, 0)), w.window.contentView()->size());
@@ -172,11 +175,33 @@ TEST_F(WindowChrome, OpenersFromMenusGoToTheContentView) {
         EXPECT_EQ(p->isShown(), row.shown) << row.name;
         if (row.shown) {
             EXPECT_TRUE(content.contains(p->placement().frame.topLeft())) << row.name;
+            EXPECT_TRUE(QRect(p->placement().frame.topLeft(), QSize(1, 1)).intersects(p->geometry()) ||
+                        p->geometry().topLeft() == p->placement().frame.topLeft())
+                << row.name << ": the popover stays where it was placed";
         }
         p->performClose();
     }
     w.window.showCounts(button("Count"));
     EXPECT_TRUE(w.window.popover(WC::kCount)->isShown());
+    // Inside the content: the colour popover at its right edge, the colour
+    // palette at its left edge, the scale popover at its top edge. The
+    // window fits on the screen, so that no popover needs moving onto it.
+    for (int i = 0; i < WC::kPopoverCount; ++i) w.window.popover(i)->performClose();
+    // Also with the canvas in a holder of its own (the tool strip's place).
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    w.window.view()->setParent(nullptr);
+    column->addWidget(w.window.view());
+    w.window.setCentralWidget(holder);
+    w.window.setGeometry(QRect(QPoint(0, 0), QSize(700, 500)).translated(w.window.screen()->availableGeometry().topLeft()));
+    QTest::qWait(20);
+    const QRect inside(w.window.contentView()->mapToGlobal(QPoint(0, 0)), w.window.contentView()->size());
+    w.window.showColorPopover();
+    EXPECT_EQ(w.window.popover(WC::kColor)->placement().frame.right(), inside.right());
+    w.window.showColorPalette(nullptr);
+    EXPECT_EQ(w.window.popover(WC::kColorPalette)->placement().frame.left(), inside.left());
+    w.window.showScaleMenu(nullptr);
+    EXPECT_EQ(w.window.popover(WC::kScale)->placement().frame.top(), inside.top());
 }
 
 TEST_F(WindowChrome, APressAndHoldOpensItsPopoverOnceWhenItBegins) {

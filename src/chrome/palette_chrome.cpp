@@ -92,11 +92,8 @@ PaletteChrome::PaletteChrome(WindowController& window, QMenu* viewMenu) : QObjec
 PaletteChrome::~PaletteChrome() = default;
 
 void PaletteChrome::selectedToolsChanged() {
+    // The window controller has given the palette the selection already.
     const std::vector<Shapes> selected = window_.selectedTools();
-    if (auto* palette = qobject_cast<IconMenuViewController*>(window_.iconMenuViewController())) {
-        palette->tools = selected;
-        palette->updateSelection();
-    }
     if (const auto& item = canvasBar_->item()) item->selectedToolsChanged(selected);
 }
 

@@ -8,7 +8,11 @@
 
 #include "canvas/qt/view.h"
 #include "canvas/view_controller.h"
+#include "chrome/color_palette_view_controller.h"
+#include "chrome/color_view_controller.h"
+#include "chrome/icon_menu_view_controller.h"
 #include "chrome/mode_popovers.h"
+#include "chrome/palette_scenes.h"
 #include "chrome/popover_view_controller.h"
 #include "chrome/press_and_hold.h"
 #include "chrome/scenes.h"
@@ -143,16 +147,16 @@ void WindowController::connectToolbarActions() {
 void WindowController::instantiatePopovers() {
     chrome::SceneRegistry& scenes = chrome::SceneRegistry::main();
     chrome::registerWindowScenes(scenes);
+    chrome::registerPaletteScenes(scenes);
+    // A missing scene stops the program here, before any popover is made.
+    for (std::string_view scene : chrome::kPopoverScenes) scenes.require({scene});
     for (int i = 0; i < kPopoverCount; ++i) {
         auto* p = new Popover(this);
         p->setObjectName(QString::fromUtf8(chrome::kPopoverScenes[size_t(i)].data(),
                                            qsizetype(chrome::kPopoverScenes[size_t(i)].size())));
         popovers_[size_t(i)] = p;
         const std::string_view scene = chrome::kPopoverScenes[size_t(i)];
-        // The tile palette and the colour controls register their own
-        // scenes; until they have, their popovers stay empty.
-        controllers_[size_t(i)] = scenes.contains(scene) ? scenes.instantiateAs<chrome::ContentController>(scene)
-                                                         : std::make_unique<chrome::ContentController>();
+        controllers_[size_t(i)] = scenes.instantiateAs<chrome::ContentController>(scene);
         p->setContentController(controllers_[size_t(i)].get());
         if (i != kExport && i != kChangeColors) p->setBehavior(Popover::Behavior::transient);
         connect(p, &Popover::didClose, this, &WindowController::popoverDidClose);
@@ -160,7 +164,10 @@ void WindowController::instantiatePopovers() {
     // The scenes made here are of the classes the window relies on.
     TAVRIK_CHECK(patternViewController() && linesViewController() && shapeViewController() && countViewController() &&
                      scaleViewController() && rotateViewController() && exportViewController() &&
-                     changeColorsViewController(),
+                     changeColorsViewController() &&
+                     qobject_cast<chrome::IconMenuViewController*>(iconMenuViewController()) &&
+                     qobject_cast<chrome::ColorViewController*>(colorViewController()) &&
+                     qobject_cast<chrome::ColorPaletteViewController*>(colorPaletteViewController()),
                  "the window's popover scenes are of the expected classes");
     connect(scaleViewController(), &chrome::ScaleViewController::resetRequested, this, &WindowController::resetScale);
     connect(rotateViewController(), &chrome::RotateViewController::resetRequested, this,
@@ -248,6 +255,11 @@ void WindowController::selectedToolsDidChange() {
     toolbar_->setSelectedItemIdentifier({});
     if (selectedTools_.size() == 1 && selectedTools_.front() != Shapes::multi)
         toolbar_->setSelectedItemIdentifier(figures()[selectedTools_.front()].name);
+    auto* palette = qobject_cast<chrome::IconMenuViewController*>(iconMenuViewController());
+    TAVRIK_CHECK(palette != nullptr, "the window has its tile palette");
+    palette->tools = selectedTools_;
+    palette->updateSelection();
+    // The tool strip follows the signal.
     emit selectedToolsChanged();
 }
 

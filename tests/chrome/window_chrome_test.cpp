@@ -13,6 +13,7 @@
 #include <numbers>
 
 #include "canvas/qt/view.h"
+#include "chrome/icon_menu_view_controller.h"
 #include "chrome/mode_popovers.h"
 #include "chrome/press_and_hold.h"
 #include "chrome/simple_popovers.h"
@@ -74,6 +75,7 @@ TEST_F(WindowChrome, SelectedToolsSelectAToolbarItemOnlyForOneKind) {
     for (const auto& row : rows) {
         w.window.setSelectedTools(row.tools);
         EXPECT_EQ(w.window.toolbar()->model()->selectedItemIdentifier(), row.selected) << row.selected;
+        EXPECT_EQ(qobject_cast<chrome::IconMenuViewController*>(w.window.iconMenuViewController())->tools, row.tools);
         if (!row.selected.empty()) {
             EXPECT_TRUE(w.window.toolbarDelegate()->item(row.selected)->isSelected());
         }

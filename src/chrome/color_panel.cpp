@@ -6,6 +6,7 @@
 
 #include "chrome/color_well.h"
 #include "chrome/popover.h"
+#include "platform/undo_manager.h"
 
 namespace tavrik::chrome {
 
@@ -35,9 +36,11 @@ void ColorPanel::close() {
     if (dialog_) dialog_->hide();
 }
 
-void ColorPanel::attach(ColorWell* well) {
+void ColorPanel::attach(ColorWell* well, std::function<UndoManager*()> undoManager) {
     if (!well) return;
+    undoManagers_[well] = std::move(undoManager);
     connect(well, &ColorWell::activeChanged, this, [this, well](bool active) { wellActiveChanged(well, active); });
+    connect(well, &QObject::destroyed, this, [this, well] { undoManagers_.erase(well); });
     if (well->isActive()) wellActiveChanged(well, true);
 }
 
@@ -75,8 +78,17 @@ void ColorPanel::colorChosen(const QColor& color) {
     if (settingColor_) return;
     if (active_) {
         ColorWell* well = active_;
+        // Within a drag only the first pick registers its undo.
+        const bool coalesce = dragging_ && coalescedDrag_ == dragNumber_;
+        if (dragging_) coalescedDrag_ = dragNumber_;
+        UndoManager* undo = nullptr;
+        if (coalesce)
+            if (const auto found = undoManagers_.find(well); found != undoManagers_.end() && found->second)
+                undo = found->second();
+        if (undo) undo->disableUndoRegistration();
         well->setColor(color);
         emit picked(well, color);
+        if (undo) undo->enableUndoRegistration();
     } else if (receiver_) {
         receiver_(color);
     }

@@ -4,16 +4,22 @@
 // that edits the colour of the active colour well. Only one well is active
 // at a time; activating a well lets go of the previous one. A pick goes to
 // the active well, then `picked` names it. A press and drag inside the panel
-// is one drag: `isDragging` and `dragNumber` let the receiver make the whole
-// drag one undo step.
+// is one drag and makes one undo step: after the drag's first pick, the
+// well's undo manager takes no registrations while the pick is applied, so
+// undo goes back to where the drag began and redo to where it ended.
 
 #include <QColor>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <map>
 
 class QColorDialog;
+
+namespace tavrik {
+class UndoManager;
+}
 
 namespace tavrik::chrome {
 
@@ -25,7 +31,8 @@ public:
     static ColorPanel& shared();
 
     // The wells the panel manages: activating one deactivates the others.
-    void attach(ColorWell* well);
+    // `undoManager` names the manager the well's picks register on, if any.
+    void attach(ColorWell* well, std::function<UndoManager*()> undoManager = {});
     ColorWell* activeWell() const { return active_; }
 
     // Shows the panel with `color` for a receiver that is not a well (a tool
@@ -58,6 +65,8 @@ private:
     QPointer<QColorDialog> dialog_;
     QPointer<ColorWell> active_;
     std::function<void(const QColor&)> receiver_;
+    std::map<const ColorWell*, std::function<UndoManager*()>> undoManagers_;
+    unsigned coalescedDrag_ = 0;
     bool settingColor_ = false;
     bool dragging_ = false;
     unsigned dragNumber_ = 0;

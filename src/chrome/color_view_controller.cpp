@@ -106,7 +106,10 @@ QWidget* ColorViewController::loadView() {
         well->setObjectName(QString::fromUtf8(row.title));
         well->setToolTip(QString::fromUtf8(row.title));
         wells_[size_t(i)] = well;
-        ColorPanel::shared().attach(well);
+        ColorPanel::shared().attach(well, [this]() -> UndoManager* {
+            Document* doc = document();
+            return doc ? doc->undoManager() : nullptr;
+        });
         auto* title = new QLabel(QString::fromUtf8(row.title), root);
         title->setBuddy(well);
         const int r = i % 5;
@@ -157,16 +160,9 @@ void ColorViewController::colorAction(ColorSlot slot, const Color& senderColor) 
     }
     Document* doc = document();
     if (!doc) return;
-    // A drag in the colour panel sends a colour at every step; only the first
-    // registers its undo, which takes the colour back to where the drag began
-    // (and its redo then goes to where the drag ended).
-    ColorPanel& panel = ColorPanel::shared();
-    const bool coalesce = panel.isDragging() && coalescedDrag_ == panel.dragNumber();
-    if (panel.isDragging()) coalescedDrag_ = panel.dragNumber();
-    UndoManager* undo = doc->undoManager();
-    if (coalesce) undo->disableUndoRegistration();
+    // A drag in the colour panel registers one undo step: the panel holds
+    // back the registrations of its later picks.
     setDocumentColor(*doc, slot, senderColor);
-    if (coalesce) undo->enableUndoRegistration();
 }
 
 void ColorViewController::toogleBorderWidth() {

@@ -71,7 +71,6 @@ private:
 
     std::array<QPointer<ColorWell>, kColorSlotCount> wells_{};
     std::shared_ptr<touch::TouchBar> bar_;
-    unsigned coalescedDrag_ = 0;
 };
 
 // The colour a document holds for a slot, and its setter (undoable).

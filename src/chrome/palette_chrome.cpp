@@ -7,6 +7,7 @@
 
 #include "canvas/view_controller.h"
 #include "canvas/qt/view.h"
+#include "document/document.h"
 #include "chrome/color_panel.h"
 #include "chrome/color_view_controller.h"
 #include "chrome/icon_menu_view_controller.h"
@@ -44,7 +45,11 @@ PaletteChrome::PaletteChrome(WindowController& window, QMenu* viewMenu) : QObjec
         if (auto* palette = qobject_cast<IconMenuViewController*>(window_.iconMenuViewController())) palette->refresh();
     });
     if (ToolbarDelegate* toolbar = window.toolbarDelegate())
-        if (toolbar->colorWell) ColorPanel::shared().attach(toolbar->colorWell);
+        if (toolbar->colorWell)
+            ColorPanel::shared().attach(toolbar->colorWell, [this]() -> UndoManager* {
+                Document* doc = window_.document();
+                return doc ? doc->undoManager() : nullptr;
+            });
 
     // The strip goes under the canvas; the canvas stays the window's content view.
     QWidget* content = window.takeCentralWidget();

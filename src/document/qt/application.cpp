@@ -14,7 +14,6 @@
 #include "canvas/qt/view.h"
 #include "canvas/view_controller.h"
 #include "chrome/palette_chrome.h"
-#include "chrome/palette_scenes.h"
 #include "chrome/window_controller.h"
 #include "document/qt/document_controller.h"
 #include "document/qt/menus.h"
@@ -192,7 +191,6 @@ WindowController* Application::windowController(const TavrikDocument& document) 
 }
 
 void Application::makeWindow(TavrikDocument& document) {
-    chrome::registerPaletteScenes();
     auto* window = new WindowController();
     Document& model = document.document();
     document.setWindow(window);

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -63,6 +65,11 @@ WindowController::WindowController(std::unique_ptr<NeighborScheduler> scheduler,
     installToolbar();
     instantiatePopovers();
     registerWindowActions();
+    // Wide enough for the default toolbar where the screen allows it.
+    if (QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        resize(std::min(1440, room.width()), std::min(860, room.height()));
+    }
 }
 
 WindowController::~WindowController() {

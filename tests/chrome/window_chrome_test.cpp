@@ -208,14 +208,20 @@ TEST_F(WindowChrome, APressAndHoldOpensItsPopoverOnceWhenItBegins) {
     const struct {
         const char* item;
         int popover;
-    } rows[] = {{"Pattern", WC::kPattern}, {"Lines", WC::kLines}, {"Shape", WC::kShape}};
+        int holdMs;
+    } rows[] = {{"Pattern", WC::kPattern, chrome::ToolbarDelegate::kHoldMs},
+                {"Lines", WC::kLines, chrome::ToolbarDelegate::kHoldMs},
+                {"Shape", WC::kShape, chrome::ToolbarDelegate::kHoldMs},
+                {"Color", WC::kColor, chrome::ToolbarDelegate::kColorHoldMs}};
     for (const auto& row : rows) {
         const PatternMode mode = w.doc.patternMode();
         const ShapeMode shapeMode = w.doc.shapeMode();
         Popover* p = w.window.popover(row.popover);
         QTest::mousePress(button(row.item), Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_FALSE(p->isShown()) << row.item;
-        QTest::qWait(chrome::ToolbarDelegate::kHoldMs + 150);
+        QTest::qWait(row.holdMs - 100);
+        EXPECT_FALSE(p->isShown()) << row.item << ": opened before the press was held long enough";
+        QTest::qWait(250);
         EXPECT_TRUE(p->isShown()) << row.item;
         // Closed while held, the end of the same press does not reopen it,
         // and the button's own action does not run.
@@ -225,6 +231,7 @@ TEST_F(WindowChrome, APressAndHoldOpensItsPopoverOnceWhenItBegins) {
         EXPECT_EQ(w.doc.patternMode(), mode) << row.item;
         EXPECT_EQ(w.doc.shapeMode(), shapeMode) << row.item;
     }
+    EXPECT_FALSE(w.window.isColorWellActive()) << "a held colour well opens its popover only";
     // A short click runs the button's action and opens nothing.
     QTest::mouseClick(button("Pattern"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(w.doc.patternMode(), pattern_mode::nextPattern(PatternMode::shape));

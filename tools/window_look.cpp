@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "chrome/popover.h"
-#include "chrome/press_and_hold.h"
 #include "chrome/toolbar.h"
 #include "chrome/window_controller.h"
 #include "document/qt/application.h"
@@ -37,16 +36,12 @@ int main(int argc, char** argv) {
     chrome::ToolbarDelegate* tb = window->toolbarDelegate();
 
     auto button = [&](const char* id) { return tb->item(id)->view(); };
-    // Opening a press-and-hold popover: the gesture as it begins.
-    auto hold = [&](const char* id, void (WindowController::*open)(chrome::PressAndHold*)) {
+    // Opening a press-and-hold popover: a press held until the gesture begins.
+    auto hold = [&](const char* id) {
         return [=] {
-            auto* gesture = button(id)->findChild<chrome::PressAndHold*>();
-            if (gesture) {
-                QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                                  Qt::LeftButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(button(id), &press);
-            }
-            (void)open;
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(button(id), &press);
         };
     };
     struct Step {
@@ -56,21 +51,15 @@ int main(int argc, char** argv) {
     std::vector<Step> steps = {
         {"window", [] {}},
         {"count", [&] { window->showCounts(button("Count")); }},
-        {"pattern", hold("Pattern", &WindowController::showPatternMenu)},
-        {"lines", hold("Lines", &WindowController::showLinesMenu)},
-        {"shape", hold("Shape", &WindowController::showShapeMenu)},
+        {"pattern", hold("Pattern")},
+        {"lines", hold("Lines")},
+        {"shape", hold("Shape")},
         {"scale", [&] { window->showScaleMenu(button("Scale")); }},
         {"rotate", [&] { window->showRotateMenu(button("Rotate")); }},
         {"export", [&] { window->showExportPopover(); }},
         {"iconmenu", [&] { window->showIconMenu(button("Shapes")); }},
         {"color", [&] { window->showColorPopover(); }},
-        {"colorpalette", [&] {
-             window->showColorPalette(nullptr);
-             chrome::Popover* p = window->popover(WindowController::kColorPalette);
-             qInfo("colour palette placed at %d,%d %dx%d, shown at %d,%d", p->placement().frame.x(),
-                   p->placement().frame.y(), p->placement().frame.width(), p->placement().frame.height(),
-                   p->geometry().x(), p->geometry().y());
-         }},
+        {"colorpalette", [&] { window->showColorPalette(nullptr); }},
     };
     size_t next = 0;
     std::function<void()> run = [&] {

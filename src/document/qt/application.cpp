@@ -13,6 +13,7 @@
 
 #include "canvas/qt/view.h"
 #include "canvas/view_controller.h"
+#include "chrome/palette_chrome.h"
 #include "chrome/window_controller.h"
 #include "document/qt/canvas_actions.h"
 #include "document/qt/document_controller.h"
@@ -195,6 +196,7 @@ void Application::makeWindow(TavrikDocument& document) {
 
     MenuBarParts menus = buildMenuBar(window->menuBar(), window->actions());
     registerActions(*this, *window, document, menus);
+    chrome::PaletteChrome::install(*window, menus.view);
 
     // Closing asks the document controller, which saves or asks, then closes
     // the document and with it this window.
@@ -206,7 +208,7 @@ void Application::makeWindow(TavrikDocument& document) {
         return false;
     });
 
-    canvas->syncFromDocument();
+    window->setDocument(&model);  // binds the colour well, synchronises the canvas
     window->setWindowTitle(document.windowTitle());
     window->show();
     window->view()->setFocus();

@@ -114,7 +114,7 @@ public:
     void showLinesMenu(chrome::PressAndHold* gesture);
     void showShapeMenu(chrome::PressAndHold* gesture);
     void selectColorWithGestureRecognizer(chrome::PressAndHold* gesture);
-    void showColorPopover();
+    void showColorPopover() override;
     void showRotatePopover(QObject* sender);
     void showExportPopover();
     void closeExport();
@@ -160,9 +160,6 @@ public:
     void setColorWellActive(bool active);
     void setTouchBarItem(std::any item) override { touchBarItem_ = std::move(item); }
     const std::any& touchBarItem() const { return touchBarItem_; }
-    // Until the window has its colour popover, a colour dialog stands in for it.
-    void showColorPopover() override;
-    QWidget* colorChooser() const { return colorChooser_; }
     std::string documentDisplayName() const override;
     void setScaleToolLabel(const std::string& label) override;
     void setRotateToolLabel(const std::string& label) override;
@@ -226,7 +223,6 @@ private:
     std::any touchBarItem_;
     bool closed_ = false;
     std::function<bool()> closeHandler_;
-    QWidget* colorChooser_ = nullptr;
 };
 
 }  // namespace tavrik

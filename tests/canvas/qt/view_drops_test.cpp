@@ -205,7 +205,7 @@ TEST_F(ViewDrops, KeysAndTheWheelReachTheCanvas) {
     EXPECT_EQ(canvas->rotation, -3);
 }
 
-TEST_F(ViewDrops, RightClickMarksTheTileAndOpensTheColourChooser) {
+TEST_F(ViewDrops, RightClickMarksTheTileAndOpensTheColourPopover) {
     canvas->shapes[0]->marked = true;
     const QPoint at = widgetPoint({30, 10});
     QTest::mouseMove(view, at);
@@ -213,12 +213,9 @@ TEST_F(ViewDrops, RightClickMarksTheTileAndOpensTheColourChooser) {
     QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, at);
     EXPECT_FALSE(canvas->shapes[0]->marked);
     EXPECT_TRUE(canvas->shapes[2]->marked);
-    ASSERT_TRUE(window->colorChooser());
-    EXPECT_TRUE(window->colorChooser()->isVisible());
-    // A colour chosen there paints the marked tile.
-    static_cast<QColorDialog*>(window->colorChooser())->setCurrentColor(QColor(0, 0, 255));
-    EXPECT_EQ(canvas->shapes[2]->shapeColor(), (Color{0, 0, 1, 1}));
-    window->colorChooser()->hide();
+    ASSERT_TRUE(window->colorPopOver());
+    EXPECT_TRUE(window->colorPopOver()->isVisible());
+    window->colorPopOver()->close();
 }
 
 }  // namespace

@@ -210,6 +210,118 @@ TEST_F(EditingBlock, CopyDragOfSeveralTilesMakesTheGroupAndKeepsTheOriginals) {
     expectTree();
 }
 
+// Removing tiles one after the other, renumbering after each, as a plain
+// recursion: what the deletion must give, computed the slow way.
+void removeOneByOne(ViewController& c, const std::shared_ptr<Shape>& X, std::vector<ShapeInfo>& records) {
+    if (X->index < 0 || size_t(X->index) >= c.shapes.size() || c.shapes[size_t(X->index)] != X) return;
+    if (X->layer()->superlayer() == c.shapesLayer.get()) {
+        for (const auto& e : X->edges()) {
+            auto child = e->edge.lock();
+            auto C = child ? child->shape.lock() : nullptr;
+            if (!C) continue;
+            e->edge.reset();
+            if (C != X) removeOneByOne(c, C, records);
+        }
+    }
+    if (X->parent.expired()) c.reroot(*X);
+    c.renumberTiles();
+    if (c.shapes[size_t(X->index)] != X) return;
+    c.shapes.erase(c.shapes.begin() + X->index);
+    records.push_back(ShapeInfo::of(*X));
+    if (auto P = X->parent.lock(); P && P->edge.lock() && P->edge.lock()->shape.lock() == X) P->edge.reset();
+    c.renumberTiles();
+}
+
+TEST_F(Editing, DeletionRecordsWhatRemovingOneByOneRecords) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        reset();
+        Document a;
+        canvas->setDocument(&a);
+        a.setViewController(canvas.get());
+        canvas->syncFromDocument();
+        click({123, 456});
+        // A random blob of squares grown from the root.
+        for (int i = 0; i < 30; ++i) {
+            const auto& t = canvas->shapes[rng() % canvas->shapes.size()];
+            const int x = int(std::floor(t->center().x / 20)) + int(rng() % 3) - 1;
+            const int y = int(std::floor(t->center().y / 20)) + int(rng() % 3) - 1;
+            if (!tileOn(x, y)) {
+                const Point w = windowPoint(centre(x, y));
+                moveTo(w);
+                scheduler->runAll();
+                click(w);
+            }
+        }
+        const std::string generated = a.makeData();
+        a.setViewController(nullptr);
+        // The same tiling read back twice: one for each way of deleting.
+        Document a2;
+        ASSERT_EQ(a2.read(generated), ReadRefusal::none);
+        reset();
+        canvas->setDocument(&a2);
+        a2.setViewController(canvas.get());
+        canvas->syncFromDocument();
+        const std::string original = a2.makeData();
+        Document b;
+        ASSERT_EQ(b.read(original), ReadRefusal::none);
+        auto other = ViewController::make(&host, std::make_unique<HeldScheduler>());
+        other->viewDidLoad();
+        other->setDocument(&b);
+        b.setViewController(other.get());
+        other->syncFromDocument();
+        ASSERT_EQ(other->shapes.size(), canvas->shapes.size());
+        const auto sameLinks = [&](const char* when) {
+            for (size_t i = 0; i < canvas->shapes.size(); ++i) {
+                const auto p = canvas->shapes[i]->parent.lock(), q = other->shapes[i]->parent.lock();
+                ASSERT_EQ(bool(p), bool(q)) << when << " " << i;
+                if (p) {
+                    EXPECT_EQ(p->shape.lock()->index, q->shape.lock()->index) << when << " " << i;
+                    EXPECT_EQ(p->index(), q->index()) << when << " " << i;
+                }
+            }
+        };
+        sameLinks("read back");
+        std::vector<size_t> picked;
+        for (size_t i = 0; i < canvas->shapes.size(); ++i)
+            if (rng() % 4 == 0) picked.push_back(i);
+        for (size_t i : picked) canvas->shapes[i]->marked = other->shapes[i]->marked = true;
+        canvas->selectedShape.reset();
+        other->selectedShape.reset();
+        canvas->moveSelection();
+        canvas->markMovingTiles();
+        other->moveSelection();
+        other->markMovingTiles();
+        sameLinks("marked");
+        std::vector<ShapeInfo> expected;
+        for (const auto& t : std::vector<std::shared_ptr<Shape>>(other->moving)) removeOneByOne(*other, t, expected);
+        a2.undoManager()->closeEventGroup();
+        canvas->deleteMovingTiles();
+        a2.undoManager()->closeEventGroup();
+        ASSERT_EQ(canvas->shapes.size(), other->shapes.size());
+        for (size_t i = 0; i < canvas->shapes.size(); ++i) {
+            const auto p = canvas->shapes[i]->parent.lock(), q = other->shapes[i]->parent.lock();
+            ASSERT_EQ(bool(p), bool(q)) << i;
+            if (p) {
+                EXPECT_EQ(p->shape.lock()->index, q->shape.lock()->index) << i;
+                EXPECT_EQ(p->index(), q->index()) << i;
+            }
+        }
+        // The one-by-one records restore the tiling as the deletion's undo does.
+        other->restore(expected);
+        a2.undoManager()->undo();
+        ASSERT_EQ(canvas->shapes.size(), other->shapes.size());
+        for (size_t i = 0; i < canvas->shapes.size(); ++i) {
+            EXPECT_EQ(canvas->shapes[i]->figure().tool, other->shapes[i]->figure().tool);
+            EXPECT_EQ(canvas->shapes[i]->center(), other->shapes[i]->center()) << i;
+        }
+        EXPECT_EQ(a2.makeData(), original);
+        b.setViewController(nullptr);
+        a2.setViewController(nullptr);
+    }
+}
+
 TEST_F(Editing, DeletingTheRootTakesThatTileOnly) {
     // R–A–B, R the root.
     click({123, 456});

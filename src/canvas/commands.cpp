@@ -1,8 +1,42 @@
 // The Edit and Tools commands of the canvas and their menu validation.
 
+#include "canvas/document_access.h"
 #include "canvas/view_controller.h"
+#include "document/document.h"
 
 namespace tavrik {
+
+void ViewController::copy() {
+    moveSelection();
+    setDragAction(DragAction::copy);
+    groupMovingTiles();
+    updateHover(false);
+    if (host_) host_->requestRedraw();
+}
+
+void ViewController::cut() {
+    moveSelection();
+    markMovingTiles();
+    setDragAction(DragAction::cutAndPaste);
+    deleteMovingTiles();
+    updateHover(false);
+    if (host_) host_->requestRedraw();
+}
+
+void ViewController::rightMouseDown(const MouseEvent& /*event*/) {
+    auto tile = std::dynamic_pointer_cast<Shape>(selectedShape.lock());
+    if (tile && !tile->marked) {
+        for (const auto& other : shapes)
+            if (other->marked) deselectTile(other->index);
+        updateMarkLayer();
+        selectTile(tile->index);
+        // The colour well shows the clicked tile's colour, now the first marked one's.
+        if (document_) document_->setShapeColor(document_->shapeColor());
+        updateMarkLayer();
+    }
+    if (windowController_) windowController_->showColorPopover();
+    if (host_) host_->requestRedraw();
+}
 
 bool ViewController::validateMenuItem(MenuItemState& item) const {
     if (item.action == "paste:") {

@@ -43,6 +43,7 @@ bool ViewController::keyDown(const KeyEvent& event) {
     if (k == key::escape) {
         if (highlight) {
             clearHover();
+            resetMoveLayer();
             updateHover(false);
             if (host_) host_->requestRedraw();
         }

@@ -307,6 +307,7 @@ private:
 View::View(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (const QStyleHints* hints = QGuiApplication::styleHints()) {
         clicks_.setInterval(hints->mouseDoubleClickInterval());
@@ -505,6 +506,11 @@ MouseEvent View::mouseEvent(const QMouseEvent& event, int clickCount) const {
 }
 
 void View::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && controller_) {
+        EventScope scope(*this, event->modifiers(), event->position());
+        controller_->rightMouseDown(mouseEvent(*event, 1));
+        return;
+    }
     if (event->button() != Qt::LeftButton || !controller_) {
         QWidget::mousePressEvent(event);
         return;

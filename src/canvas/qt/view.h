@@ -23,6 +23,7 @@
 #include "platform/layer.h"
 
 class QKeyEvent;
+class QMimeData;
 
 namespace tavrik {
 
@@ -76,6 +77,9 @@ public:
     ShortcutScope& operator=(const ShortcutScope&) = delete;
     static bool active();
 };
+
+// The pixels of a picture as the canvas keeps them; none for a null image.
+std::shared_ptr<const Bitmap> bitmapFromImage(const QImage& image);
 
 // --- Painting a layer tree with caches -----------------------------------
 
@@ -175,6 +179,10 @@ public:
     const ClickCounter& clickCounter() const { return clicks_; }
     ClickCounter& clickCounter() { return clicks_; }
 
+    // A drop at a widget point: local image files become the background
+    // image, colours paint the tile there. True when any item was a URL.
+    bool performDrop(const QMimeData& dropped, QPointF position);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -184,6 +192,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class EventScope;

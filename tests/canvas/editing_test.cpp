@@ -125,6 +125,14 @@ TEST_F(EditingBlock, DragZonesAtTheirBoundaries) {
         canvas->dragStep(MouseEvent{}, {sp.x + c.dx, sp.y + c.dy});
         EXPECT_EQ(canvas->dragAction, c.zone);
         EXPECT_EQ(T->status(), c.status);
+        // The zone's look: larger for a copy, tilted (shortened) for a delete,
+        // and the grab point stays under the pointer.
+        const AffineTransform look = canvas->moveLayer->transform();
+        const double det = look.a * look.d - look.b * look.c;
+        EXPECT_NEAR(det, c.zone == DragAction::copy ? 2.25 : c.zone == DragAction::remove ? std::cos(std::sqrt(c.dx * c.dx + c.dy * c.dy) * 0.01) : 1, 1e-9);
+        const Point fixed = look.apply({sp.x, sp.y});
+        EXPECT_NEAR(fixed.x, sp.x, 1e-9);
+        EXPECT_NEAR(fixed.y, sp.y, 1e-9);
         // Back to the start: nothing happens at the release.
         canvas->dragStep(MouseEvent{}, sp);
         EXPECT_EQ(canvas->dragAction, DragAction::ignore);

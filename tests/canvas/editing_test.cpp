@@ -486,6 +486,87 @@ TEST_F(Editing, RemovalOfALongChainNeedsNoDeepStack) {
     big.setViewController(nullptr);
 }
 
+TEST_F(EditingBlock, PressDecidesWhatTheGestureIs) {
+    struct Case {
+        const char* name;
+        Vertex at;
+        ModifierFlags mods;
+        bool pageEditing;
+        size_t tiles;          // after the press
+        bool grabbed, band;
+    };
+    const Case cases[] = {
+        {"plain on a tile grabs it", centre(1, 0), 0, false, 6, true, false},
+        {"plain on a candidate places it", centre(3, 0), 0, false, 7, false, false},
+        {"Alt on a candidate starts a band", centre(3, 0), modifier::option, false, 6, false, true},
+        {"Shift on a tile starts a band", centre(1, 0), modifier::shift, false, 6, false, true},
+        {"Meta on a tile starts a band", centre(1, 0), modifier::function, false, 6, false, true},
+        {"page editing captures the page", centre(1, 0), 0, true, 6, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->boundsLayer->setHidden(!c.pageEditing);
+        moveTo(windowPoint(c.at));
+        scheduler->runAll();
+        moveTo(windowPoint(c.at));
+        canvas->mouseDown(at(c.at, c.mods));
+        EXPECT_TRUE(document.gestureInProgress()) << "no autosave while the button is down";
+        EXPECT_EQ(canvas->shapes.size(), c.tiles);
+        EXPECT_EQ(!canvas->moving.empty(), c.grabbed);
+        EXPECT_EQ(canvas->rubberbandLayer->superlayer() != nullptr, c.band);
+        if (c.pageEditing) {
+            EXPECT_EQ(document.pageBounds(), canvas->snappedPageBounds);
+        }
+        canvas->mouseUp(at(c.at, c.mods));
+        EXPECT_FALSE(document.gestureInProgress());
+        undo().closeEventGroup();
+        if (canvas->shapes.size() > 6) undo().undo();
+        canvas->selectAll(modifier::option);
+        undo().closeEventGroup();
+    }
+}
+
+TEST_F(EditingBlock, PageHandlesSnapBackInsteadOfReachingZeroSize) {
+    canvas->boundsLayer->setHidden(false);
+    const Rect page = canvas->snappedPageBounds;
+    const auto windowOf = [&](Point q) { return canvas->boundsLayer->toRoot().apply(q); };
+    struct Case {
+        const char* name;
+        Point grab;
+        Point by;
+        Rect expected;
+    };
+    const double w = page.size.width, h = page.size.height;
+    const Case cases[] = {
+        {"right wider", {page.maxX(), page.midY()}, {10, 0}, {page.origin, {w + 10, h}}},
+        {"right past the left edge", {page.maxX(), page.midY()}, {-(w + 30), 0}, page},
+        {"top lower", {page.midX(), page.maxY()}, {0, -10}, {page.origin, {w, h - 10}}},
+        {"bottom left corner", {page.minX(), page.minY()}, {5, 5}, {{page.minX() + 5, page.minY() + 5}, {w - 5, h - 5}}},
+        {"move by the whole displacement", {page.midX(), page.midY()}, {7, -3}, {{page.minX() + 7, page.minY() - 3}, {w, h}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Point from = windowOf(c.grab);
+        canvas->mouseMoved(MouseEvent{from, 0, 0, host.id});
+        ASSERT_GE(canvas->dragAction, DragAction::rightBounds);
+        canvas->mouseDown(MouseEvent{from, 0, 1, host.id});
+        // Two steps: the rectangle follows the whole displacement since the press.
+        const Point half = windowOf({c.grab.x + c.by.x / 2, c.grab.y + c.by.y / 2});
+        canvas->mouseDragged(MouseEvent{half, 0, 1, host.id});
+        const Point to = windowOf({c.grab.x + c.by.x, c.grab.y + c.by.y});
+        canvas->mouseDragged(MouseEvent{to, 0, 1, host.id});
+        EXPECT_NEAR(canvas->manualPageBounds.minX(), c.expected.minX(), 1e-6);
+        EXPECT_NEAR(canvas->manualPageBounds.minY(), c.expected.minY(), 1e-6);
+        EXPECT_NEAR(canvas->manualPageBounds.size.width, c.expected.size.width, 1e-6);
+        EXPECT_NEAR(canvas->manualPageBounds.size.height, c.expected.size.height, 1e-6);
+        canvas->mouseUp(MouseEvent{to, 0, 1, host.id});
+        EXPECT_TRUE(document.isEdited());
+        // Back to the automatic page for the next case.
+        canvas->resetPageBounds();
+        EXPECT_EQ(document.pageBounds(), (Rect{{0, 0}, {0, 0}}));
+    }
+}
+
 TEST_F(EditingBlock, RandomEditsAndUndosGiveTheTextBack) {
     std::mt19937 rng(15);
     for (int round = 0; round < 12; ++round) {

@@ -567,6 +567,84 @@ TEST_F(EditingBlock, PageHandlesSnapBackInsteadOfReachingZeroSize) {
     }
 }
 
+TEST_F(EditingBlock, PastedGroupIsOneStepAddTiles) {
+    canvas->selectTile(tileOn(0, 0)->index);
+    canvas->selectTile(tileOn(1, 0)->index);
+    undo().closeEventGroup();
+    drag(centre(1, 0), {30, 0});  // copy zone: the two become the group
+    ASSERT_NE(canvas->multiShape, nullptr);
+    canvas->selectAll(modifier::option);
+    undo().closeEventGroup();
+    const std::string before = text();
+    bool placed = false;
+    for (Vertex spot : {centre(3, 0), centre(4, 0), centre(3, 1), centre(4, 1), centre(0, 2), centre(1, 2)}) {
+        moveTo(windowPoint(spot));
+        scheduler->runAll();
+        moveTo(windowPoint(spot));
+        const auto candidate = canvas->selectedShape.lock();
+        if (!candidate || candidate->figure().tool != Shapes::multi) continue;
+        click(windowPoint(spot));
+        undo().closeEventGroup();
+        placed = true;
+        break;
+    }
+    ASSERT_TRUE(placed) << "no group candidate beside the block";
+    EXPECT_EQ(canvas->shapes.size(), 8u);
+    EXPECT_EQ(undo().undoActionName(), "Add Tiles");
+    expectTree();
+    const std::string after = text();
+    undo().undo();
+    EXPECT_EQ(text(), before);
+    EXPECT_EQ(undo().redoActionName(), "Add Tiles");
+    expectTree();
+    undo().redo();
+    EXPECT_EQ(text(), after);
+    expectTree();
+}
+
+TEST_F(EditingBlock, ImageHandlesResizeAboutTheCentreAndEdgesKeepTheAspect) {
+    // A 200 by 100 pixel picture shown on a 100 by 50 rectangle.
+    const Rect start{{-50, -25}, {100, 50}};
+    struct Case {
+        const char* name;
+        Point grab;  // in the image layer's space
+        Point by;
+        Rect expected;
+    };
+    const Case cases[] = {
+        // The right edge 5 further: 10 wider about the centre, then the height for the aspect.
+        {"right edge", {50, 0}, {5, 0}, {{-55, -27.5}, {110, 55}}},
+        {"top edge", {0, 25}, {0, 5}, {{-60, -30}, {120, 60}}},
+        {"top right corner, aspect free", {50, 25}, {5, 2}, {{-55, -27}, {110, 54}}},
+        {"move", {10, 5}, {3, -4}, {{-47, -29}, {100, 50}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = ShapeLayer::make();
+        image->setBounds(start);
+        image->setPath(PathBuilder().moveTo({-50, -25}).lineTo({50, -25}).lineTo({50, 25}).close().build());
+        canvas->rootLayer()->addSublayer(image);
+        canvas->imageLayer = image;
+        canvas->bitmap = ViewController::BitmapSize{200, 100};
+        canvas->updateBoundsLayer();
+        const auto windowOf = [&](Point q) { return image->toRoot().apply(q); };
+        const Point from = windowOf(c.grab);
+        canvas->mouseMoved(MouseEvent{from, 0, 0, host.id});
+        ASSERT_GE(canvas->dragAction, DragAction::rightBounds);
+        canvas->mouseDown(MouseEvent{from, 0, 1, host.id});
+        canvas->mouseDragged(MouseEvent{windowOf({c.grab.x + c.by.x, c.grab.y + c.by.y}), 0, 1, host.id});
+        const Rect b = image->bounds();
+        EXPECT_NEAR(b.minX(), c.expected.minX(), 1e-6);
+        EXPECT_NEAR(b.minY(), c.expected.minY(), 1e-6);
+        EXPECT_NEAR(b.size.width, c.expected.size.width, 1e-6);
+        EXPECT_NEAR(b.size.height, c.expected.size.height, 1e-6);
+        canvas->mouseUp(MouseEvent{from, 0, 1, host.id});
+        EXPECT_EQ(canvas->shapes.size(), 6u) << "the tiles stay";
+        image->removeFromSuperlayer();
+        canvas->imageLayer.reset();
+    }
+}
+
 TEST_F(EditingBlock, RandomEditsAndUndosGiveTheTextBack) {
     std::mt19937 rng(15);
     for (int round = 0; round < 12; ++round) {

@@ -363,15 +363,33 @@ void forEachRoutedLayer(Shape& t, F&& f) {
 // Takes the tiles' routed layers out of whatever containers hold them, one
 // pass per container instead of a search of the container per layer.
 void detachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles) {
-    std::unordered_set<const Layer*> leaving;
-    std::unordered_set<Layer*> from;
+    // The containers are few: count per container how many of its layers leave.
+    std::vector<std::pair<Layer*, size_t>> from;
     for (const auto& t : tiles)
         forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int) {
-            leaving.insert(l.get());
-            if (l->superlayer()) from.insert(l->superlayer());
+            Layer* up = l->superlayer();
+            if (!up) return;
+            auto it = std::find_if(from.begin(), from.end(), [up](const auto& f) { return f.first == up; });
+            if (it == from.end())
+                from.emplace_back(up, 1);
+            else
+                ++it->second;
         });
-    for (Layer* container : from)
-        container->removeSublayersIf([&](const Layer& l) { return leaving.count(&l) != 0; });
+    // A container left empty (all of it moves) needs no look-up per layer.
+    std::unordered_set<const Layer*> leaving;
+    for (const auto& [container, count] : from) {
+        if (count == container->sublayers().size()) continue;
+        if (leaving.empty())
+            for (const auto& t : tiles)
+                forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int) { leaving.insert(l.get()); });
+        break;
+    }
+    for (const auto& [container, count] : from) {
+        if (count == container->sublayers().size())
+            container->removeSublayersIf([](const Layer&) { return true; });
+        else
+            container->removeSublayersIf([&](const Layer& l) { return leaving.count(&l) != 0; });
+    }
 }
 
 }  // namespace

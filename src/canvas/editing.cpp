@@ -56,6 +56,19 @@ private:
     std::vector<int> tree_;
 };
 
+// While the moving set is marked: how many tiles are live. With none left
+// the rest of the marking can change nothing but the grabbed tiles' own
+// status (main thread only, like all of the canvas).
+int64_t* liveCount = nullptr;
+
+void setCounted(Shape& t, ShapeStatus status) {
+    if (liveCount && t.status() != status) {
+        if (t.status() == ShapeStatus::live) --*liveCount;
+        if (status == ShapeStatus::live) ++*liveCount;
+    }
+    t.setStatus(status);
+}
+
 bool boxesTouch(const Line& a, const Line& b) {
     return a.vertex0.x <= b.vertex1.x && b.vertex0.x <= a.vertex1.x && a.vertex0.y <= b.vertex1.y &&
            b.vertex0.y <= a.vertex1.y;
@@ -157,7 +170,7 @@ void ViewController::markMoving(Shape& start) {
     while (!stack.empty()) {
         Shape* t = stack.back();
         stack.pop_back();
-        if (t->status() != ShapeStatus::marked) t->setStatus(ShapeStatus::moving);
+        if (t->status() != ShapeStatus::marked) setCounted(*t, ShapeStatus::moving);
         // Children pushed last first, so the first edge's subtree is visited first.
         const auto& edges = t->edges();
         for (auto it = edges.rbegin(); it != edges.rend(); ++it)
@@ -184,7 +197,7 @@ void ViewController::spreadLive(Shape& start) {
         const auto j = e->join.lock();
         auto J = tileOf(j);
         if (!J || J->status() != ShapeStatus::moving) continue;
-        J->setStatus(ShapeStatus::live);
+        setCounted(*J, ShapeStatus::live);
         if (auto P = J->parent.lock(); P && P != e) {
             J->parent = e;
             e->edge = j;
@@ -307,12 +320,18 @@ void ViewController::markMovingTiles() {
     for (const auto& g : std::vector<std::shared_ptr<Shape>>(moving))
         if (g->parent.expired()) reroot(*g);
     const size_t grabbed = moving.size();
+    int64_t live = 0;
+    for (const auto& t : shapes) live += t->status() == ShapeStatus::live;
+    liveCount = &live;
     for (size_t i = 0; i < grabbed; ++i) {
         Shape& g = *moving[i];
-        markMoving(g);
-        g.setStatus(ShapeStatus::marked);
-        propagateStatus(g);
+        // Without a live tile every other tile is moving or marked already,
+        // and nothing can be revived: the walks would change nothing.
+        if (live > 0) markMoving(g);
+        setCounted(g, ShapeStatus::marked);
+        if (live > 0) propagateStatus(g);
     }
+    liveCount = nullptr;
     for (const auto& tile : shapes)
         if (tile->status() == ShapeStatus::moving) moving.push_back(tile);
 }
@@ -344,15 +363,33 @@ void forEachRoutedLayer(Shape& t, F&& f) {
 // Takes the tiles' routed layers out of whatever containers hold them, one
 // pass per container instead of a search of the container per layer.
 void detachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles) {
-    std::unordered_set<const Layer*> leaving;
-    std::unordered_set<Layer*> from;
+    // The containers are few: count per container how many of its layers leave.
+    std::vector<std::pair<Layer*, size_t>> from;
     for (const auto& t : tiles)
         forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int) {
-            leaving.insert(l.get());
-            if (l->superlayer()) from.insert(l->superlayer());
+            Layer* up = l->superlayer();
+            if (!up) return;
+            auto it = std::find_if(from.begin(), from.end(), [up](const auto& f) { return f.first == up; });
+            if (it == from.end())
+                from.emplace_back(up, 1);
+            else
+                ++it->second;
         });
-    for (Layer* container : from)
-        container->removeSublayersIf([&](const Layer& l) { return leaving.count(&l) != 0; });
+    // A container left empty (all of it moves) needs no look-up per layer.
+    std::unordered_set<const Layer*> leaving;
+    for (const auto& [container, count] : from) {
+        if (count == container->sublayers().size()) continue;
+        if (leaving.empty())
+            for (const auto& t : tiles)
+                forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int) { leaving.insert(l.get()); });
+        break;
+    }
+    for (const auto& [container, count] : from) {
+        if (count == container->sublayers().size())
+            container->removeSublayersIf([](const Layer&) { return true; });
+        else
+            container->removeSublayersIf([&](const Layer& l) { return leaving.count(&l) != 0; });
+    }
 }
 
 }  // namespace
@@ -420,6 +457,7 @@ void ViewController::Impl::removeTiles(ViewController& c, const std::vector<std:
     // still hanging from it, children first, renumbering after each) would
     // record, computed without renumbering in between: a tile's index at
     // its turn is its position now less the removed tiles before it.
+    c.renumberTiles();  // the positions below are read from the tiles
     const size_t n = c.shapes.size();
     Fenwick taken(n);
     std::vector<char> gone(n, 0);

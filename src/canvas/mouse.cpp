@@ -370,6 +370,8 @@ void ViewController::resetPageBounds() {
         manualPageBounds = pageBounds;
         setSnappedPageBounds(snapPageBounds(manualPageBounds));
     }
+    // The outline shows the automatic page as every automatic page is shown.
+    updatePageBoundsLayer();
 }
 
 void ViewController::fitImageLayerToPageBounds() {

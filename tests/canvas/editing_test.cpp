@@ -125,6 +125,14 @@ TEST_F(EditingBlock, DragZonesAtTheirBoundaries) {
         canvas->dragStep(MouseEvent{}, {sp.x + c.dx, sp.y + c.dy});
         EXPECT_EQ(canvas->dragAction, c.zone);
         EXPECT_EQ(T->status(), c.status);
+        // The zone's look: larger for a copy, tilted (shortened) for a delete,
+        // and the grab point stays under the pointer.
+        const AffineTransform look = canvas->moveLayer->transform();
+        const double det = look.a * look.d - look.b * look.c;
+        EXPECT_NEAR(det, c.zone == DragAction::copy ? 2.25 : c.zone == DragAction::remove ? std::cos(std::sqrt(c.dx * c.dx + c.dy * c.dy) * 0.01) : 1, 1e-9);
+        const Point fixed = look.apply({sp.x, sp.y});
+        EXPECT_NEAR(fixed.x, sp.x, 1e-9);
+        EXPECT_NEAR(fixed.y, sp.y, 1e-9);
         // Back to the start: nothing happens at the release.
         canvas->dragStep(MouseEvent{}, sp);
         EXPECT_EQ(canvas->dragAction, DragAction::ignore);
@@ -208,6 +216,118 @@ TEST_F(EditingBlock, CopyDragOfSeveralTilesMakesTheGroupAndKeepsTheOriginals) {
     EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::square});
     EXPECT_EQ(tiling(), before);
     expectTree();
+}
+
+// Removing tiles one after the other, renumbering after each, as a plain
+// recursion: what the deletion must give, computed the slow way.
+void removeOneByOne(ViewController& c, const std::shared_ptr<Shape>& X, std::vector<ShapeInfo>& records) {
+    if (X->index < 0 || size_t(X->index) >= c.shapes.size() || c.shapes[size_t(X->index)] != X) return;
+    if (X->layer()->superlayer() == c.shapesLayer.get()) {
+        for (const auto& e : X->edges()) {
+            auto child = e->edge.lock();
+            auto C = child ? child->shape.lock() : nullptr;
+            if (!C) continue;
+            e->edge.reset();
+            if (C != X) removeOneByOne(c, C, records);
+        }
+    }
+    if (X->parent.expired()) c.reroot(*X);
+    c.renumberTiles();
+    if (c.shapes[size_t(X->index)] != X) return;
+    c.shapes.erase(c.shapes.begin() + X->index);
+    records.push_back(ShapeInfo::of(*X));
+    if (auto P = X->parent.lock(); P && P->edge.lock() && P->edge.lock()->shape.lock() == X) P->edge.reset();
+    c.renumberTiles();
+}
+
+TEST_F(Editing, DeletionRecordsWhatRemovingOneByOneRecords) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        reset();
+        Document a;
+        canvas->setDocument(&a);
+        a.setViewController(canvas.get());
+        canvas->syncFromDocument();
+        click({123, 456});
+        // A random blob of squares grown from the root.
+        for (int i = 0; i < 30; ++i) {
+            const auto& t = canvas->shapes[rng() % canvas->shapes.size()];
+            const int x = int(std::floor(t->center().x / 20)) + int(rng() % 3) - 1;
+            const int y = int(std::floor(t->center().y / 20)) + int(rng() % 3) - 1;
+            if (!tileOn(x, y)) {
+                const Point w = windowPoint(centre(x, y));
+                moveTo(w);
+                scheduler->runAll();
+                click(w);
+            }
+        }
+        const std::string generated = a.makeData();
+        a.setViewController(nullptr);
+        // The same tiling read back twice: one for each way of deleting.
+        Document a2;
+        ASSERT_EQ(a2.read(generated), ReadRefusal::none);
+        reset();
+        canvas->setDocument(&a2);
+        a2.setViewController(canvas.get());
+        canvas->syncFromDocument();
+        const std::string original = a2.makeData();
+        Document b;
+        ASSERT_EQ(b.read(original), ReadRefusal::none);
+        auto other = ViewController::make(&host, std::make_unique<HeldScheduler>());
+        other->viewDidLoad();
+        other->setDocument(&b);
+        b.setViewController(other.get());
+        other->syncFromDocument();
+        ASSERT_EQ(other->shapes.size(), canvas->shapes.size());
+        const auto sameLinks = [&](const char* when) {
+            for (size_t i = 0; i < canvas->shapes.size(); ++i) {
+                const auto p = canvas->shapes[i]->parent.lock(), q = other->shapes[i]->parent.lock();
+                ASSERT_EQ(bool(p), bool(q)) << when << " " << i;
+                if (p) {
+                    EXPECT_EQ(p->shape.lock()->index, q->shape.lock()->index) << when << " " << i;
+                    EXPECT_EQ(p->index(), q->index()) << when << " " << i;
+                }
+            }
+        };
+        sameLinks("read back");
+        std::vector<size_t> picked;
+        for (size_t i = 0; i < canvas->shapes.size(); ++i)
+            if (rng() % 4 == 0) picked.push_back(i);
+        for (size_t i : picked) canvas->shapes[i]->marked = other->shapes[i]->marked = true;
+        canvas->selectedShape.reset();
+        other->selectedShape.reset();
+        canvas->moveSelection();
+        canvas->markMovingTiles();
+        other->moveSelection();
+        other->markMovingTiles();
+        sameLinks("marked");
+        std::vector<ShapeInfo> expected;
+        for (const auto& t : std::vector<std::shared_ptr<Shape>>(other->moving)) removeOneByOne(*other, t, expected);
+        a2.undoManager()->closeEventGroup();
+        canvas->deleteMovingTiles();
+        a2.undoManager()->closeEventGroup();
+        ASSERT_EQ(canvas->shapes.size(), other->shapes.size());
+        for (size_t i = 0; i < canvas->shapes.size(); ++i) {
+            const auto p = canvas->shapes[i]->parent.lock(), q = other->shapes[i]->parent.lock();
+            ASSERT_EQ(bool(p), bool(q)) << i;
+            if (p) {
+                EXPECT_EQ(p->shape.lock()->index, q->shape.lock()->index) << i;
+                EXPECT_EQ(p->index(), q->index()) << i;
+            }
+        }
+        // The one-by-one records restore the tiling as the deletion's undo does.
+        other->restore(expected);
+        a2.undoManager()->undo();
+        ASSERT_EQ(canvas->shapes.size(), other->shapes.size());
+        for (size_t i = 0; i < canvas->shapes.size(); ++i) {
+            EXPECT_EQ(canvas->shapes[i]->figure().tool, other->shapes[i]->figure().tool);
+            EXPECT_EQ(canvas->shapes[i]->center(), other->shapes[i]->center()) << i;
+        }
+        EXPECT_EQ(a2.makeData(), original);
+        b.setViewController(nullptr);
+        a2.setViewController(nullptr);
+    }
 }
 
 TEST_F(Editing, DeletingTheRootTakesThatTileOnly) {
@@ -364,6 +484,165 @@ TEST_F(Editing, RemovalOfALongChainNeedsNoDeepStack) {
     big.undoManager()->undo();
     EXPECT_EQ(canvas->shapes.size(), 100000u);
     big.setViewController(nullptr);
+}
+
+TEST_F(EditingBlock, PressDecidesWhatTheGestureIs) {
+    struct Case {
+        const char* name;
+        Vertex at;
+        ModifierFlags mods;
+        bool pageEditing;
+        size_t tiles;          // after the press
+        bool grabbed, band;
+    };
+    const Case cases[] = {
+        {"plain on a tile grabs it", centre(1, 0), 0, false, 6, true, false},
+        {"plain on a candidate places it", centre(3, 0), 0, false, 7, false, false},
+        {"Alt on a candidate starts a band", centre(3, 0), modifier::option, false, 6, false, true},
+        {"Shift on a tile starts a band", centre(1, 0), modifier::shift, false, 6, false, true},
+        {"Meta on a tile starts a band", centre(1, 0), modifier::function, false, 6, false, true},
+        {"page editing captures the page", centre(1, 0), 0, true, 6, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->boundsLayer->setHidden(!c.pageEditing);
+        moveTo(windowPoint(c.at));
+        scheduler->runAll();
+        moveTo(windowPoint(c.at));
+        canvas->mouseDown(at(c.at, c.mods));
+        EXPECT_TRUE(document.gestureInProgress()) << "no autosave while the button is down";
+        EXPECT_EQ(canvas->shapes.size(), c.tiles);
+        EXPECT_EQ(!canvas->moving.empty(), c.grabbed);
+        EXPECT_EQ(canvas->rubberbandLayer->superlayer() != nullptr, c.band);
+        if (c.pageEditing) {
+            EXPECT_EQ(document.pageBounds(), canvas->snappedPageBounds);
+        }
+        canvas->mouseUp(at(c.at, c.mods));
+        EXPECT_FALSE(document.gestureInProgress());
+        undo().closeEventGroup();
+        if (canvas->shapes.size() > 6) undo().undo();
+        canvas->selectAll(modifier::option);
+        undo().closeEventGroup();
+    }
+}
+
+TEST_F(EditingBlock, PageHandlesSnapBackInsteadOfReachingZeroSize) {
+    canvas->boundsLayer->setHidden(false);
+    const Rect page = canvas->snappedPageBounds;
+    const auto windowOf = [&](Point q) { return canvas->boundsLayer->toRoot().apply(q); };
+    struct Case {
+        const char* name;
+        Point grab;
+        Point by;
+        Rect expected;
+    };
+    const double w = page.size.width, h = page.size.height;
+    const Case cases[] = {
+        {"right wider", {page.maxX(), page.midY()}, {10, 0}, {page.origin, {w + 10, h}}},
+        {"right past the left edge", {page.maxX(), page.midY()}, {-(w + 30), 0}, page},
+        {"top lower", {page.midX(), page.maxY()}, {0, -10}, {page.origin, {w, h - 10}}},
+        {"bottom left corner", {page.minX(), page.minY()}, {5, 5}, {{page.minX() + 5, page.minY() + 5}, {w - 5, h - 5}}},
+        {"move by the whole displacement", {page.midX(), page.midY()}, {7, -3}, {{page.minX() + 7, page.minY() - 3}, {w, h}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Point from = windowOf(c.grab);
+        canvas->mouseMoved(MouseEvent{from, 0, 0, host.id});
+        ASSERT_GE(canvas->dragAction, DragAction::rightBounds);
+        canvas->mouseDown(MouseEvent{from, 0, 1, host.id});
+        // Two steps: the rectangle follows the whole displacement since the press.
+        const Point half = windowOf({c.grab.x + c.by.x / 2, c.grab.y + c.by.y / 2});
+        canvas->mouseDragged(MouseEvent{half, 0, 1, host.id});
+        const Point to = windowOf({c.grab.x + c.by.x, c.grab.y + c.by.y});
+        canvas->mouseDragged(MouseEvent{to, 0, 1, host.id});
+        EXPECT_NEAR(canvas->manualPageBounds.minX(), c.expected.minX(), 1e-6);
+        EXPECT_NEAR(canvas->manualPageBounds.minY(), c.expected.minY(), 1e-6);
+        EXPECT_NEAR(canvas->manualPageBounds.size.width, c.expected.size.width, 1e-6);
+        EXPECT_NEAR(canvas->manualPageBounds.size.height, c.expected.size.height, 1e-6);
+        canvas->mouseUp(MouseEvent{to, 0, 1, host.id});
+        EXPECT_TRUE(document.isEdited());
+        // Back to the automatic page for the next case.
+        canvas->resetPageBounds();
+        EXPECT_EQ(document.pageBounds(), (Rect{{0, 0}, {0, 0}}));
+    }
+}
+
+TEST_F(EditingBlock, PastedGroupIsOneStepAddTiles) {
+    canvas->selectTile(tileOn(0, 0)->index);
+    canvas->selectTile(tileOn(1, 0)->index);
+    undo().closeEventGroup();
+    drag(centre(1, 0), {30, 0});  // copy zone: the two become the group
+    ASSERT_NE(canvas->multiShape, nullptr);
+    canvas->selectAll(modifier::option);
+    undo().closeEventGroup();
+    const std::string before = text();
+    bool placed = false;
+    for (Vertex spot : {centre(3, 0), centre(4, 0), centre(3, 1), centre(4, 1), centre(0, 2), centre(1, 2)}) {
+        moveTo(windowPoint(spot));
+        scheduler->runAll();
+        moveTo(windowPoint(spot));
+        const auto candidate = canvas->selectedShape.lock();
+        if (!candidate || candidate->figure().tool != Shapes::multi) continue;
+        click(windowPoint(spot));
+        undo().closeEventGroup();
+        placed = true;
+        break;
+    }
+    ASSERT_TRUE(placed) << "no group candidate beside the block";
+    EXPECT_EQ(canvas->shapes.size(), 8u);
+    EXPECT_EQ(undo().undoActionName(), "Add Tiles");
+    expectTree();
+    const std::string after = text();
+    undo().undo();
+    EXPECT_EQ(text(), before);
+    EXPECT_EQ(undo().redoActionName(), "Add Tiles");
+    expectTree();
+    undo().redo();
+    EXPECT_EQ(text(), after);
+    expectTree();
+}
+
+TEST_F(EditingBlock, ImageHandlesResizeAboutTheCentreAndEdgesKeepTheAspect) {
+    // A 200 by 100 pixel picture shown on a 100 by 50 rectangle.
+    const Rect start{{-50, -25}, {100, 50}};
+    struct Case {
+        const char* name;
+        Point grab;  // in the image layer's space
+        Point by;
+        Rect expected;
+    };
+    const Case cases[] = {
+        // The right edge 5 further: 10 wider about the centre, then the height for the aspect.
+        {"right edge", {50, 0}, {5, 0}, {{-55, -27.5}, {110, 55}}},
+        {"top edge", {0, 25}, {0, 5}, {{-60, -30}, {120, 60}}},
+        {"top right corner, aspect free", {50, 25}, {5, 2}, {{-55, -27}, {110, 54}}},
+        {"move", {10, 5}, {3, -4}, {{-47, -29}, {100, 50}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = ShapeLayer::make();
+        image->setBounds(start);
+        image->setPath(PathBuilder().moveTo({-50, -25}).lineTo({50, -25}).lineTo({50, 25}).close().build());
+        canvas->rootLayer()->addSublayer(image);
+        canvas->imageLayer = image;
+        canvas->bitmap = ViewController::BitmapSize{200, 100};
+        canvas->updateBoundsLayer();
+        const auto windowOf = [&](Point q) { return image->toRoot().apply(q); };
+        const Point from = windowOf(c.grab);
+        canvas->mouseMoved(MouseEvent{from, 0, 0, host.id});
+        ASSERT_GE(canvas->dragAction, DragAction::rightBounds);
+        canvas->mouseDown(MouseEvent{from, 0, 1, host.id});
+        canvas->mouseDragged(MouseEvent{windowOf({c.grab.x + c.by.x, c.grab.y + c.by.y}), 0, 1, host.id});
+        const Rect b = image->bounds();
+        EXPECT_NEAR(b.minX(), c.expected.minX(), 1e-6);
+        EXPECT_NEAR(b.minY(), c.expected.minY(), 1e-6);
+        EXPECT_NEAR(b.size.width, c.expected.size.width, 1e-6);
+        EXPECT_NEAR(b.size.height, c.expected.size.height, 1e-6);
+        canvas->mouseUp(MouseEvent{from, 0, 1, host.id});
+        EXPECT_EQ(canvas->shapes.size(), 6u) << "the tiles stay";
+        image->removeFromSuperlayer();
+        canvas->imageLayer.reset();
+    }
 }
 
 TEST_F(EditingBlock, RandomEditsAndUndosGiveTheTextBack) {

@@ -65,6 +65,14 @@ void registerCanvasActions(ActionRouter& router, WindowController& window) {
     add("paste:", [](ViewController& c, QAction* sender) { c.paste(sender && actionTag(sender) == 1); });
     add("removeImage:", [](ViewController& c, QAction*) { c.removeImage(); });
     add("setColorsWithImage:", [](ViewController& c, QAction*) { c.changeColors(); });
+    // Editing: Delete, Select All (Alt deselects all), Group and Ungroup.
+    add("delete:", [](ViewController& c, QAction*) { c.deleteSelection(); });
+    add("selectAll:", [](ViewController& c, QAction*) {
+        c.selectAll(c.host() ? c.host()->modifierFlags() : 0);
+        if (c.host()) c.host()->requestRedraw();
+    });
+    add("group:", [](ViewController& c, QAction*) { c.group(); });
+    add("ungroup:", [](ViewController& c, QAction*) { c.ungroup(); });
     add("selectShapes:", [](ViewController& c, QAction* sender) {
         if (!sender) return;
         const QVariant kind = sender->property("selectKind");

@@ -289,6 +289,8 @@ const QPainterPath& LayerPainter::pathOf(const ShapeLayer& layer) {
 }
 
 void LayerPainter::prune() {
+    // Walking the cache costs as much as a small paint: every few paints is enough.
+    if (generation_ < pruneMark_ + 8) return;
     for (auto it = paths_.begin(); it != paths_.end();) {
         if (it->second.lastUse < pruneMark_)
             it = paths_.erase(it);

@@ -98,7 +98,7 @@ public:
     void prepareIndexes(const Layer& root);
     // Painters of bands read the grids another painter made (only while that one does not paint).
     void shareIndexesOf(const LayerPainter* source) { shared_ = source; }
-    // Forgets converted paths that no paint has used for a while.
+    // Forgets converted paths that the last several paints did not use.
     void prune();
     size_t cachedPathCount() const { return paths_.size(); }
 

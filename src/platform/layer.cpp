@@ -66,6 +66,19 @@ void Layer::removeAllSublayers() {
     while (!sublayers_.empty()) sublayers_.back()->removeFromSuperlayer();
 }
 
+void Layer::removeSublayersIf(const std::function<bool(const Layer&)>& pick) {
+    std::vector<std::shared_ptr<Layer>> leaving;  // freed only after the list is whole again
+    for (const auto& l : sublayers_)
+        if (pick(*l)) leaving.push_back(l);
+    if (leaving.empty()) return;
+    for (const auto& l : leaving) l->damage();
+    for (const auto& l : leaving) l->superlayer_ = nullptr;
+    sublayers_.erase(std::remove_if(sublayers_.begin(), sublayers_.end(),
+                                    [](const std::shared_ptr<Layer>& l) { return l->superlayer_ == nullptr; }),
+                     sublayers_.end());
+    invalidateCache();
+}
+
 void Layer::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     damage();
@@ -105,7 +118,24 @@ void Layer::place(const AffineTransform& transform, Point position) {
     contentChanged();
 }
 
-void Layer::setBounds(const Rect& bounds) { bounds_ = bounds; }
+void Layer::setBounds(const Rect& bounds) {
+    if (bounds == bounds_) return;
+    // Only a picture is drawn into the bounds.
+    if (!contents_) {
+        bounds_ = bounds;
+        return;
+    }
+    damage();
+    bounds_ = bounds;
+    contentChanged();
+}
+
+void Layer::setContents(std::shared_ptr<const Bitmap> contents) {
+    if (contents == contents_) return;
+    damage();
+    contents_ = std::move(contents);
+    contentChanged();
+}
 
 void Layer::setZPosition(double z) {
     if (z == zPosition_) return;
@@ -133,6 +163,7 @@ Rect Layer::paintedBounds() const {
     if (!paintedBounds_) {
         compact();
         Rect r = ownPaintedBounds();
+        if (contents_ && contents_->pixelsWide() > 0) r = r.united(bounds_);
         for (const auto& sub : sublayers_) {
             if (sub->hidden_) continue;
             r = r.united(sub->toSuperlayer().applyToRect(sub->paintedBounds()));

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/bitmap.h"
 #include "platform/color.h"
 #include "platform/geometry.h"
 #include "platform/path.h"
@@ -38,6 +39,9 @@ public:
     void insertSublayer(const std::shared_ptr<Layer>& layer, size_t index);
     void removeFromSuperlayer();
     void removeAllSublayers();
+    // Removes every sublayer the predicate picks in one pass over the list
+    // (many layers leave a long list at once without a search for each).
+    void removeSublayersIf(const std::function<bool(const Layer&)>& pick);
 
     bool hidden() const { return hidden_; }
     void setHidden(bool hidden);
@@ -74,6 +78,11 @@ public:
 
     virtual bool isShapeLayer() const { return false; }
 
+    // A picture drawn into the bounds under everything else the layer draws,
+    // its top row at the bounds' maximum y.
+    const std::shared_ptr<const Bitmap>& contents() const { return contents_; }
+    void setContents(std::shared_ptr<const Bitmap> contents);
+
 protected:
     Layer() = default;
     // The area this layer draws itself, without sublayers, in local coordinates.
@@ -102,6 +111,7 @@ private:
     Point position_;
     Rect bounds_;
     double zPosition_ = 0;
+    std::shared_ptr<const Bitmap> contents_;
     std::function<void(const Rect&)> damageHandler_;
     std::function<void(const Layer&, const AffineTransform&)> moveHandler_;
     mutable std::optional<Rect> paintedBounds_;

@@ -1,6 +1,8 @@
 #include "canvas/qt/view.h"
 
 #include <QCursor>
+
+#include "canvas/qt/cursors.h"
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -129,6 +131,7 @@ void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const Affin
     if (!bounds.intersects(localArea)) return;
     const float alpha = opacity * layer.opacity();
 
+    if (layer.contents()) paintContents(painter, layer, toDevice, alpha);
     if (layer.isShapeLayer()) {
         const auto& shape = static_cast<const ShapeLayer&>(layer);
         const bool fills = shape.fillColor() && shape.fillColor()->alpha > 0;
@@ -329,6 +332,7 @@ private:
 View::View(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (const QStyleHints* hints = QGuiApplication::styleHints()) {
         clicks_.setInterval(hints->mouseDoubleClickInterval());
@@ -676,6 +680,11 @@ MouseEvent View::mouseEvent(const QMouseEvent& event, int clickCount) const {
 }
 
 void View::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && controller_) {
+        EventScope scope(*this, event->modifiers(), event->position());
+        controller_->rightMouseDown(mouseEvent(*event, 1));
+        return;
+    }
     if (event->button() != Qt::LeftButton || !controller_) {
         QWidget::mousePressEvent(event);
         return;
@@ -745,6 +754,11 @@ void View::keyPressEvent(QKeyEvent* event) {
         used = controller_->keyDown(out);
     }
     if (!used) QWidget::keyPressEvent(event);
+}
+
+void View::invalidateCursorRects() {
+    if (!controller_) return;
+    setCursor(Cursor::forAction(controller_->dragAction, toQColor(controller_->shapeColor)));
 }
 
 }  // namespace tavrik::qt

@@ -26,6 +26,7 @@
 #include "platform/layer.h"
 
 class QKeyEvent;
+class QMimeData;
 
 namespace tavrik {
 
@@ -80,6 +81,9 @@ public:
     static bool active();
 };
 
+// The pixels of a picture as the canvas keeps them; none for a null image.
+std::shared_ptr<const Bitmap> bitmapFromImage(const QImage& image);
+
 // --- Painting a layer tree with caches -----------------------------------
 
 // Paints layer trees with QPainter, skipping every layer whose painted area
@@ -129,6 +133,7 @@ private:
                     const Rect& localArea, float opacity);
     void visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
                     const Rect& localArea, float alpha);
+    void paintContents(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, float alpha);
     const ChildIndex& indexOf(const Layer& container);
     const QPainterPath& pathOf(const ShapeLayer& layer);
 
@@ -171,7 +176,8 @@ public:
     Point mouseLocation() const override;
     ModifierFlags modifierFlags() const override;
     void requestRedraw() override;
-    void invalidateCursorRects() override {}
+    // Shows the cursor of the canvas's drag action over the whole view.
+    void invalidateCursorRects() override;
     WindowControllerInterface* windowController() const override { return windowController_; }
 
     // For measurements and tests: paint the retained picture now, as a paint event would.
@@ -182,6 +188,10 @@ public:
     const ClickCounter& clickCounter() const { return clicks_; }
     ClickCounter& clickCounter() { return clicks_; }
 
+    // A drop at a widget point: local image files become the background
+    // image, colours paint the tile there. True when any item was a URL.
+    bool performDrop(const QMimeData& dropped, QPointF position);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -191,6 +201,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class EventScope;

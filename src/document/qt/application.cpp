@@ -14,6 +14,7 @@
 #include "canvas/qt/view.h"
 #include "canvas/view_controller.h"
 #include "chrome/window_controller.h"
+#include "document/qt/canvas_actions.h"
 #include "document/qt/document_controller.h"
 #include "document/qt/menus.h"
 #include "document/qt/tavrik_document.h"
@@ -54,18 +55,7 @@ void registerActions(Application& app, WindowController& window, TavrikDocument&
     DocumentController& documents = app.documents();
 
     // --- Canvas ---
-    router.add(
-        "selectTool:", Responder::canvas,
-        [win](QAction* sender) {
-            if (win && win->canvas()) win->canvas()->selectTool(actionTag(sender), win->view()->modifierFlags());
-        },
-        [win](QAction* item) {
-            if (!win || !win->canvas()) return false;
-            bool on = false;
-            for (Shapes kind : win->canvas()->selectedTools) on = on || shapes::rawValue(kind) == actionTag(item);
-            if (item->isCheckable()) item->setChecked(on);
-            return true;
-        });
+    registerCanvasActions(router, window);
 
     // --- Document ---
     UndoManager* undo = document.document().undoManager();

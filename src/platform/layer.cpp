@@ -67,6 +67,7 @@ void Layer::removeAllSublayers() {
 }
 
 void Layer::removeSublayersIf(const std::function<bool(const Layer&)>& pick) {
+    compact();
     std::vector<std::shared_ptr<Layer>> leaving;  // freed only after the list is whole again
     for (const auto& l : sublayers_)
         if (pick(*l)) leaving.push_back(l);
@@ -76,6 +77,7 @@ void Layer::removeSublayersIf(const std::function<bool(const Layer&)>& pick) {
     sublayers_.erase(std::remove_if(sublayers_.begin(), sublayers_.end(),
                                     [](const std::shared_ptr<Layer>& l) { return l->superlayer_ == nullptr; }),
                      sublayers_.end());
+    for (size_t i = 0; i < sublayers_.size(); ++i) sublayers_[i]->slot_ = i;
     invalidateCache();
 }
 

@@ -109,6 +109,7 @@ TEST(Layer, RemovalsInAnyOrderKeepTheRestInOrderAndReportTheirDamage) {
         const char* name;
         std::vector<int> removed;  // positions among the ten first made, in removal order
         bool clearAtEnd;
+        bool pickAtEnd = false;  // then the even ones taken out in one pass, and one more alone
     };
     const Case cases[] = {
         {"first to last", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false},
@@ -116,6 +117,7 @@ TEST(Layer, RemovalsInAnyOrderKeepTheRestInOrderAndReportTheirDamage) {
         {"from the middle out", {4, 5, 3, 6, 2}, false},
         {"some, then all at once", {1, 3, 5}, true},
         {"none, then all at once", {}, true},
+        {"some, then picked in one pass", {2, 7}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,6 +171,19 @@ TEST(Layer, RemovalsInAnyOrderKeepTheRestInOrderAndReportTheirDamage) {
             }
         }
         check();
+        if (c.pickAtEnd) {
+            const auto even = [&](const Layer& l) {
+                for (size_t i = 0; i < layers.size(); ++i)
+                    if (layers[i].get() == &l) return i % 2 == 0;
+                return false;
+            };
+            container->removeSublayersIf(even);
+            std::erase_if(expected, [&](Layer* l) { return even(*l); });
+            check();
+            expected.front()->removeFromSuperlayer();
+            expected.erase(expected.begin());
+            check();
+        }
         if (c.clearAtEnd) {
             damage.clear();
             std::vector<Rect> last;  // the rest report last to first

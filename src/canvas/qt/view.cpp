@@ -556,6 +556,8 @@ void View::updateCache() {
                 shift = QPointF(std::round(whole.x()), std::round(whole.y()));
         }
         if (!shift) cacheValid_ = false;
+    } else if (cacheValid_ && snapOffset() != snap_) {
+        cacheValid_ = false;  // another sublayer of the root sets the grid now
     }
     const bool full = !cacheValid_;
     QRegion dirty = full ? QRegion(rect()) : cacheDirty_;

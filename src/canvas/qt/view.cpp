@@ -582,10 +582,10 @@ void View::updateCache() {
     notePlacements();
     if (dirty.isEmpty()) return;
 
-    // A large area (a whole repaint, or the strips of a long pan) is painted in bands at once.
+    // A large area (a whole repaint, or the strips a pan uncovers) is painted in bands at once.
     qint64 area = 0;
     for (const QRect& r : dirty) area += qint64(r.width()) * r.height();
-    if (controller_ && (full || area * 8 > qint64(width()) * height())) {
+    if (controller_ && (full || area * 64 > qint64(width()) * height())) {
         paintInBands(dirty);
         if (painter_.cachedPathCount() > 65536) painter_.prune();
         return;

@@ -297,11 +297,13 @@ TEST_F(ViewTest, PanningZoomedInShiftsThePictureAndMatchesAFullRepaint) {
         canvas->setScale(90);
         view->renderNow();
         // Short moves (a strip uncovered), a long one, a diagonal, a move back.
-        for (const QPoint at : {QPoint(200, 150), QPoint(203, 150), QPoint(203, 148), QPoint(40, 30), QPoint(390, 290),
+        // The far corner is taken from the view, which the window's toolbar makes smaller than the window.
+        const QPoint corner(view->width() - 10, view->height() - 10);
+        for (const QPoint at : {QPoint(200, 150), QPoint(203, 150), QPoint(203, 148), QPoint(40, 30), corner,
                                 QPoint(201, 149)}) {
             const AffineTransform before = canvas->layer->transform();
             QTest::mouseMove(view, at);
-            EXPECT_FALSE(canvas->layer->transform() == before) << "the view pans";
+            EXPECT_FALSE(canvas->layer->transform() == before) << "the view pans " << at.x() << ", " << at.y();
             EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << at.x() << ", " << at.y();
         }
         ASSERT_FALSE(canvas->selectedShape.expired()) << "the highlight follows the pointer";

@@ -75,18 +75,6 @@ bool ShortcutScope::active() { return shortcutDepth > 0; }
 
 namespace {
 
-QTransform toQTransform(const AffineTransform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
-
-QPen penFor(const Color& color, double width, LineJoin join, LineCap cap, double miterLimit) {
-    QPen pen(toQColor(color));
-    pen.setWidthF(width);
-    pen.setJoinStyle(join == LineJoin::miter ? Qt::SvgMiterJoin : join == LineJoin::round ? Qt::RoundJoin : Qt::BevelJoin);
-    pen.setCapStyle(cap == LineCap::butt ? Qt::FlatCap : cap == LineCap::round ? Qt::RoundCap : Qt::SquareCap);
-    // Qt measures the miter limit from the join point, in line widths; the layers from the inner corner.
-    pen.setMiterLimit(miterLimit * 2);
-    return pen;
-}
-
 Rect toRect(const QRectF& r) { return {{r.x(), r.y()}, {r.width(), r.height()}}; }
 
 bool finite(const Rect& r) {

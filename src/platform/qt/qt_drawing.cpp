@@ -5,8 +5,6 @@
 
 namespace tavrik::qt {
 
-namespace {
-
 QTransform toQTransform(const AffineTransform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
 
 QPen penFor(const Color& color, double width, LineJoin join, LineCap cap, double miterLimit) {
@@ -18,6 +16,8 @@ QPen penFor(const Color& color, double width, LineJoin join, LineCap cap, double
     pen.setMiterLimit(miterLimit * 2);
     return pen;
 }
+
+namespace {
 
 void paintLayer(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& damage, float opacity) {
     if (layer.hidden() || layer.opacity() <= 0) return;

@@ -14,6 +14,9 @@ namespace tavrik::qt {
 
 QColor toQColor(const Color& color);
 QPainterPath toQPainterPath(const Path& path, FillRule rule = FillRule::nonZero);
+QTransform toQTransform(const AffineTransform& t);
+// A pen as a shape layer strokes.
+QPen penFor(const Color& color, double width, LineJoin join, LineCap cap, double miterLimit);
 
 class QtDrawingContext : public DrawingContext {
 public:

@@ -185,10 +185,26 @@ void LayerPainter::visitChild(QPainter& painter, const Layer& sub, const AffineT
                alpha);
 }
 
+void LayerPainter::prepareIndexes(const Layer& layer) {
+    if (layer.hidden()) return;
+    const auto& subs = layer.sublayers();
+    if (subs.size() >= kIndexedChildren) {
+        indexOf(layer);  // its children are the tiles' own layers: not walked further
+        return;
+    }
+    for (const auto& sub : subs) prepareIndexes(*sub);
+}
+
 const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
     const auto& subs = container.sublayers();
     uintptr_t checksum = 0;
     for (const auto& sub : subs) checksum = checksum * 31 + reinterpret_cast<uintptr_t>(sub.get());
+    if (shared_) {
+        const auto it = shared_->indexes_.find(&container);
+        if (it != shared_->indexes_.end() && it->second.content == shared_->content_ && it->second.count == subs.size() &&
+            it->second.checksum == checksum)
+            return it->second;
+    }
     ChildIndex& index = indexes_[&container];
     if (index.content == content_ && index.count == subs.size() && index.checksum == checksum) return index;
 
@@ -358,7 +374,8 @@ void View::contentChanged() {
 }
 
 void View::invalidateCache() {
-    contentChanged();
+    // The grids of tiles are in their containers' coordinates: a new view
+    // transform or window size leaves them right.
     cacheValid_ = false;
     cacheDirty_ = QRegion();
     if (!wholeUpdateRequested_) update();
@@ -446,8 +463,10 @@ void View::paintInBands() {
     // areas they compute on first use are computed here first.
     const Layer& root = *controller_->rootLayer();
     root.paintedBounds();
+    painter_.prepareIndexes(root);
     const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
     bandPainters_.resize(size_t(bands));
+    for (LayerPainter& band : bandPainters_) band.shareIndexesOf(&painter_);
     const qreal dpr = cache_.devicePixelRatioF();
     const int w = cache_.width(), h = cache_.height();
     uchar* bits = cache_.bits();

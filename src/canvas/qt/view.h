@@ -91,6 +91,10 @@ public:
     void paint(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& area);
     // Something in the tree other than a hover or mark outline changed.
     void contentChanged() { ++content_; }
+    // Makes the grids of the large containers under `root` now.
+    void prepareIndexes(const Layer& root);
+    // Painters of bands read the grids another painter made (only while that one does not paint).
+    void shareIndexesOf(const LayerPainter* source) { shared_ = source; }
     // Forgets converted paths that no paint has used for a while.
     void prune();
     size_t cachedPathCount() const { return paths_.size(); }
@@ -126,6 +130,7 @@ private:
 
     std::unordered_map<const ShapeLayer*, CachedPath> paths_;
     std::unordered_map<const Layer*, ChildIndex> indexes_;
+    const LayerPainter* shared_ = nullptr;
     uint64_t content_ = 1;
     uint64_t generation_ = 0;
     uint64_t pruneMark_ = 0;

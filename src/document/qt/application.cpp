@@ -177,9 +177,9 @@ Application::Application(QObject* parent) : QObject(parent), documents_(std::mak
         // The document goes: its links to the window go first, then the window.
         document->document().setWindowController(nullptr);
         if (ViewController* canvas = window->canvas()) canvas->setDocument(nullptr);
+        // Closed, not only hidden: closing the last window quits the program.
         window->setCloseHandler({});
-        window->windowWillClose();
-        window->hide();
+        window->close();
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <thread>
 
@@ -83,6 +84,25 @@ TEST_F(ApplicationTest, LaunchWithoutFilesOpensOneUntitledWindow) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->windowTitle().endsWith(QString::fromUtf8("[*] — Tavrik"))) << window->windowTitle().toStdString();
     EXPECT_TRUE(app.documents().documents().front()->isUntitled());
+}
+
+TEST_F(ApplicationTest, ClosingTheLastWindowClosesItsDocumentAndQuits) {
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    safety.start(5000);
+    const int code = QApplication::exec();
+    EXPECT_FALSE(timedOut) << "the program did not quit";
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(app.documents().documents().empty());
 }
 
 TEST_F(ApplicationTest, LaunchOpensTheNamedFilesAndAnUntitledOneWhenNoneOpens) {

@@ -82,6 +82,12 @@ void WindowController::setRotateToolLabel(const std::string& label) {
     emit rotateToolLabelChanged(QString::fromStdString(label));
 }
 
+void WindowController::setToolCategory(int64_t category) {
+    if (category == toolCategory_) return;
+    toolCategory_ = category;
+    emit toolCategoryChanged();
+}
+
 void WindowController::windowWillClose() {
     if (closed_) return;
     closed_ = true;

@@ -74,6 +74,13 @@ public:
     void setScaleToolLabel(const std::string& label) override;
     void setRotateToolLabel(const std::string& label) override;
 
+    // --- Restorable state --------------------------------------------------
+    std::vector<Shapes> selectedToolKinds() const override { return selectedTools_; }
+    // The tile palette's category (0 to 8), kept here so that a restored
+    // value waits for the palette; the palette follows toolCategoryChanged.
+    int64_t toolCategory() const override { return toolCategory_; }
+    void setToolCategory(int64_t category) override;
+
     // The window's actions: its menus, toolbar and canvas send them here.
     ActionRouter& actions() { return actions_; }
     const ActionRouter& actions() const { return actions_; }
@@ -98,6 +105,7 @@ signals:
     void paletteNeedsUpdate();
     void scaleToolLabelChanged(const QString& label);
     void rotateToolLabelChanged(const QString& label);
+    void toolCategoryChanged();
     void windowClosing();
 
 protected:
@@ -111,6 +119,7 @@ private:
     double patternAngle_ = 90;
     double patternAngle2_ = 0;
     ShapeMode shapeMode_ = ShapeMode::polygon;
+    int64_t toolCategory_ = 1;  // the Tavrik tiles
     std::shared_ptr<Pattern> anglePattern_ = std::make_shared<Pattern>();
     std::any touchBarItem_;
     bool colorWellActive_ = false;

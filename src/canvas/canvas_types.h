@@ -153,6 +153,11 @@ public:
     virtual bool isColorWellActive() const = 0;
 
     virtual void setTouchBarItem(std::any item) = 0;
+
+    // Shows the colour chooser beside the window's content; one already shown stays as it is.
+    virtual void showColorPopover() {}
+    // The name the window shows for its document; empty when it has none.
+    virtual std::string documentDisplayName() const { return {}; }
 };
 
 // Runs the canvas's neighbour operations. Production queues them on the

@@ -51,4 +51,7 @@ void enableUndoRegistration(UndoManager* manager) {
     if (manager) manager->enableUndoRegistration();
 }
 
+void setPageBounds(Document& document, const Rect& bounds) { document.setPageBounds(bounds); }
+void setGestureInProgress(Document& document, bool inProgress) { document.setGestureInProgress(inProgress); }
+
 }  // namespace tavrik::canvas_document

@@ -47,5 +47,10 @@ void registerUndo(UndoManager* manager, const void* target, const std::string& a
 void disableUndoRegistration(UndoManager* manager);
 void enableUndoRegistration(UndoManager* manager);
 
+// Editing: the page rectangle the canvas's page editing writes (a change of
+// the document, without undo), and whether a gesture is in progress.
+void setPageBounds(Document& document, const Rect& bounds);
+void setGestureInProgress(Document& document, bool inProgress);
+
 }  // namespace canvas_document
 }  // namespace tavrik

@@ -472,7 +472,8 @@ void ViewController::removeTools(const std::vector<Shapes>& tools) {
 
 void ViewController::selectTool(long long tag, ModifierFlags modifiers) {
     const auto kind = shapes::fromRawValue(tag);
-    if (!kind) return;
+    // The copied group is chosen by pasting, never by a tag.
+    if (!kind || *kind == Shapes::multi) return;
     if (modifiers & modifier::shift) {
         if (!selectedTools.count(*kind)) addTools({*kind});
     } else if (!(selectedTools.size() == 1 && selectedTools.count(*kind))) {

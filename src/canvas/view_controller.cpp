@@ -428,8 +428,9 @@ void ViewController::updateBoundsLayer() {
     if (!usable(R)) return;
     const Rect b = imageLayer->bounds();
     const double k = scale / 20 * scaleFactor;
+    // The image lies in the page's frame: the tiling's turned frame, unturned on screen.
     imageLayer->setTransform(AffineTransform::concat(
-        AffineTransform::translation(b.midX() + offsetX, b.midY() + offsetY),
+        AffineTransform::translation(offsetX, offsetY),
         AffineTransform::concat(AffineTransform::scaling(k, k),
                                 AffineTransform::translation(R.size.width / 2, R.size.height / 2))));
     if (!imageLayer->path().isEmpty())

@@ -26,8 +26,37 @@
 
 namespace tavrik {
 
+class Bitmap;
+class ColorList;
 class Document;
 class UndoManager;
+
+// A menu item as the canvas validates it: the action and tag it sends, and
+// what validation sets on it.
+struct MenuItemState {
+    std::string action;  // "paste:", "selectTool:", …
+    long long tag = 0;
+    bool enabled = true;
+    bool checked = false;
+    // The kind whose picture the item shows, when it shows one.
+    std::optional<Shapes> image;
+};
+
+// One kind of the Select menu: its placed tiles' count and their orientations.
+struct SelectMenuEntry {
+    Shapes kind = Shapes::square;
+    std::string title;
+    int64_t count = 0;
+    struct Orientation {
+        int64_t variant = 0;
+        AffineTransform transformation;  // of the first tile lying that way, for its picture
+    };
+    std::vector<Orientation> orientations;  // ascending by orientation key
+};
+
+// The order of the document's colour list: hue, then brightness, then
+// saturation, then alpha, each ascending.
+bool colorPrecedes(const Color& a, const Color& b);
 
 // Every kind placed at least once since launch, in order of first placement.
 const std::vector<Shapes>& recentTools();
@@ -183,6 +212,68 @@ public:
     void reroot(Shape& tile);
     void updateMarkLayer();
 
+
+    // --- Editing ---------------------------------------------------------
+    // The moving set: what a press, a delete, a cut or a copy acts on.
+    void moveSelection();
+    void markMovingTiles();
+    void dragMovingTiles(Point offset);
+    void resetMoveLayer();
+    void groupMovingTiles();
+    void collectGroup(Shape& tile);
+    void markGroup(const std::shared_ptr<Shape>& tile, bool collect);
+    void unmarkGroup(const std::shared_ptr<Shape>& tile, bool collect);
+    void markMoving(Shape& tile);
+    void propagateStatus(Shape& tile);
+    void reviveSubtree(Shape& tile);
+    void spreadLive(Shape& tile);
+    void flipParentLink(const std::shared_ptr<Edge>& edge);
+    void reattach(Shape& tile);
+    // Marks, one undo action per tile changed; callers refresh the mark layer.
+    void selectTile(int64_t index);
+    void deselectTile(int64_t index);
+    void selectAll(ModifierFlags modifiers);
+    void selectTiles(Shapes kind);
+    void selectTiles(Shapes kind, int64_t variant);
+    void selectSimilar(Shapes kind, const Color& color);
+    void selectSimilar(const Color& color);
+    void pickUp(Shape& tile);
+    // The Edit menu's Delete, and Group and Ungroup.
+    void deleteSelection();
+    void group();
+    void ungroup();
+    // The mouse steps between press and release.
+    void dragStep(const MouseEvent& event, Vertex p);
+    void resetPageBounds();
+    void fitImageLayerToPageBounds();
+    void hideCrossingLayers();
+    void updateCrossingVisibility();
+    // Whether a mouse button is down on the canvas (also told to the document).
+    bool gestureInProgress() const { return gesture_; }
+
+    // --- Commands and input ---
+    // Sets what the item shows and answers whether it is enabled.
+    bool validateMenuItem(MenuItemState& item) const;
+    void copy();
+    void cut();
+    // `addToTools`: the Multi tool joins the selected kinds instead of replacing them.
+    void paste(bool addToTools);
+    // Marks the hovered tile alone and shows the colour chooser.
+    void rightMouseDown(const MouseEvent& event);
+    // The background image; a missing or empty picture removes the current one.
+    void setImage(std::shared_ptr<const Bitmap> image, const std::string& url);
+    void removeImage();
+    // Replaces the image layer: the previous one leaves the tree.
+    void setImageLayer(std::shared_ptr<ShapeLayer> next, std::shared_ptr<const Bitmap> image);
+    void setShapeColor(const Color& color, Shape& tile);
+    // The colour dropped at a window location paints the first tile there.
+    void setShapeColor(const Color& color, Point locationInWindow);
+    void changeColors();
+    void setColorsWithImage();
+    std::shared_ptr<ColorList> colorList();
+    std::vector<SelectMenuEntry> updateSelectMenu() const;
+    std::shared_ptr<ColorList> cachedColorList;
+
     // --- State (names as the design gives them) --------------------------
     std::set<Shapes> selectedTools{Shapes::decagon};
     std::shared_ptr<MultiShape> multiShape;
@@ -254,6 +345,8 @@ private:
     bool loaded_ = false;
     std::optional<std::vector<std::shared_ptr<Pattern>>> anglePatterns_;
     std::unique_ptr<Impl> impl_;
+    bool gesture_ = false;  // editing: a mouse button is down on the canvas
+    void setGesture(bool inProgress);
 };
 
 }  // namespace tavrik

@@ -28,6 +28,9 @@ struct ViewController::Impl {
     void cancelAll(ViewController& c);
     // Removes a placed tile and, first, the tiles hanging from it; records them in `removed`.
     void removeShape(ViewController& c, const std::shared_ptr<Shape>& tile);
+    // The same for several tiles in turn, recording what the removals one
+    // after the other would record, in time linear in the tiles.
+    void removeTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles);
 
     // The border edges' start points in canvas coordinates and their
     // lengths, parallel to `borderEdges`: the pointer's per-move work runs

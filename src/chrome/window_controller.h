@@ -71,6 +71,10 @@ public:
     void setColorWellActive(bool active) { colorWellActive_ = active; }
     void setTouchBarItem(std::any item) override { touchBarItem_ = std::move(item); }
     const std::any& touchBarItem() const { return touchBarItem_; }
+    // Until the window has its colour popover, a colour dialog stands in for it.
+    void showColorPopover() override;
+    QWidget* colorChooser() const { return colorChooser_; }
+    std::string documentDisplayName() const override;
     void setScaleToolLabel(const std::string& label) override;
     void setRotateToolLabel(const std::string& label) override;
 
@@ -125,6 +129,7 @@ private:
     bool colorWellActive_ = false;
     bool closed_ = false;
     std::function<bool()> closeHandler_;
+    QWidget* colorChooser_ = nullptr;
 };
 
 }  // namespace tavrik

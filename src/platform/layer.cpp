@@ -76,7 +76,24 @@ void Layer::setPosition(Point position) {
     contentChanged();
 }
 
-void Layer::setBounds(const Rect& bounds) { bounds_ = bounds; }
+void Layer::setBounds(const Rect& bounds) {
+    if (bounds == bounds_) return;
+    // Only a picture is drawn into the bounds.
+    if (!contents_) {
+        bounds_ = bounds;
+        return;
+    }
+    damage();
+    bounds_ = bounds;
+    contentChanged();
+}
+
+void Layer::setContents(std::shared_ptr<const Bitmap> contents) {
+    if (contents == contents_) return;
+    damage();
+    contents_ = std::move(contents);
+    contentChanged();
+}
 
 void Layer::setZPosition(double z) {
     if (z == zPosition_) return;
@@ -103,6 +120,7 @@ const Layer& Layer::root() const {
 Rect Layer::paintedBounds() const {
     if (!paintedBounds_) {
         Rect r = ownPaintedBounds();
+        if (contents_ && contents_->pixelsWide() > 0) r = r.united(bounds_);
         for (const auto& sub : sublayers_) {
             if (sub->hidden_) continue;
             r = r.united(sub->toSuperlayer().applyToRect(sub->paintedBounds()));

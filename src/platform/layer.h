@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/bitmap.h"
 #include "platform/color.h"
 #include "platform/geometry.h"
 #include "platform/path.h"
@@ -66,6 +67,11 @@ public:
 
     virtual bool isShapeLayer() const { return false; }
 
+    // A picture drawn into the bounds under everything else the layer draws,
+    // its top row at the bounds' maximum y.
+    const std::shared_ptr<const Bitmap>& contents() const { return contents_; }
+    void setContents(std::shared_ptr<const Bitmap> contents);
+
 protected:
     Layer() = default;
     // The area this layer draws itself, without sublayers, in local coordinates.
@@ -86,6 +92,7 @@ private:
     Point position_;
     Rect bounds_;
     double zPosition_ = 0;
+    std::shared_ptr<const Bitmap> contents_;
     std::function<void(const Rect&)> damageHandler_;
     mutable std::optional<Rect> paintedBounds_;
 };

@@ -50,6 +50,8 @@ public:
     void updatePalette() override { ++paletteUpdates; }
     bool isColorWellActive() const override { return colorWellActive; }
     void setTouchBarItem(std::any item) override { touchBarItem = std::move(item); }
+    int colorPopovers = 0;
+    void showColorPopover() override { ++colorPopovers; }
 };
 
 class FakeHost : public CanvasHost {

@@ -128,6 +128,7 @@ void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const Affin
     if (!bounds.intersects(localArea)) return;
     const float alpha = opacity * layer.opacity();
 
+    if (layer.contents()) paintContents(painter, layer, toDevice, alpha);
     if (layer.isShapeLayer()) {
         const auto& shape = static_cast<const ShapeLayer&>(layer);
         const bool fills = shape.fillColor() && shape.fillColor()->alpha > 0;
@@ -320,6 +321,7 @@ private:
 View::View(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (const QStyleHints* hints = QGuiApplication::styleHints()) {
         clicks_.setInterval(hints->mouseDoubleClickInterval());
@@ -521,6 +523,11 @@ MouseEvent View::mouseEvent(const QMouseEvent& event, int clickCount) const {
 }
 
 void View::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && controller_) {
+        EventScope scope(*this, event->modifiers(), event->position());
+        controller_->rightMouseDown(mouseEvent(*event, 1));
+        return;
+    }
     if (event->button() != Qt::LeftButton || !controller_) {
         QWidget::mousePressEvent(event);
         return;

@@ -23,6 +23,7 @@
 #include "platform/layer.h"
 
 class QKeyEvent;
+class QMimeData;
 
 namespace tavrik {
 
@@ -77,6 +78,9 @@ public:
     static bool active();
 };
 
+// The pixels of a picture as the canvas keeps them; none for a null image.
+std::shared_ptr<const Bitmap> bitmapFromImage(const QImage& image);
+
 // --- Painting a layer tree with caches -----------------------------------
 
 // Paints layer trees with QPainter, skipping every layer whose painted area
@@ -125,6 +129,7 @@ private:
                     const Rect& localArea, float opacity);
     void visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
                     const Rect& localArea, float alpha);
+    void paintContents(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, float alpha);
     const ChildIndex& indexOf(const Layer& container);
     const QPainterPath& pathOf(const ShapeLayer& layer);
 
@@ -178,6 +183,10 @@ public:
     const ClickCounter& clickCounter() const { return clicks_; }
     ClickCounter& clickCounter() { return clicks_; }
 
+    // A drop at a widget point: local image files become the background
+    // image, colours paint the tile there. True when any item was a URL.
+    bool performDrop(const QMimeData& dropped, QPointF position);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -187,6 +196,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class EventScope;

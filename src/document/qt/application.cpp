@@ -26,6 +26,7 @@
 #include "chrome/window_controller.h"
 #include "document/document_actions.h"
 #include "document/export_geometry.h"
+#include "document/qt/canvas_actions.h"
 #include "document/qt/document_controller.h"
 #include "document/qt/example_thumbnails.h"
 #include "document/qt/exports.h"
@@ -123,18 +124,7 @@ void registerActions(Application& app, WindowController& window, TavrikDocument&
     DocumentController& documents = app.documents();
 
     // --- Canvas ---
-    router.add(
-        "selectTool:", Responder::canvas,
-        [win](QAction* sender) {
-            if (win && win->canvas()) win->canvas()->selectTool(actionTag(sender), win->view()->modifierFlags());
-        },
-        [win](QAction* item) {
-            if (!win || !win->canvas()) return false;
-            bool on = false;
-            for (Shapes kind : win->canvas()->selectedTools) on = on || shapes::rawValue(kind) == actionTag(item);
-            if (item->isCheckable()) item->setChecked(on);
-            return true;
-        });
+    registerCanvasActions(router, window);
 
     // --- Document ---
     UndoManager* undo = document.document().undoManager();

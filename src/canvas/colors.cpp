@@ -1,0 +1,217 @@
+// Tile colours, the background image and the document's colour list.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "canvas/document_access.h"
+#include "canvas/view_controller.h"
+#include "document/document.h"
+#include "document/text_values.h"
+#include "platform/bitmap.h"
+#include "platform/color_list.h"
+#include "platform/undo_manager.h"
+
+namespace tavrik {
+
+namespace {
+
+struct Hsba {
+    double hue, saturation, brightness, alpha;
+};
+
+Hsba hsba(const Color& c) {
+    const double r = c.red, g = c.green, b = c.blue;
+    const double max = std::max({r, g, b}), min = std::min({r, g, b});
+    const double delta = max - min;
+    double hue = 0;
+    if (delta > 0) {
+        if (max == r)
+            hue = std::fmod((g - b) / delta, 6.0);
+        else if (max == g)
+            hue = (b - r) / delta + 2;
+        else
+            hue = (r - g) / delta + 4;
+        hue /= 6;
+        if (hue < 0) hue += 1;
+    }
+    return {hue, max > 0 ? delta / max : 0, max, double(c.alpha)};
+}
+
+// Even-odd over the tile's border lines, counting crossings to the right of the point.
+bool insideOutline(const std::vector<Line>& lines, Vertex p) {
+    bool inside = false;
+    for (const Line& l : lines) {
+        const double x0 = l.vertex0.x, y0 = l.vertex0.y, x1 = l.vertex1.x, y1 = l.vertex1.y;
+        if ((p.y < y1) != (p.y < y0) && p.x < (p.y - y0) * (x1 - x0) / (y1 - y0) + x0) inside = !inside;
+    }
+    return inside;
+}
+
+// What the background image was, for its undo.
+struct ImageState {
+    std::shared_ptr<const Bitmap> image;
+    Rect bounds;
+    bool outlined = false;
+};
+
+ImageState currentImage(const ViewController& c) {
+    if (!c.imageLayer) return {};
+    return {c.imageLayer->contents(), c.imageLayer->bounds(), !c.imageLayer->path().isEmpty()};
+}
+
+std::shared_ptr<ShapeLayer> makeImageLayer() {
+    auto layer = ShapeLayer::make();
+    layer->setZPosition(-1);
+    layer->setFillColor(std::nullopt);
+    layer->setStrokeColor(Color{119.f / 255, 195.f / 255, 68.f / 255, 1});
+    return layer;
+}
+
+Path rectanglePath(const Rect& b) {
+    return PathBuilder()
+        .moveTo(b.origin)
+        .lineTo({b.maxX(), b.minY()})
+        .lineTo({b.maxX(), b.maxY()})
+        .lineTo({b.minX(), b.maxY()})
+        .close()
+        .build();
+}
+
+void restoreImage(ViewController& c, const ImageState& state);
+
+// Registers the way back to what the image is now.
+void registerImageUndo(ViewController& c) {
+    if (!c.undoManager()) return;
+    std::weak_ptr<ViewController> weak = c.weak_from_this();
+    const ImageState before = currentImage(c);
+    c.undoManager()->registerUndo(&c, [weak, before] {
+        if (auto canvas = weak.lock()) restoreImage(*canvas, before);
+    });
+}
+
+void restoreImage(ViewController& c, const ImageState& state) {
+    registerImageUndo(c);
+    if (!state.image) {
+        c.setImageLayer(nullptr, nullptr);
+        return;
+    }
+    auto layer = makeImageLayer();
+    layer->setBounds(state.bounds);
+    if (state.outlined) layer->setPath(rectanglePath(state.bounds));
+    c.setImageLayer(layer, state.image);
+}
+
+}  // namespace
+
+bool colorPrecedes(const Color& a, const Color& b) {
+    const Hsba x = hsba(a), y = hsba(b);
+    if (x.hue != y.hue) return x.hue < y.hue;
+    if (x.brightness != y.brightness) return x.brightness < y.brightness;
+    if (x.saturation != y.saturation) return x.saturation < y.saturation;
+    return x.alpha < y.alpha;
+}
+
+void ViewController::setImageLayer(std::shared_ptr<ShapeLayer> next, std::shared_ptr<const Bitmap> image) {
+    if (imageLayer && imageLayer != next) imageLayer->removeFromSuperlayer();
+    bitmap.reset();
+    imageLayer = std::move(next);
+    if (imageLayer) {
+        imageLayer->setContents(image);
+        if (image) bitmap = BitmapSize{double(image->pixelsWide()), double(image->pixelsHigh())};
+        if (imageLayer->superlayer() != rootLayer_.get()) rootLayer_->addSublayer(imageLayer);
+    }
+    updateBoundsLayer();
+    if (host_) host_->requestRedraw();
+}
+
+void ViewController::setImage(std::shared_ptr<const Bitmap> image, const std::string& /*url*/) {
+    registerImageUndo(*this);
+    if (!image || image->pixelsWide() <= 0) {
+        setImageLayer(nullptr, nullptr);
+        return;
+    }
+    auto next = makeImageLayer();
+    if (imageLayer) {
+        next->setBounds(imageLayer->bounds());
+        next->setPath(imageLayer->path());
+    } else {
+        next->setBounds(pageBounds);
+    }
+    setImageLayer(next, std::move(image));
+}
+
+void ViewController::removeImage() {
+    registerImageUndo(*this);
+    setImageLayer(nullptr, nullptr);
+}
+
+void ViewController::setShapeColor(const Color& color, Shape& tile) {
+    if (tile.shapeColor() == color) return;
+    // Without a document nothing can put the colour back: the change is made unrecorded.
+    if (undoManager_ && document_) {
+        const ShapeInfo snapshot = ShapeInfo::of(tile);
+        Document* doc = document_;
+        undoManager_->registerUndo(doc, [doc, snapshot] { doc->restoreShapeColors(snapshot); });
+        if (!undoManager_->isUndoing()) undoManager_->setActionName("Change Tile Color");
+    }
+    tile.setShapeColor(color);
+    if (host_) host_->requestRedraw();
+}
+
+void ViewController::setShapeColor(const Color& color, Point location) {
+    const Vertex p = canvasPoint(location);
+    for (const auto& tile : shapes) {
+        const Line& box = tile->bounds();
+        if (!(box.vertex0.x < p.x && p.x < box.vertex1.x && box.vertex0.y < p.y && p.y < box.vertex1.y)) continue;
+        if (!insideOutline(tile->border(), p)) continue;
+        setShapeColor(color, *tile);
+        return;
+    }
+}
+
+void ViewController::changeColors() { setColorsWithImage(); }
+
+void ViewController::setColorsWithImage() {
+    if (!bitmap || !imageLayer || !imageLayer->contents()) return;
+    const Bitmap& pixels = *imageLayer->contents();
+    const Rect b = imageLayer->bounds();
+    const double w = double(pixels.pixelsWide()), h = double(pixels.pixelsHigh());
+    const double sx = w / b.size.width, sy = h / b.size.height;
+    // An image rectangle without area, or not finite, has no pixel under any point.
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(b.midX()) || !std::isfinite(b.midY())) return;
+    const auto m = AffineTransform::concat(
+        AffineTransform::rotation(rotation * std::numbers::pi / 180),
+        AffineTransform::concat(AffineTransform::translation(-b.midX(), -b.midY()),
+                                AffineTransform::concat(AffineTransform::scaling(sx, -sy),
+                                                        AffineTransform::translation(w / 2, h / 2))));
+    const bool onlyMarked = hasSelectedShapes();
+    for (const auto& tile : shapes) {
+        if (onlyMarked && !tile->marked) continue;
+        const Vertex c = tile->center();
+        const Point q = m.apply({c.x, c.y});
+        if (!std::isfinite(q.x) || !std::isfinite(q.y) || std::abs(q.x) > 1e15 || std::abs(q.y) > 1e15) continue;
+        const auto color = pixels.colorAt(int64_t(std::round(q.x)), int64_t(std::round(q.y)));
+        if (!color || *color == tile->shapeColor()) continue;
+        setShapeColor(*color, *tile);
+    }
+}
+
+std::shared_ptr<ColorList> ViewController::colorList() {
+    if (cachedColorList) return cachedColorList;
+    std::string name = "Tavrik";
+    if (windowController_ && !windowController_->documentDisplayName().empty())
+        name = windowController_->documentDisplayName();
+    auto list = std::make_shared<ColorList>(name);
+    std::vector<Color> colors;
+    for (const auto& tile : shapes)
+        if (std::find(colors.begin(), colors.end(), tile->shapeColor()) == colors.end())
+            colors.push_back(tile->shapeColor());
+    std::stable_sort(colors.begin(), colors.end(), colorPrecedes);
+    for (const Color& c : colors) list->setColor(colorText(c), c);
+    cachedColorList = list;
+    colorLists().addList(list);
+    return list;
+}
+
+}  // namespace tavrik

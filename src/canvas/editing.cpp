@@ -1,0 +1,800 @@
+// Editing the tiling through the moving set: which tiles go with a grabbed
+// one, carrying them in the move layers, deleting them with undo and
+// bringing them back, copying them as a group, marks and grouping.
+//
+// Every walk over the parent tree or the group joins is a loop with an
+// explicit stack, visiting in the order a depth-first recursion would: a
+// chain of 100,000 tiles must not exhaust the call stack.
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "canvas/document_access.h"
+#include "canvas/view_controller.h"
+#include "canvas/view_controller_impl.h"
+#include "platform/check.h"
+#include "tiling/catalogue.h"
+
+namespace tavrik {
+
+namespace {
+
+std::shared_ptr<Shape> tileOf(const std::shared_ptr<Edge>& edge) { return edge ? edge->shape.lock() : nullptr; }
+
+std::shared_ptr<Shape> joinedTile(const Edge& edge) { return tileOf(edge.join.lock()); }
+
+// Counts over positions 0..n-1: how many were taken before a position, and
+// the position of the k-th one still free.
+class Fenwick {
+public:
+    explicit Fenwick(size_t n) : tree_(n + 1, 0) {}
+    void add(size_t i, int delta) {
+        for (++i; i < tree_.size(); i += i & (~i + 1)) tree_[i] += delta;
+    }
+    int prefix(size_t i) const {  // sum over [0, i)
+        int s = 0;
+        for (; i > 0; i -= i & (~i + 1)) s += tree_[i];
+        return s;
+    }
+    // The smallest position whose prefix sum through it exceeds k (k counted from 0).
+    size_t select(int k) const {
+        size_t pos = 0;
+        size_t step = 1;
+        while (step * 2 < tree_.size()) step *= 2;
+        for (; step > 0; step /= 2) {
+            if (pos + step < tree_.size() && tree_[pos + step] <= k) {
+                pos += step;
+                k -= tree_[pos];
+            }
+        }
+        return pos;  // 0-based position
+    }
+
+private:
+    std::vector<int> tree_;
+};
+
+bool boxesTouch(const Line& a, const Line& b) {
+    return a.vertex0.x <= b.vertex1.x && b.vertex0.x <= a.vertex1.x && a.vertex0.y <= b.vertex1.y &&
+           b.vertex0.y <= a.vertex1.y;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Moving set
+
+void ViewController::moveSelection() {
+    moving.clear();
+    for (const auto& tile : shapes)
+        if (tile->marked) moving.push_back(tile);
+    auto hovered = std::dynamic_pointer_cast<Shape>(selectedShape.lock());
+    if (hovered && std::find(moving.begin(), moving.end(), hovered) == moving.end()) {
+        moving.assign(1, hovered);
+        if (hovered->hasGroupJoin()) collectGroup(*hovered);
+    }
+}
+
+void ViewController::collectGroup(Shape& start) {
+    std::unordered_set<const Shape*> in;
+    for (const auto& t : moving) in.insert(t.get());
+    in.insert(&start);
+    struct Frame {
+        Shape* tile;
+        size_t edge;
+    };
+    std::vector<Frame> stack{{&start, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const auto& edges = f.tile->edges();
+        if (f.edge >= edges.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const auto& e = edges[f.edge++];
+        if (!e->groupJoin) continue;
+        auto S = joinedTile(*e);
+        if (!S || in.count(S.get())) continue;
+        in.insert(S.get());
+        moving.push_back(S);
+        stack.push_back({S.get(), 0});
+    }
+}
+
+namespace {
+
+// The tile and every tile reachable from it over group-joined edges, each
+// once, in depth-first pre-order.
+std::vector<std::shared_ptr<Shape>> groupOf(const std::shared_ptr<Shape>& start) {
+    std::vector<std::shared_ptr<Shape>> out{start};
+    std::unordered_set<const Shape*> seen{start.get()};
+    struct Frame {
+        Shape* tile;
+        size_t edge;
+    };
+    std::vector<Frame> stack{{start.get(), 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const auto& edges = f.tile->edges();
+        if (f.edge >= edges.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const auto& e = edges[f.edge++];
+        if (!e->groupJoin) continue;
+        auto S = joinedTile(*e);
+        if (!S || !seen.insert(S.get()).second) continue;
+        out.push_back(S);
+        stack.push_back({S.get(), 0});
+    }
+    return out;
+}
+
+}  // namespace
+
+void ViewController::markGroup(const std::shared_ptr<Shape>& tile, bool collect) {
+    // The whole group is found first, so that a member already marked does
+    // not cut off the members behind it.
+    for (const auto& t : groupOf(tile)) {
+        if (t->marked) continue;
+        selectTile(t->index);
+        if (collect) moving.push_back(t);
+    }
+}
+
+void ViewController::unmarkGroup(const std::shared_ptr<Shape>& tile, bool collect) {
+    for (const auto& t : groupOf(tile)) {
+        if (!t->marked) continue;
+        deselectTile(t->index);
+        if (collect) moving.push_back(t);
+    }
+}
+
+void ViewController::markMoving(Shape& start) {
+    std::vector<Shape*> stack{&start};
+    while (!stack.empty()) {
+        Shape* t = stack.back();
+        stack.pop_back();
+        if (t->status() != ShapeStatus::marked) t->setStatus(ShapeStatus::moving);
+        // Children pushed last first, so the first edge's subtree is visited first.
+        const auto& edges = t->edges();
+        for (auto it = edges.rbegin(); it != edges.rend(); ++it)
+            if (auto child = tileOf((*it)->edge.lock()); child && child.get() != t) stack.push_back(child.get());
+    }
+}
+
+void ViewController::spreadLive(Shape& start) {
+    if (start.status() != ShapeStatus::live) return;
+    struct Frame {
+        Shape* tile;
+        size_t edge;
+    };
+    std::vector<Frame> stack{{&start, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        Shape* L = f.tile;
+        const auto& edges = L->edges();
+        if (f.edge >= edges.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const auto& e = edges[f.edge++];
+        const auto j = e->join.lock();
+        auto J = tileOf(j);
+        if (!J || J->status() != ShapeStatus::moving) continue;
+        J->setStatus(ShapeStatus::live);
+        if (auto P = J->parent.lock(); P && P != e) {
+            J->parent = e;
+            e->edge = j;
+            J->edgeOffset = j->index();
+            P->edge.reset();
+        }
+        stack.push_back({J.get(), 0});
+    }
+}
+
+void ViewController::reviveSubtree(Shape& start) {
+    struct Frame {
+        Shape* tile;
+        size_t edge;
+    };
+    std::vector<Frame> stack;
+    if (start.status() != ShapeStatus::live) stack.push_back({&start, 0});
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const auto& edges = f.tile->edges();
+        if (f.edge >= edges.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const auto& e = edges[f.edge++];
+        if (auto J = joinedTile(*e); J && J->status() == ShapeStatus::live) {
+            stack.pop_back();  // this tile's other edges are not visited
+            spreadLive(*J);
+            continue;
+        }
+        if (auto child = tileOf(e->edge.lock()); child && child.get() != f.tile) {
+            if (child->status() != ShapeStatus::live) stack.push_back({child.get(), 0});
+        }
+    }
+}
+
+void ViewController::propagateStatus(Shape& tile) {
+    for (const auto& e : tile.edges())
+        if (auto child = tileOf(e->edge.lock()); child && child.get() != &tile) reviveSubtree(*child);
+}
+
+void ViewController::flipParentLink(const std::shared_ptr<Edge>& e) {
+    const auto f = e->join.lock();
+    if (!f) return;
+    auto A = e->shape.lock();
+    auto B = f->shape.lock();
+    if (!A || !B) return;
+    A->parent = f;
+    f->edge = e;
+    e->edge.reset();
+    A->edgeOffset = e->index();
+    B->parent.reset();
+}
+
+void ViewController::reroot(Shape& X) {
+    for (const auto& e : X.edges()) {
+        const auto c = e->edge.lock();
+        auto C = tileOf(c);
+        if (!C || C->parent.lock() != e) continue;
+        if (std::find(moving.begin(), moving.end(), C) != moving.end()) continue;
+        flipParentLink(e);
+        return;
+    }
+}
+
+void ViewController::markMovingTiles() {
+    // A parentless grabbed tile hands the root to a child that stays, on
+    // every path, so that a delete takes that tile only and not the tree.
+    for (const auto& g : std::vector<std::shared_ptr<Shape>>(moving))
+        if (g->parent.expired()) reroot(*g);
+    const size_t grabbed = moving.size();
+    for (size_t i = 0; i < grabbed; ++i) {
+        Shape& g = *moving[i];
+        markMoving(g);
+        g.setStatus(ShapeStatus::marked);
+        propagateStatus(g);
+    }
+    for (const auto& tile : shapes)
+        if (tile->status() == ShapeStatus::moving) moving.push_back(tile);
+}
+
+namespace {
+
+struct Routing {
+    std::shared_ptr<Layer> (*layer)(Shape&);
+    int container;  // index into the nine containers
+};
+
+// The twelve layers of a tile in the order they are moved, with their container.
+template <typename F>
+void forEachRoutedLayer(Shape& t, F&& f) {
+    f(t.layer(), 0);
+    f(t.borderLayer(), 1);
+    f(t.ballsLayer(), 2);
+    f(t.patternLayer3(), 3);
+    f(t.patternLayer(), 3);
+    f(t.patternLayer2(), 4);
+    f(t.starPatternLayer3(), 5);
+    f(t.starPatternLayer(), 5);
+    f(t.starPatternLayer2(), 6);
+    f(t.angleLayer3(), 7);
+    f(t.angleLayer(), 7);
+    f(t.angleLayer2(), 8);
+}
+
+}  // namespace
+
+void ViewController::dragMovingTiles(Point offset) {
+    moveLayer->setPosition(offset);
+    if (markLayer->hidden()) return;
+    markLayer->setHidden(true);
+    const std::array<Layer*, 9> into{moveShapesLayer.get(),       moveBorderLayer.get(),   moveBallsLayer.get(),
+                                     movePatternLayer.get(),      movePatternLayer2.get(), moveStarPatternLayer.get(),
+                                     moveStarPatternLayer2.get(), moveAngleLayer.get(),    moveAngleLayer2.get()};
+    for (const auto& t : moving)
+        forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int k) { into[size_t(k)]->addSublayer(l); });
+}
+
+void ViewController::reattach(Shape& t) {
+    t.setStatus(ShapeStatus::live);
+    const std::array<Layer*, 9> into{shapesLayer.get(),       borderLayer.get(),   ballsLayer.get(),
+                                     patternLayer.get(),      patternLayer2.get(), starPatternLayer.get(),
+                                     starPatternLayer2.get(), angleLayer.get(),    angleLayer2.get()};
+    forEachRoutedLayer(t, [&](const std::shared_ptr<ShapeLayer>& l, int k) { into[size_t(k)]->addSublayer(l); });
+}
+
+void ViewController::resetMoveLayer() {
+    moveLayer->setPosition({0, 0});
+    moveLayer->setTransform(AffineTransform::identity());
+    // Tiles whose layers never left the canvas only need their status back.
+    for (const auto& t : moving) {
+        if (t->layer()->superlayer() == shapesLayer.get())
+            t->setStatus(ShapeStatus::live);
+        else
+            reattach(*t);
+    }
+    updateCrossingVisibility();
+}
+
+void ViewController::hideCrossingLayers() {
+    crossingLayer->setHidden(true);
+    starCrossingLayer->setHidden(true);
+    angleCrossingLayer->setHidden(true);
+}
+
+void ViewController::updateCrossingVisibility() {
+    crossingLayer->setHidden(patternLayer->hidden());
+    starCrossingLayer->setHidden(starPatternLayer->hidden());
+    angleCrossingLayer->setHidden(angleLayer->hidden());
+}
+
+// ---------------------------------------------------------------------------
+// Removal
+
+void ViewController::Impl::removeShape(ViewController& c, const std::shared_ptr<Shape>& tile) {
+    // One tile on its own: the sequence with the bookkeeping of a whole deletion.
+    std::vector<std::shared_ptr<Shape>> one{tile};
+    removeTiles(c, one);
+}
+
+void ViewController::Impl::removeTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles) {
+    // What removing the tiles one after the other (each with the subtree
+    // still hanging from it, children first, renumbering after each) would
+    // record, computed without renumbering in between: a tile's index at
+    // its turn is its position now less the removed tiles before it.
+    const size_t n = c.shapes.size();
+    Fenwick taken(n);
+    std::vector<char> gone(n, 0);
+    const auto present = [&](const Shape& t) {
+        return t.index >= 0 && size_t(t.index) < n && c.shapes[size_t(t.index)].get() == &t && !gone[size_t(t.index)];
+    };
+    const auto current = [&](const Shape& t) { return int(t.index - taken.prefix(size_t(t.index))); };
+    std::vector<std::shared_ptr<Shape>> order;
+    struct Frame {
+        std::shared_ptr<Shape> tile;
+        size_t edge;
+        bool onCanvas;
+    };
+    for (const auto& start : tiles) {
+        if (!start || !present(*start)) continue;
+        std::vector<Frame> stack{{start, 0, start->layer()->superlayer() == c.shapesLayer.get()}};
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            const auto& edges = f.tile->edges();
+            if (f.onCanvas && f.edge < edges.size()) {
+                const auto& e = edges[f.edge++];
+                auto C = tileOf(e->edge.lock());
+                if (!C) continue;
+                e->edge.reset();
+                if (C != f.tile && present(*C))
+                    stack.push_back({C, 0, C->layer()->superlayer() == c.shapesLayer.get()});
+                continue;
+            }
+            auto X = f.tile;
+            stack.pop_back();
+            if (!present(*X)) continue;
+            if (X->parent.expired()) c.reroot(*X);
+            ShapeInfo info = ShapeInfo::of(*X);
+            info.index = current(*X);
+            if (info.hadParent) {
+                auto P = X->parent.lock();
+                if (auto Q = tileOf(P); Q && present(*Q)) info.parentShapeIndex = current(*Q);
+                // The parent no longer has this child.
+                if (P && tileOf(P->edge.lock()) == X) P->edge.reset();
+            }
+            c.removed.push_back(std::move(info));
+            taken.add(size_t(X->index), 1);
+            gone[size_t(X->index)] = 1;
+            order.push_back(X);
+        }
+    }
+    if (order.empty()) return;
+    // Tiles that stay forget the removed ones: a removed tile may live on as
+    // a template of the copied group, and must not read as a neighbour.
+    for (const auto& X : order) {
+        for (const auto& e : X->edges()) {
+            auto j = e->join.lock();
+            auto J = tileOf(j);
+            if (!J || !present(*J)) continue;
+            if (j->join.lock() == e) j->join.reset();
+            e->join.reset();
+        }
+        X->removeLayers();
+        X->setStatus(ShapeStatus::live);
+    }
+    std::vector<std::shared_ptr<Shape>> kept;
+    kept.reserve(n - order.size());
+    for (size_t i = 0; i < n; ++i)
+        if (!gone[i]) kept.push_back(std::move(c.shapes[i]));
+    c.shapes = std::move(kept);
+    c.renumberTiles();
+    contentBoxValid = false;
+    borderValid = false;
+}
+
+void ViewController::deleteMovingTiles() {
+    impl_->removeTiles(*this, moving);
+    registerRemovedTiles();
+    bool builtGroup = false;
+    if (moving.size() > 1 && dragAction == DragAction::cutAndPaste) {
+        auto hovered = std::dynamic_pointer_cast<Shape>(selectedShape.lock());
+        auto selected = hovered && std::find(moving.begin(), moving.end(), hovered) != moving.end() ? hovered
+                                                                                                      : moving.front();
+        setMultiShape(MultiShape::make(selected, moving));
+        builtGroup = true;
+    }
+    moving.clear();
+    renumberTiles();
+    updateBorder();
+    resetNeighborChecks(selectedToolList());
+    if (builtGroup)
+        selectTools({Shapes::multi});
+    else if (shapes.empty())
+        updateNeighborModels();
+    updateCounts();
+    selectedShape.reset();
+    selectedLayer->setHidden(true);
+    selectedLayer->setPath(Path());
+    if (!host_ || !(host_->modifierFlags() & modifier::control)) updateTransform(true, 1);
+}
+
+void ViewController::registerRemovedTiles() {
+    if (!removed.empty()) {
+        const auto records = removed;
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        canvas_document::registerUndo(undoManager_, this, records.size() < 2 ? "Remove Tile" : "Remove Tiles",
+                                      [weak, records] {
+                                          if (auto c = weak.lock()) c->restore(records);
+                                      });
+    }
+    removed.clear();
+    updateMarkLayer();
+}
+
+void ViewController::removeTiles(const std::vector<int64_t>& indices) {
+    // A stale index ends the undo before anything is taken.
+    for (int64_t i : indices)
+        if (i < 0 || size_t(i) >= shapes.size()) {
+            moving.clear();
+            return;
+        }
+    moving.clear();
+    for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
+        auto t = shapes[size_t(*it)];
+        if (std::find(moving.begin(), moving.end(), t) == moving.end()) moving.push_back(t);
+    }
+    const size_t count = moving.size();
+    // Older tiles that a press re-hung under these ones go back under a
+    // neighbour that stays (or become roots): undoing an addition removes
+    // only what it added. The marking below rehangs them as a grab would.
+    markMovingTiles();
+    std::unordered_set<const Shape*> addition;
+    for (size_t i = 0; i < count; ++i) addition.insert(moving[i].get());
+    for (size_t i = count; i < moving.size(); ++i) {
+        Shape& t = *moving[i];
+        if (auto P = t.parent.lock(); P && addition.count(tileOf(P).get())) {
+            P->edge.reset();
+            t.parent.reset();
+        }
+    }
+    for (const auto& t : moving) t->setStatus(ShapeStatus::live);
+    moving.resize(count);
+    deleteMovingTiles();
+    updateHover(false);
+}
+
+// ---------------------------------------------------------------------------
+// Restoring
+
+void ViewController::restore(const std::vector<ShapeInfo>& records) {
+    impl_->cancelAll(*this);
+    impl_->borderValid = false;
+    const size_t n0 = shapes.size();
+    // Which records come back, where the sequential insertions would put
+    // them, and whose edge each hangs from: decided first, so that the list
+    // is built once instead of shifted per record.
+    struct Plan {
+        const ShapeInfo* record;
+        bool free;  // placed as a tile without parent
+        size_t slot = 0, parentSlot = 0;
+    };
+    std::vector<Plan> plan;
+    size_t count = n0;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const ShapeInfo& R = *it;
+        const auto kind = shapes::fromRawValue(R.tag);
+        if (!kind || *kind == Shapes::multi) continue;
+        if (count == 0) {
+            plan.push_back({&R, true});
+            ++count;
+            continue;
+        }
+        if (R.index < 0 || size_t(R.index) > count) continue;
+        if (R.hadParent && (R.parentShapeIndex < 0 || size_t(R.parentShapeIndex) > count ||
+                            R.parentShapeIndex == R.index))
+            continue;
+        plan.push_back({&R, false});
+        ++count;
+    }
+    const size_t total = count;
+    Fenwick freeSlots(total);
+    for (size_t i = 0; i < total; ++i) freeSlots.add(i, 1);
+    for (auto it = plan.rbegin(); it != plan.rend(); ++it) {
+        const int at = it->free ? 0 : it->record->index;
+        if (!it->free && it->record->hadParent) it->parentSlot = freeSlots.select(it->record->parentShapeIndex);
+        it->slot = freeSlots.select(at);
+        freeSlots.add(it->slot, -1);
+    }
+    std::vector<std::shared_ptr<Shape>> next(total);
+    {
+        size_t k = 0;
+        for (size_t i = 0; i < total && k < n0; ++i)
+            if (freeSlots.prefix(i + 1) - freeSlots.prefix(i) == 1) next[i] = std::move(shapes[k++]);
+    }
+    std::vector<std::shared_ptr<Shape>> restored;
+    const double outer = totalLineWidth();
+    auto& patterns = anglePatterns();
+    for (const auto& p : plan) {
+        const ShapeInfo& R = *p.record;
+        auto T = shapes::makeShape(*shapes::fromRawValue(R.tag));
+        const auto& edges = T->edges();
+        for (size_t i = 0; i < edges.size() && i < R.groupJoins.size(); ++i) edges[i]->groupJoin = R.groupJoins[i];
+        bool glued = false;
+        if (!p.free && R.hadParent && next[p.parentSlot]) {
+            const auto& Q = next[p.parentSlot];
+            const auto& parentEdges = Q->edges();
+            if (R.parentEdgeIndex >= 0 && size_t(R.parentEdgeIndex) < parentEdges.size() && R.edgeOffset >= 0 &&
+                size_t(R.edgeOffset) < edges.size()) {
+                const auto& P = parentEdges[size_t(R.parentEdgeIndex)];
+                T->parent = P;
+                T->edgeOffset = R.edgeOffset;
+                P->edge = edges[size_t(R.edgeOffset)];
+                T->updateTransformation();
+                glued = true;
+            }
+        }
+        if (!glued) {
+            // A tile that had no parent comes back where it lay; one that had
+            // a parent, onto an empty canvas, as the root of the tiling.
+            T->transformation = R.hadParent ? AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale)
+                                            : R.transformation;
+        }
+        next[p.slot] = T;
+        restored.push_back(T);
+    }
+    shapes = std::move(next);
+    renumberTiles();
+    // Styled once the list is whole again: the document's settings read the tiles.
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const ShapeInfo& R = *plan[i].record;
+        const auto& T = restored[i];
+        T->updateLayer();
+        T->updateBallsLayer(shapeMode);
+        applyDocumentStyle(*T);
+        T->marked = R.marked;
+        shapesLayer->addSublayer(T->layer());
+        borderLayer->addSublayer(T->borderLayer());
+        ballsLayer->addSublayer(T->ballsLayer());
+        const auto k = size_t(shapes::index(T->figure().tool));
+        T->updatePatternLayers(outer, lineWidth);
+        T->updateStarPatternLayers(outer, lineWidth);
+        if (k < patterns.size()) T->updateAngleLayers(*patterns[k], outer, lineWidth);
+        patternLayer->addSublayer(T->patternLayer3());
+        patternLayer->addSublayer(T->patternLayer());
+        patternLayer2->addSublayer(T->patternLayer2());
+        starPatternLayer->addSublayer(T->starPatternLayer3());
+        starPatternLayer->addSublayer(T->starPatternLayer());
+        starPatternLayer2->addSublayer(T->starPatternLayer2());
+        angleLayer->addSublayer(T->angleLayer3());
+        angleLayer->addSublayer(T->angleLayer());
+        angleLayer2->addSublayer(T->angleLayer2());
+        T->setFillColor(R.fillColor);
+        T->setFillColor2(R.fillColor2);
+        T->setShapeColor(R.shapeColor);
+        addRecentTool(T->figure().tool);
+    }
+    // Join the restored tiles with their neighbours through a grid of
+    // their boxes instead of testing each against every tile.
+    if (!restored.empty()) {
+        double cell = 1;
+        for (const auto& t : restored) {
+            const Line& b = t->bounds();
+            cell = std::max({cell, b.vertex1.x - b.vertex0.x, b.vertex1.y - b.vertex0.y});
+        }
+        const auto key = [cell](double x, double y) {
+            return (int64_t(std::floor(x / cell)) << 32) ^ (int64_t(std::floor(y / cell)) & 0xffffffff);
+        };
+        std::unordered_map<int64_t, std::vector<Shape*>> grid;
+        for (const auto& t : shapes) {
+            const Line& b = t->bounds();
+            if (!(std::isfinite(b.vertex0.x) && std::isfinite(b.vertex1.y))) continue;
+            for (double x = std::floor(b.vertex0.x / cell); x <= std::floor(b.vertex1.x / cell); ++x)
+                for (double y = std::floor(b.vertex0.y / cell); y <= std::floor(b.vertex1.y / cell); ++y)
+                    grid[key(x * cell, y * cell)].push_back(t.get());
+        }
+        std::unordered_set<const Shape*> seen;
+        for (const auto& t : restored) {
+            const Line& b = t->bounds();
+            if (!(std::isfinite(b.vertex0.x) && std::isfinite(b.vertex1.y))) continue;
+            seen.clear();
+            for (double x = std::floor(b.vertex0.x / cell); x <= std::floor(b.vertex1.x / cell); ++x)
+                for (double y = std::floor(b.vertex0.y / cell); y <= std::floor(b.vertex1.y / cell); ++y) {
+                    auto found = grid.find(key(x * cell, y * cell));
+                    if (found == grid.end()) continue;
+                    for (Shape* other : found->second)
+                        if (seen.insert(other).second && boxesTouch(b, other->bounds())) t->joinEdges(*other);
+                }
+        }
+    }
+    added = restored;
+    commitAddedTiles();
+    updateMarkLayer();
+}
+
+// ---------------------------------------------------------------------------
+// Copying as a group
+
+void ViewController::groupMovingTiles() {
+    auto hovered = std::dynamic_pointer_cast<Shape>(selectedShape.lock());
+    if (moving.size() == 1) {
+        pickUp(*moving.front());
+    } else if (moving.size() > 1) {
+        std::vector<std::shared_ptr<Shape>> copies;
+        copies.reserve(moving.size());
+        for (const auto& t : moving) copies.push_back(t->copy());
+        for (const auto& a : copies)
+            for (const auto& b : copies)
+                if (boxesTouch(a->bounds(), b->bounds())) a->joinEdges(*b);
+        size_t at = 0;
+        if (hovered) {
+            auto it = std::find(moving.begin(), moving.end(), hovered);
+            if (it != moving.end()) at = size_t(it - moving.begin());
+        }
+        setMultiShape(MultiShape::make(copies[at], copies));
+        selectTools({Shapes::multi});
+    } else if (hovered) {
+        pickUp(*hovered);
+    }
+    moving.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Marks
+
+void ViewController::selectTile(int64_t i) {
+    if (i < 0 || size_t(i) >= shapes.size()) return;
+    Shape& t = *shapes[size_t(i)];
+    if (t.marked) return;
+    t.marked = true;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    canvas_document::registerUndo(undoManager_, this, "Select Tile", [weak, i] {
+        if (auto c = weak.lock()) {
+            c->deselectTile(i);
+            c->updateMarkLayer();
+        }
+    });
+}
+
+void ViewController::deselectTile(int64_t i) {
+    if (i < 0 || size_t(i) >= shapes.size()) return;
+    Shape& t = *shapes[size_t(i)];
+    if (!t.marked) return;
+    t.marked = false;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    canvas_document::registerUndo(undoManager_, this, "Deselect Tile", [weak, i] {
+        if (auto c = weak.lock()) {
+            c->selectTile(i);
+            c->updateMarkLayer();
+        }
+    });
+}
+
+void ViewController::selectAll(ModifierFlags modifiers) {
+    const size_t n = shapes.size();
+    for (size_t i = 0; i < n && i < shapes.size(); ++i) {
+        if (modifiers & modifier::option)
+            deselectTile(int64_t(i));
+        else
+            selectTile(int64_t(i));
+    }
+    updateMarkLayer();
+}
+
+void ViewController::selectTiles(Shapes kind) {
+    for (const auto& t : shapes)
+        if (t->figure().tool == kind && !t->hasGroupJoin()) selectTile(t->index);
+}
+
+void ViewController::selectTiles(Shapes kind, int64_t variant) {
+    for (const auto& t : shapes)
+        if (t->figure().tool == kind && !t->hasGroupJoin() && t->variant() == variant) selectTile(t->index);
+}
+
+void ViewController::selectSimilar(Shapes kind, const Color& color) {
+    for (const auto& t : shapes)
+        if (t->figure().tool == kind && t->shapeColor() == color && !t->hasGroupJoin()) selectTile(t->index);
+}
+
+void ViewController::selectSimilar(const Color& color) {
+    for (const auto& t : shapes)
+        if (t->shapeColor() == color) selectTile(t->index);
+}
+
+void ViewController::pickUp(Shape& t) {
+    marked = t.marked;
+    const Color c = t.shapeColor();
+    const Color before = shapeColor;
+    shapeColorWillChange(c);
+    shapeColor = c;
+    shapeColorDidChange(before);
+    fillColor = t.fillColor();
+    fillColor2 = t.fillColor2();
+    const Shapes k = t.figure().tool;
+    const ModifierFlags now = host_ ? host_->modifierFlags() : 0;
+    if (now & modifier::shift) {
+        if (!selectedTools.count(k)) addTools({k});
+    } else if (!(selectedTools.size() == 1 && selectedTools.count(k))) {
+        selectTools({k});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Edit menu
+
+void ViewController::deleteSelection() {
+    moveSelection();
+    markMovingTiles();
+    deleteMovingTiles();
+    hoverHitTest(canvasPoint(locationInWindow));
+    if (host_) host_->requestRedraw();
+}
+
+void ViewController::group() {
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    canvas_document::registerUndo(undoManager_, this, "Group Shapes", [weak] {
+        if (auto c = weak.lock()) c->ungroup();
+    });
+    for (const auto& t : shapes) {
+        if (!t->marked) continue;
+        bool any = false;
+        for (const auto& e : t->edges()) {
+            auto J = joinedTile(*e);
+            if (J && J->marked) {
+                e->groupJoin = true;
+                any = true;
+            }
+        }
+        if (any) t->updateBorderPath();
+    }
+    updateMarkLayer();
+    if (host_) host_->requestRedraw();
+}
+
+void ViewController::ungroup() {
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    canvas_document::registerUndo(undoManager_, this, "Ungroup Shapes", [weak] {
+        if (auto c = weak.lock()) c->group();
+    });
+    for (const auto& t : shapes) {
+        if (!t->marked) continue;
+        bool any = false;
+        for (const auto& e : t->edges()) {
+            if (e->join.expired()) continue;
+            e->groupJoin = false;
+            any = true;
+        }
+        if (any) t->updateBorderPath();
+    }
+    updateMarkLayer();
+    if (host_) host_->requestRedraw();
+}
+
+}  // namespace tavrik

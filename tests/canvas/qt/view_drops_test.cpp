@@ -1,0 +1,225 @@
+// Drops, right clicks, keys and the wheel on the real canvas view.
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "canvas/held_scheduler.h"
+#include "canvas/qt/view.h"
+#include "canvas/view_controller.h"
+#include "chrome/window_controller.h"
+#include "document/document.h"
+#include "platform/bitmap.h"
+#include "platform/undo_manager.h"
+#include "tiling/catalogue.h"
+
+namespace tavrik::qt {
+namespace {
+
+// A 600 by 400 window with a document, and a tiling of 4 by 2 white squares.
+class ViewDrops : public ::testing::Test {
+protected:
+    ViewDrops() {
+        auto held = std::make_unique<HeldScheduler>();
+        scheduler = held.get();
+        window = std::make_unique<WindowController>(std::move(held));
+        window->resize(600, 400);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        view = window->view();
+        canvas = window->canvas();
+        canvas->setDocument(&document);
+        document.setViewController(canvas);
+        window->setPatternMode(PatternMode::shape);
+        std::vector<std::shared_ptr<Shape>> tiles;
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 2; ++y) tiles.push_back(squareOn(x, y));
+        canvas->setShapes(std::move(tiles));
+        canvas->renumberTiles();
+        canvas->updateBorder();
+        canvas->updateTransform(false, 1);
+        document.undoManager()->closeEventGroup();
+        EXPECT_TRUE(dir.isValid());
+    }
+    ~ViewDrops() override { document.setViewController(nullptr); }
+
+    static std::shared_ptr<Shape> squareOn(int x, int y) {
+        auto tile = shapes::makeShape(Shapes::square);
+        tile->transformation =
+            AffineTransform::concat(AffineTransform::scaling(20, 20), AffineTransform::translation(20.0 * x, 20.0 * y));
+        tile->updateLayer();
+        return tile;
+    }
+    QPoint widgetPoint(Vertex p) const {
+        const Point w = canvas->shapesLayer->toRoot().apply({p.x, p.y});
+        return QPoint(int(std::lround(w.x)), int(std::lround(view->height() - w.y)));
+    }
+    QPoint pagePoint(Point p) const {
+        const Point w = canvas->boundsLayer->toRoot().apply(p);
+        return QPoint(int(std::lround(w.x)), int(std::lround(view->height() - w.y)));
+    }
+    QColor pixel(QPoint at) const {
+        const QImage& image = view->cachedImage();
+        const qreal dpr = image.devicePixelRatio();
+        return image.pixelColor(int(at.x() * dpr), int(at.y() * dpr));
+    }
+    // A picture of the colour, darkening towards its bottom so that it shows which way up it is.
+    QString writeImage(const QString& name, QColor color) {
+        QImage image(80, 40, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixelColor(x, y, y == 0 ? color : color.darker(100 + y * 2));
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    // A drop delivered as the desktop delivers it; answers whether it was accepted.
+    bool drop(QMimeData& data, QPoint at) {
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+        document.undoManager()->closeEventGroup();
+        return event.isAccepted();
+    }
+    static QMimeData* urls(const QList<QUrl>& list) {
+        auto* data = new QMimeData;
+        data->setUrls(list);
+        return data;
+    }
+
+    QTemporaryDir dir;
+    Document document;
+    std::unique_ptr<WindowController> window;
+    View* view = nullptr;
+    ViewController* canvas = nullptr;
+    HeldScheduler* scheduler = nullptr;
+};
+
+TEST_F(ViewDrops, AnImageFileShowsBehindTheTilingWithItsGreenOutline) {
+    const QString path = writeImage("backdrop.png", QColor(200, 40, 200));
+    std::unique_ptr<QMimeData> data(urls({QUrl::fromLocalFile(path)}));
+    EXPECT_TRUE(drop(*data, QPoint(300, 200)));
+    ASSERT_TRUE(canvas->imageLayer);
+    ASSERT_TRUE(canvas->bitmap);
+    EXPECT_EQ(canvas->bitmap->pixelsWide, 80);
+    EXPECT_EQ(canvas->imageLayer->bounds(), canvas->pageBounds);
+    EXPECT_EQ(canvas->imageLayer->strokeColor(), (Color{119.f / 255, 195.f / 255, 68.f / 255, 1}));
+    // Made larger than the tiling, and outlined as while the image is being
+    // edited (its path set, as the colour popover does).
+    const Rect b = canvas->imageLayer->bounds().insetBy(-40, -40);
+    canvas->imageLayer->setBounds(b);
+    canvas->imageLayer->setPath(PathBuilder()
+                                    .moveTo(b.origin)
+                                    .lineTo({b.maxX(), b.minY()})
+                                    .lineTo({b.maxX(), b.maxY()})
+                                    .lineTo({b.minX(), b.maxY()})
+                                    .close()
+                                    .build());
+    view->renderNow();
+    const QColor tile = pixel(widgetPoint({30, 10}));
+    EXPECT_GT(tile.green(), 200) << "the tiles are drawn over the image";
+    const QColor high = pixel(pagePoint({b.minX() + 10, b.maxY() - 5}));
+    const QColor low = pixel(pagePoint({b.minX() + 10, b.minY() + 5}));
+    EXPECT_GT(high.red(), 150);
+    EXPECT_LT(high.green(), 60) << "the image shows where no tile is";
+    EXPECT_GT(high.red(), low.red() + 30) << "the picture's top row is at the top";
+    // The one-point outline lands on one pixel row or the next.
+    const QPoint top = pagePoint({b.midX(), b.maxY()});
+    bool green = false;
+    for (int dy = -1; dy <= 1; ++dy) {
+        const QColor c = pixel(top + QPoint(0, dy));
+        green = green || c.green() > c.red() + 40;
+    }
+    EXPECT_TRUE(green) << "the outline is green";
+    if (const QString shot = qEnvironmentVariable("TAVRIK_DROP_SHOT"); !shot.isEmpty()) window->grab().save(shot);
+    document.undoManager()->undo();
+    EXPECT_FALSE(canvas->imageLayer) << "the drop is undoable";
+}
+
+TEST_F(ViewDrops, WhatIsNotALocalImageChangesNothingAndStillAnswersYes) {
+    QFile text(dir.filePath("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture\n");
+    text.close();
+    const QList<QUrl> cases[] = {{QUrl::fromLocalFile(text.fileName())},
+                                 {QUrl::fromLocalFile(dir.filePath("missing.png"))},
+                                 {QUrl("https://example.invalid/picture.png")}};
+    for (const auto& list : cases) {
+        std::unique_ptr<QMimeData> data(urls(list));
+        EXPECT_TRUE(view->performDrop(*data, QPointF(300, 200))) << list.front().toString().toStdString();
+        EXPECT_FALSE(canvas->imageLayer);
+        EXPECT_EQ(canvas->shapes.size(), 8u);
+    }
+    // With a good image among them, the last valid one stays.
+    const QString a = writeImage("a.png", Qt::red), b = writeImage("b.png", Qt::blue);
+    std::unique_ptr<QMimeData> data(urls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(text.fileName()), QUrl::fromLocalFile(b)}));
+    EXPECT_TRUE(drop(*data, QPoint(300, 200)));
+    ASSERT_TRUE(canvas->imageLayer);
+    EXPECT_EQ(canvas->imageLayer->contents()->colorAt(0, 0), (Color{0, 0, 1, 1}));
+}
+
+TEST_F(ViewDrops, AColourOnATilePaintsItUndoablyAndAnswersNo) {
+    QMimeData data;
+    data.setColorData(QColor(255, 0, 0));
+    EXPECT_FALSE(drop(data, widgetPoint({30, 10})));
+    EXPECT_EQ(canvas->shapes[2]->shapeColor(), (Color{1, 0, 0, 1})) << "the square on cell (1, 0)";
+    for (size_t i = 0; i < canvas->shapes.size(); ++i)
+        if (i != 2) {
+            EXPECT_NE(canvas->shapes[i]->shapeColor(), (Color{1, 0, 0, 1})) << i;
+        }
+    EXPECT_EQ(document.undoManager()->undoActionName(), "Change Tile Color");
+    const size_t steps = document.undoManager()->undoCount();
+    EXPECT_FALSE(drop(data, widgetPoint({100, 10}))) << "off the tiling";
+    EXPECT_EQ(document.undoManager()->undoCount(), steps);
+    document.undoManager()->undo();
+    EXPECT_EQ(canvas->shapes[2]->shapeColor(), (Color{1, 1, 1, 0.9f}));
+}
+
+TEST_F(ViewDrops, KeysAndTheWheelReachTheCanvas) {
+    canvas->selectedTools = {Shapes::square};
+    canvas->hoverHitTest({30, 10});
+    ASSERT_EQ(canvas->selectedShape.lock(), canvas->shapes[2]);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_TRUE(canvas->selectedShape.expired()) << "Escape drops the highlight";
+
+    const double scale = canvas->scale;
+    QWheelEvent away(QPointF(300, 200), view->mapToGlobal(QPointF(300, 200)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &away);
+    EXPECT_EQ(canvas->scale, scale - 1);
+    QWheelEvent turn(QPointF(300, 200), view->mapToGlobal(QPointF(300, 200)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::AltModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &turn);
+    EXPECT_EQ(document.rotation(), -3);
+    EXPECT_EQ(canvas->rotation, -3);
+}
+
+TEST_F(ViewDrops, RightClickMarksTheTileAndOpensTheColourChooser) {
+    canvas->shapes[0]->marked = true;
+    const QPoint at = widgetPoint({30, 10});
+    QTest::mouseMove(view, at);
+    ASSERT_EQ(canvas->selectedShape.lock(), canvas->shapes[2]);
+    QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_FALSE(canvas->shapes[0]->marked);
+    EXPECT_TRUE(canvas->shapes[2]->marked);
+    ASSERT_TRUE(window->colorChooser());
+    EXPECT_TRUE(window->colorChooser()->isVisible());
+    // A colour chosen there paints the marked tile.
+    static_cast<QColorDialog*>(window->colorChooser())->setCurrentColor(QColor(0, 0, 255));
+    EXPECT_EQ(canvas->shapes[2]->shapeColor(), (Color{0, 0, 1, 1}));
+    window->colorChooser()->hide();
+}
+
+}  // namespace
+}  // namespace tavrik::qt

@@ -196,7 +196,9 @@ TEST_F(ApplicationTest, ShortcutsDoNotShowTheirOwnCtrlToTheCanvas) {
         qt::ShortcutScope shortcut;
         EXPECT_FALSE(window->view()->modifierFlags() & modifier::control);
     }
-    QTest::keyRelease(window->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+    // Released with no modifier left, as a keyboard sends it: a release that
+    // still carries Ctrl leaves it held for the tests that follow.
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Control, Qt::NoModifier);
 }
 
 TEST_F(ApplicationTest, ResetItemsSetTheirFixedValuesThroughTheDocument) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -60,6 +61,26 @@ void forEachItem(QMenu* menu, const std::function<void(QAction*)>& visit) {
     }
 }
 
+// Closes any message box a test brings up, keeping its text, so that a
+// failure shown to the user fails the test instead of waiting for a click.
+class MessageBoxes {
+public:
+    MessageBoxes() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown << box->text() + " " + box->informativeText();
+                box->reject();
+            }
+        });
+        timer_.start();
+    }
+    QStringList shown;
+
+private:
+    QTimer timer_;
+};
+
 class WindowMenus : public ::testing::Test {
 protected:
     WindowMenus() {
@@ -103,6 +124,7 @@ protected:
     }
 
     std::shared_ptr<MemoryStore> defaults = std::make_shared<MemoryStore>();
+    MessageBoxes boxes;
     std::shared_ptr<SilentPrompts> prompts;
     std::unique_ptr<Application> app;
     QTemporaryDir dir;
@@ -157,6 +179,9 @@ TEST_F(WindowMenus, ExportsThroughTheMenuWriteTheSiblingFiles) {
     WindowController* window = Application::windowController(*document);
     ViewController* canvas = window->canvas();
     ASSERT_FALSE(canvas->shapes.empty());
+    // The page, and with it the export size, is laid out once the window shows.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document->document().exportWidth() > 0; }, 2000));
 
     item(*window, "File", "export:", 0)->trigger();
     QFile svg(dir.filePath("Star.svg"));
@@ -180,6 +205,7 @@ TEST_F(WindowMenus, ExportsThroughTheMenuWriteTheSiblingFiles) {
         document->document().setExportAlpha(row.alpha);
         item(*window, "File", "exportPNG:")->trigger();
         QImageReader reader(dir.filePath(row.file));
+        ASSERT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join("\n").toStdString();
         EXPECT_EQ(reader.format(), row.imageFormat);
         const QImage image = reader.read();
         ASSERT_FALSE(image.isNull());
@@ -188,6 +214,7 @@ TEST_F(WindowMenus, ExportsThroughTheMenuWriteTheSiblingFiles) {
         EXPECT_EQ(image.hasAlphaChannel(), row.alpha);
     }
     EXPECT_TRUE(prompts->errors.isEmpty());
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join("\n").toStdString();
 }
 
 TEST_F(WindowMenus, PrintGoesThroughThePrintDialogToALandscapePdf) {

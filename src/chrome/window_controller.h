@@ -1,18 +1,26 @@
 #pragma once
 
-// The controller of a document window: the window itself, with the canvas
-// view as its content, and the window's tool state — the selected tile
-// kinds, the pattern mode, the two pattern angles, the angle pattern and the
-// shape mode. Every store of that state is pushed on at once (also when the
-// value did not change): into the canvas where the canvas draws it, and to
-// the chrome (toolbar, palette, popovers) through the signals below.
+// The controller of a document window: the window itself, with its toolbar
+// above the canvas view, the eleven popovers of the toolbar and menus, and
+// the window's tool state — the selected tile kinds, the pattern mode, the
+// two pattern angles, the angle pattern and the shape mode. Every store of
+// that state is pushed on at once (also when the value did not change): to
+// the toolbar, the canvas, the mode popovers and the tile palette, and
+// through the signals below to anyone else who listens.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <any>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "chrome/popover.h"
+#include "chrome/toolbar.h"
+#include "chrome/toolbar_model.h"
+#include "platform/observable.h"
 
 #include "canvas/canvas_types.h"
 #include "document/document_links.h"
@@ -23,9 +31,24 @@
 
 namespace tavrik {
 
+class Document;
+
 namespace qt {
 class View;
 }
+
+namespace chrome {
+class ChangeColorsViewController;
+class CountViewController;
+class ExportViewController;
+class LinesViewController;
+class PatternViewController;
+class RepresentedDocument;
+class RotateViewController;
+class ScaleViewController;
+class ShapeViewController;
+class PressAndHold;
+}  // namespace chrome
 
 class WindowController : public QMainWindow, public WindowControllerInterface, public DocumentWindowController {
     Q_OBJECT
@@ -38,6 +61,72 @@ public:
 
     qt::View* view() const { return view_; }
     ViewController* canvas() const;
+
+    // The document is the canvas's: setting it binds the colour well to its
+    // shape colour, hands it to the canvas and synchronises the canvas.
+    Document* document() const;
+    void setDocument(Document* document);
+
+    // --- Chrome ------------------------------------------------------------
+    chrome::ToolbarDelegate* toolbarDelegate() const { return toolbarDelegate_; }
+    chrome::Toolbar* toolbar() const { return toolbar_; }
+    // The toolbar item of a tile kind, made when needed (none for the group kind).
+    chrome::ToolbarItem* toolbarItem(Shapes kind) const;
+
+    // The popovers, in the window's table order.
+    enum PopoverIndex {
+        kColor, kCount, kIconMenu, kShape, kLines, kPattern, kScale, kRotate, kExport, kChangeColors, kColorPalette,
+    };
+    static constexpr int kPopoverCount = 11;
+    chrome::Popover* popover(int index) const { return popovers_[size_t(index)]; }
+    chrome::ContentController* contentController(int index) const { return controllers_[size_t(index)].get(); }
+    chrome::Popover* colorPopOver() const { return popover(kColor); }
+    chrome::Popover* exportPopOver() const { return popover(kExport); }
+    chrome::Popover* changeColorsPopOver() const { return popover(kChangeColors); }
+    chrome::PatternViewController* patternViewController() const;
+    chrome::LinesViewController* linesViewController() const;
+    chrome::ShapeViewController* shapeViewController() const;
+    chrome::RotateViewController* rotateViewController() const;
+    chrome::ScaleViewController* scaleViewController() const;
+    chrome::ExportViewController* exportViewController() const;
+    chrome::ChangeColorsViewController* changeColorsViewController() const;
+    chrome::CountViewController* countViewController() const;
+    chrome::ContentController* iconMenuViewController() const { return contentController(kIconMenu); }
+    chrome::ContentController* colorViewController() const { return contentController(kColor); }
+    chrome::ContentController* colorPaletteViewController() const { return contentController(kColorPalette); }
+
+    // The shared presenter: nothing when the popover is shown already, when
+    // the anchor has no parent or the popover no content; otherwise the
+    // popover shows the document, beside the anchor's parent.
+    void showPopover(chrome::Popover* popover, QWidget* anchor, chrome::RectEdge preferredEdge);
+    // At the sender when it is a button, else at the window's content.
+    void showPopoverFromSender(QObject* sender, chrome::Popover* popover, chrome::RectEdge edge);
+    // The window's content view: the canvas view.
+    QWidget* contentView() const;
+
+    // Openers; gesture openers act on "began" only.
+    void showIconMenu(QObject* sender);
+    void showColorPalette(QObject* sender);
+    void showScaleMenu(QObject* sender);
+    void showCounts(QObject* sender);
+    void showRotateMenu(QObject* sender);
+    void showPatternMenu(chrome::PressAndHold* gesture);
+    void showLinesMenu(chrome::PressAndHold* gesture);
+    void showShapeMenu(chrome::PressAndHold* gesture);
+    void selectColorWithGestureRecognizer(chrome::PressAndHold* gesture);
+    void showColorPopover() override;
+    void showRotatePopover(QObject* sender);
+    void showExportPopover();
+    void closeExport();
+    void showChangeColorsPopover();
+    void closeChangeColors();
+    void popoverDidClose(chrome::Popover* popover);
+
+    // Fixed values through the document's setters: 20, 0, 90 and 0.
+    void resetScale();
+    void resetRotation();
+    void resetPatternAngle();
+    void resetPatternAngle2();
 
     // --- Tool state ------------------------------------------------------
     std::vector<Shapes> selectedTools() const override { return selectedTools_; }
@@ -67,22 +156,19 @@ public:
     void setCountTitle(const std::string& title) override;
     void setToolbarItemLabel(Shapes kind, const std::string& label) override;
     void updatePalette() override;
-    bool isColorWellActive() const override { return colorWellActive_; }
-    void setColorWellActive(bool active) { colorWellActive_ = active; }
+    bool isColorWellActive() const override;
+    void setColorWellActive(bool active);
     void setTouchBarItem(std::any item) override { touchBarItem_ = std::move(item); }
     const std::any& touchBarItem() const { return touchBarItem_; }
-    // Until the window has its colour popover, a colour dialog stands in for it.
-    void showColorPopover() override;
-    QWidget* colorChooser() const { return colorChooser_; }
     std::string documentDisplayName() const override;
     void setScaleToolLabel(const std::string& label) override;
     void setRotateToolLabel(const std::string& label) override;
 
     // --- Restorable state --------------------------------------------------
     std::vector<Shapes> selectedToolKinds() const override { return selectedTools_; }
-    // The tile palette's category (0 to 8), kept here so that a restored
-    // value waits for the palette; the palette follows toolCategoryChanged.
-    int64_t toolCategory() const override { return toolCategory_; }
+    // The tile palette's category (0 to 8); a restored one is stored in the
+    // palette before its view exists.
+    int64_t toolCategory() const override;
     void setToolCategory(int64_t category) override;
 
     // The window's actions: its menus, toolbar and canvas send them here.
@@ -92,7 +178,8 @@ public:
     // Asked when the user closes the window; false keeps it open. Without a
     // hook the window closes.
     void setCloseHandler(std::function<bool()> handler) { closeHandler_ = std::move(handler); }
-    // The window is going: stop the canvas's background search.
+    // The window is going: stop the canvas's background search, close the
+    // shown popovers (their close effects run) and stop hearing from them.
     void windowWillClose();
 
 signals:
@@ -109,27 +196,40 @@ signals:
     void paletteNeedsUpdate();
     void scaleToolLabelChanged(const QString& label);
     void rotateToolLabelChanged(const QString& label);
-    void toolCategoryChanged();
     void windowClosing();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void installToolbar();
+    void instantiatePopovers();
+    void registerWindowActions();
+    void connectToolbarActions();
+    void showGesturePopover(chrome::PressAndHold* gesture, int index);
+    void refreshModePopovers();
+    template <class T>
+    T* typedController(int index) const;
+
     ActionRouter actions_;
     qt::View* view_ = nullptr;
+    chrome::AppSettings toolbarSettings_;
+    std::unique_ptr<toolbar::Model> toolbarModel_;
+    QPointer<chrome::ToolbarDelegate> toolbarDelegate_;
+    QPointer<chrome::Toolbar> toolbar_;
+    std::array<chrome::Popover*, kPopoverCount> popovers_{};
+    std::array<std::unique_ptr<chrome::ContentController>, kPopoverCount> controllers_;
+    chrome::RepresentedDocument* represented_ = nullptr;
+    std::unique_ptr<Binding<Color>> colorWellBinding_;
     std::vector<Shapes> selectedTools_{Shapes::decagon};
     PatternMode patternMode_ = PatternMode::shape;
     double patternAngle_ = 90;
     double patternAngle2_ = 0;
     ShapeMode shapeMode_ = ShapeMode::polygon;
-    int64_t toolCategory_ = 1;  // the Tavrik tiles
     std::shared_ptr<Pattern> anglePattern_ = std::make_shared<Pattern>();
     std::any touchBarItem_;
-    bool colorWellActive_ = false;
     bool closed_ = false;
     std::function<bool()> closeHandler_;
-    QWidget* colorChooser_ = nullptr;
 };
 
 }  // namespace tavrik

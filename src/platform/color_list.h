@@ -14,6 +14,10 @@
 
 #include "platform/color.h"
 
+// Qt defines `emit` as a macro; the signal's method keeps its name here.
+#pragma push_macro("emit")
+#undef emit
+
 namespace tavrik {
 
 // A list of callbacks. A callback may disconnect itself or others, or
@@ -129,3 +133,5 @@ std::shared_ptr<ColorList> makeGrayRampColorList();
 std::shared_ptr<ColorList> makeNamedColorList();
 
 }  // namespace tavrik
+
+#pragma pop_macro("emit")

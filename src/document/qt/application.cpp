@@ -23,6 +23,7 @@
 
 #include "canvas/qt/view.h"
 #include "canvas/view_controller.h"
+#include "chrome/palette_chrome.h"
 #include "chrome/window_controller.h"
 #include "document/document_actions.h"
 #include "document/export_geometry.h"
@@ -267,24 +268,26 @@ void registerFileActions(WindowController& window, TavrikDocument& document) {
     const auto saved = [doc](QAction*) { return doc && !doc->isUntitled(); };
 
     // Tag 0 writes the SVG; another tag opens the export popover, whose
-    // Export button sends exportPNG:.
+    // Export button closes it and sends exportPNG:.
     router.add(
         "export:", Responder::document,
         [doc, win, &router](QAction* sender) {
             if (!doc || !win || !win->canvas() || !sender) return;
             if (actionTag(sender) != 0) {
-                router.perform(QStringLiteral("showExportPopover:"), sender);
+                router.perform(QStringLiteral("showExport:"), sender);
                 return;
             }
             qt::showExportFailure(win, qt::exportSVG(exportSourceOf(*doc, *win->canvas())));
         },
         [saved, &router](QAction* item) {
-            if (actionTag(item) != 0 && !router.handles(QStringLiteral("showExportPopover:"))) return false;
+            if (actionTag(item) != 0 && !router.handles(QStringLiteral("showExport:"))) return false;
             return saved(item);
         });
     router.add(
         "exportPNG:", Responder::document,
-        [doc, win](QAction*) {
+        [doc, win, &router](QAction*) {
+            // The popover goes first, so that the page is not drawn behind it.
+            if (router.handles(QStringLiteral("closeExport:"))) router.perform(QStringLiteral("closeExport:"), nullptr);
             if (!doc || !win || !win->canvas()) return;
             qt::showExportFailure(win, qt::exportBitmap(exportSourceOf(*doc, *win->canvas())));
         },
@@ -416,6 +419,7 @@ void Application::makeWindow(TavrikDocument& document) {
 
     MenuBarParts menus = buildMenuBar(window->menuBar(), window->actions());
     registerActions(*this, *window, document, menus);
+    chrome::PaletteChrome::install(*window, menus.view);
     registerFileActions(*window, document);
     registerDisplayModeActions(*window, document);
     addExampleImages(menus.examples, exampleImages());
@@ -430,7 +434,7 @@ void Application::makeWindow(TavrikDocument& document) {
         return false;
     });
 
-    canvas->syncFromDocument();
+    window->setDocument(&model);  // binds the colour well, synchronises the canvas
     window->setWindowTitle(document.windowTitle());
     window->show();
     window->view()->setFocus();

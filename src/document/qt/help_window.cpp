@@ -16,6 +16,9 @@ HelpWindow& HelpWindow::shared() {
 
 void HelpWindow::showHelp() {
     HelpWindow& window = shared();
+    // Every showing reads the help text again.
+    window.browser_->setSource(QUrl(QStringLiteral("qrc:/help/index.html")));
+    window.browser_->reload();
     window.show();
     window.raise();
     window.activateWindow();

@@ -15,6 +15,8 @@
 #include "canvas/held_scheduler.h"
 #include "canvas/qt/view.h"
 #include "canvas/view_controller.h"
+#include "chrome/color_view_controller.h"
+#include "chrome/popover.h"
 #include "chrome/window_controller.h"
 #include "document/document.h"
 #include "platform/bitmap.h"
@@ -213,12 +215,13 @@ TEST_F(ViewDrops, RightClickMarksTheTileAndOpensTheColourChooser) {
     QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, at);
     EXPECT_FALSE(canvas->shapes[0]->marked);
     EXPECT_TRUE(canvas->shapes[2]->marked);
-    ASSERT_TRUE(window->colorChooser());
-    EXPECT_TRUE(window->colorChooser()->isVisible());
+    EXPECT_TRUE(window->colorPopOver()->isShown());
     // A colour chosen there paints the marked tile.
-    static_cast<QColorDialog*>(window->colorChooser())->setCurrentColor(QColor(0, 0, 255));
+    auto* colors = qobject_cast<chrome::ColorViewController*>(window->colorViewController());
+    ASSERT_TRUE(colors);
+    colors->colorAction(chrome::ColorSlot::shape, Color{0, 0, 1, 1});
     EXPECT_EQ(canvas->shapes[2]->shapeColor(), (Color{0, 0, 1, 1}));
-    window->colorChooser()->hide();
+    window->colorPopOver()->performClose();
 }
 
 }  // namespace

@@ -135,8 +135,6 @@ TEST_F(WindowMenus, ExportItemsWaitForTheFirstSaveAndTheOthersAreAlwaysThere) {
     TavrikDocument* document = app->documents().documents().front();
     WindowController* window = Application::windowController(*document);
     ASSERT_TRUE(window);
-    bool popoverShown = false;
-    window->actions().add("showExportPopover:", Responder::window, [&](QAction*) { popoverShown = true; });
 
     struct Row {
         const char* menu;
@@ -164,7 +162,8 @@ TEST_F(WindowMenus, ExportItemsWaitForTheFirstSaveAndTheOthersAreAlwaysThere) {
     }
     // The image export opens the popover, whose button sends exportPNG:.
     item(*window, "File", "export:", 1)->trigger();
-    EXPECT_TRUE(popoverShown);
+    EXPECT_TRUE(window->exportPopOver()->isShown());
+    window->closeExport();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("Saved.png")));
 
     // The bitmap item names the format the user default asks for.

@@ -1,0 +1,122 @@
+#include "chrome/color_panel.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QMouseEvent>
+
+#include "chrome/color_well.h"
+#include "chrome/popover.h"
+#include "platform/undo_manager.h"
+
+namespace tavrik::chrome {
+
+ColorPanel& ColorPanel::shared() {
+    static auto* panel = new ColorPanel;
+    return *panel;
+}
+
+ColorPanel::ColorPanel() { qApp->installEventFilter(this); }
+
+QColorDialog* ColorPanel::dialog() {
+    if (!dialog_) {
+        dialog_ = new QColorDialog;
+        dialog_->setOptions(QColorDialog::ShowAlphaChannel | QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
+        dialog_->setWindowTitle(QStringLiteral("Colors"));
+        dialog_->setModal(false);
+        dialog_->setAttribute(Qt::WA_DeleteOnClose, false);
+        connect(dialog_, &QColorDialog::currentColorChanged, this, &ColorPanel::colorChosen);
+        Popover::setSharedColorPanel(dialog_);
+    }
+    return dialog_;
+}
+
+bool ColorPanel::isShown() const { return dialog_ && dialog_->isVisible(); }
+
+void ColorPanel::close() {
+    if (dialog_) dialog_->hide();
+}
+
+void ColorPanel::attach(ColorWell* well, std::function<UndoManager*()> undoManager) {
+    if (!well) return;
+    undoManagers_[well] = std::move(undoManager);
+    connect(well, &ColorWell::activeChanged, this, [this, well](bool active) { wellActiveChanged(well, active); });
+    connect(well, &QObject::destroyed, this, [this, well] { undoManagers_.erase(well); });
+    if (well->isActive()) wellActiveChanged(well, true);
+}
+
+void ColorPanel::wellActiveChanged(ColorWell* well, bool active) {
+    if (active) {
+        if (active_ == well) return;
+        ColorWell* previous = active_;
+        active_ = well;
+        receiver_ = nullptr;
+        if (previous) previous->setActive(false);
+        settingColor_ = true;
+        dialog()->setCurrentColor(well->color());
+        settingColor_ = false;
+        dialog()->show();
+        dialog()->raise();
+    } else if (active_ == well) {
+        active_ = nullptr;
+    }
+}
+
+void ColorPanel::edit(const QColor& color, std::function<void(const QColor&)> receiver) {
+    if (active_) active_->setActive(false);
+    active_ = nullptr;
+    receiver_ = std::move(receiver);
+    settingColor_ = true;
+    dialog()->setCurrentColor(color);
+    settingColor_ = false;
+    dialog()->show();
+    dialog()->raise();
+}
+
+void ColorPanel::setCurrentColor(const QColor& color) { dialog()->setCurrentColor(color); }
+
+void ColorPanel::colorChosen(const QColor& color) {
+    if (settingColor_) return;
+    if (active_) {
+        ColorWell* well = active_;
+        // Within a drag only the first pick registers its undo.
+        const bool coalesce = dragging_ && coalescedDrag_ == dragNumber_;
+        if (dragging_) coalescedDrag_ = dragNumber_;
+        UndoManager* undo = nullptr;
+        if (coalesce)
+            if (const auto found = undoManagers_.find(well); found != undoManagers_.end() && found->second)
+                undo = found->second();
+        if (undo) undo->disableUndoRegistration();
+        well->setColor(color);
+        emit picked(well, color);
+        if (undo) undo->enableUndoRegistration();
+    } else if (receiver_) {
+        receiver_(color);
+    }
+}
+
+void ColorPanel::beginDrag() {
+    if (dragging_) return;
+    dragging_ = true;
+    ++dragNumber_;
+}
+
+void ColorPanel::endDrag() { dragging_ = false; }
+
+bool ColorPanel::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && dialog_) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWidgetType() && (widget == dialog_ || dialog_->isAncestorOf(widget))) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                if (type == QEvent::MouseButtonPress)
+                    beginDrag();
+                else
+                    endDrag();
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tavrik::chrome

@@ -1,0 +1,323 @@
+#include "chrome/simple_popovers.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+#include "document/document.h"
+#include "platform/observable.h"
+
+namespace tavrik::chrome {
+
+namespace {
+
+constexpr double kSteps = 10;  // slider positions per unit
+
+int position(double value) {
+    const double p = std::round(value * kSteps);
+    if (!(p == p)) return 0;
+    return int(std::clamp(p, double(std::numeric_limits<int>::min() / 2), double(std::numeric_limits<int>::max() / 2)));
+}
+
+// Shows a value on a control without the control announcing it.
+template <class Control, class T>
+void showQuietly(Control* control, T value) {
+    if (!control) return;
+    const QSignalBlocker quiet(control);
+    control->setValue(value);
+}
+
+QPushButton* addButton(QHBoxLayout* row, const QString& title, const char* name) {
+    auto* button = new QPushButton(title);
+    button->setObjectName(QString::fromUtf8(name));
+    row->addWidget(button);
+    return button;
+}
+
+// Binds a slider and a number field to one double key of the document.
+void bindDouble(Bindings& bindings, Document& doc, const char* key, double (Document::*get)() const,
+                void (Document::*set)(double), DoubleSlider* slider, QDoubleSpinBox* field, QObject* context) {
+    auto* binding = bindings.add(std::make_unique<Binding<double>>(
+        doc, key, [&doc, get] { return (doc.*get)(); }, [&doc, set](const double& v) { (doc.*set)(v); },
+        [slider, field](const double& v) {
+            if (slider) slider->setDoubleValue(v);
+            showQuietly(field, v);
+        }));
+    if (slider)
+        QObject::connect(slider, &DoubleSlider::doubleValueChanged, context,
+                         [binding](double v) { binding->controlChanged(v); });
+    if (field)
+        QObject::connect(field, &QDoubleSpinBox::valueChanged, context,
+                         [binding](double v) { binding->controlChanged(v); });
+}
+
+}  // namespace
+
+// --- DoubleSlider -------------------------------------------------------------
+
+DoubleSlider::DoubleSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    connect(this, &QSlider::valueChanged, this, [this](int p) { emit doubleValueChanged(p / kSteps); });
+}
+
+double DoubleSlider::minValue() const { return minimum() / kSteps; }
+double DoubleSlider::maxValue() const { return maximum() / kSteps; }
+
+// A new range may clamp the position; that clamp is the slider's own and
+// never a value for the model.
+void DoubleSlider::setMinValue(double value) {
+    const QSignalBlocker quiet(this);
+    setMinimum(position(value));
+}
+
+void DoubleSlider::setMaxValue(double value) {
+    const QSignalBlocker quiet(this);
+    setMaximum(position(value));
+}
+
+double DoubleSlider::doubleValue() const { return value() / kSteps; }
+
+void DoubleSlider::setDoubleValue(double value) {
+    const QSignalBlocker quiet(this);
+    setValue(position(value));
+}
+
+// --- Scale ----------------------------------------------------------------
+
+ScaleViewController::ScaleViewController(QObject* parent) : PopOverViewController(parent) {}
+
+QWidget* ScaleViewController::loadView() {
+    auto* view = new PopOverView;
+    auto* layout = new QVBoxLayout(view);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("Scale:")));
+    slider = new DoubleSlider;
+    slider->setObjectName(QStringLiteral("scaleSlider"));
+    slider->setMinValue(1);
+    slider->setMaxValue(200);
+    slider->setMinimumWidth(200);
+    row->addWidget(slider, 1);
+    field = new QDoubleSpinBox;
+    field->setObjectName(QStringLiteral("scaleField"));
+    field->setRange(0.1, 10000);
+    field->setDecimals(1);
+    row->addWidget(field);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    connect(addButton(buttons, tr("Reset"), "reset"), &QPushButton::clicked, this, &ScaleViewController::resetRequested);
+    layout->addLayout(buttons);
+    return view;
+}
+
+void ScaleViewController::viewWillAppear() {
+    PopOverViewController::viewWillAppear();
+    view();
+    bindings_.clear();
+    Document* doc = document();
+    if (!doc) return;
+    bindDouble(bindings_, *doc, "scale", &Document::scale, &Document::setScale, slider, field,
+               bindings_.freshContext(this));
+}
+
+void ScaleViewController::viewDidDisappear() {
+    bindings_.clear();
+    PopOverViewController::viewDidDisappear();
+}
+
+// --- Rotate ---------------------------------------------------------------
+
+RotateViewController::RotateViewController(QObject* parent) : PopOverViewController(parent) {}
+
+QWidget* RotateViewController::loadView() {
+    auto* view = new PopOverView;
+    auto* layout = new QVBoxLayout(view);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("Rotate:")));
+    slider = new DoubleSlider;
+    slider->setObjectName(QStringLiteral("rotateSlider"));
+    slider->setMinValue(-180);
+    slider->setMaxValue(180);
+    slider->setMinimumWidth(200);
+    row->addWidget(slider, 1);
+    field = new QDoubleSpinBox;
+    field->setObjectName(QStringLiteral("rotateField"));
+    field->setRange(-100000, 100000);
+    field->setDecimals(1);
+    field->setSuffix(QStringLiteral("°"));
+    row->addWidget(field);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    connect(addButton(buttons, tr("Reset"), "reset"), &QPushButton::clicked, this,
+            &RotateViewController::resetRequested);
+    layout->addLayout(buttons);
+    return view;
+}
+
+void RotateViewController::viewWillAppear() {
+    PopOverViewController::viewWillAppear();
+    view();
+    bindings_.clear();
+    Document* doc = document();
+    if (!doc) return;
+    bindDouble(bindings_, *doc, "rotation", &Document::rotation, &Document::setRotation, slider, field,
+               bindings_.freshContext(this));
+}
+
+void RotateViewController::viewDidDisappear() {
+    bindings_.clear();
+    PopOverViewController::viewDidDisappear();
+}
+
+// --- Export ---------------------------------------------------------------
+
+ExportViewController::ExportViewController(QObject* parent) : PopOverViewController(parent) {}
+
+QWidget* ExportViewController::loadView() {
+    auto* view = new PopOverView;
+    auto* layout = new QVBoxLayout(view);
+    auto* form = new QFormLayout;
+    widthField = new QSpinBox;
+    widthField->setObjectName(QStringLiteral("exportWidth"));
+    heightField = new QSpinBox;
+    heightField->setObjectName(QStringLiteral("exportHeight"));
+    for (QSpinBox* box : {widthField.data(), heightField.data()}) {
+        box->setRange(0, 100000);
+        box->setSuffix(tr(" px"));
+    }
+    scaleField = new QDoubleSpinBox;
+    scaleField->setObjectName(QStringLiteral("exportScale"));
+    scaleField->setRange(0.01, 1000);
+    scaleField->setDecimals(2);
+    alphaBox = new QCheckBox(tr("Transparent background"));
+    alphaBox->setObjectName(QStringLiteral("exportAlpha"));
+    form->addRow(tr("Width:"), widthField);
+    form->addRow(tr("Height:"), heightField);
+    form->addRow(tr("Scale:"), scaleField);
+    form->addRow(QString(), alphaBox);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    connect(addButton(buttons, tr("Cancel"), "cancel"), &QPushButton::clicked, this,
+            &ExportViewController::closeRequested);
+    QPushButton* exportButton = addButton(buttons, tr("Export"), "export");
+    exportButton->setDefault(true);
+    connect(exportButton, &QPushButton::clicked, this, &ExportViewController::exportRequested);
+    layout->addLayout(buttons);
+    return view;
+}
+
+void ExportViewController::viewWillAppear() {
+    PopOverViewController::viewWillAppear();
+    view();
+    bindings_.clear();
+    Document* doc = document();
+    if (!doc) return;
+    QObject* context = bindings_.freshContext(this);
+    // Width, height and scale follow one another through the document; each
+    // field only shows what the document keeps.
+    const struct {
+        const char* key;
+        int64_t (Document::*get)() const;
+        void (Document::*set)(int64_t);
+        QSpinBox* field;
+    } sizes[] = {{"exportWidth", &Document::exportWidth, &Document::setExportWidth, widthField},
+                 {"exportHeight", &Document::exportHeight, &Document::setExportHeight, heightField}};
+    for (const auto& s : sizes) {
+        QSpinBox* field = s.field;
+        auto* binding = bindings_.add(std::make_unique<Binding<int64_t>>(
+            *doc, s.key, [doc, get = s.get] { return (doc->*get)(); },
+            [doc, set = s.set](const int64_t& v) { (doc->*set)(v); },
+            [field](const int64_t& v) { showQuietly(field, int(std::clamp<int64_t>(v, 0, 100000))); }));
+        connect(field, &QSpinBox::valueChanged, context, [binding](int v) { binding->controlChanged(v); });
+    }
+    bindDouble(bindings_, *doc, "exportScale", &Document::exportScale, &Document::setExportScale, nullptr, scaleField,
+               context);
+    QCheckBox* box = alphaBox;
+    auto* alpha = bindings_.add(std::make_unique<Binding<bool>>(
+        *doc, "exportAlpha", [doc] { return doc->exportAlpha(); }, [doc](const bool& v) { doc->setExportAlpha(v); },
+        [box](const bool& v) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(v);
+        }));
+    connect(box, &QCheckBox::toggled, context, [alpha](bool v) { alpha->controlChanged(v); });
+}
+
+void ExportViewController::viewDidDisappear() {
+    bindings_.clear();
+    PopOverViewController::viewDidDisappear();
+}
+
+// --- Change colours -----------------------------------------------------------
+
+ChangeColorsViewController::ChangeColorsViewController(QObject* parent) : PopOverViewController(parent) {}
+
+QWidget* ChangeColorsViewController::loadView() {
+    auto* view = new PopOverView;
+    auto* layout = new QVBoxLayout(view);
+    auto* text = new QLabel(tr("Colour every tile with the colour of the background image under its centre."));
+    text->setWordWrap(true);
+    text->setMaximumWidth(280);
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    connect(addButton(buttons, tr("Cancel"), "cancel"), &QPushButton::clicked, this,
+            &ChangeColorsViewController::closeRequested);
+    QPushButton* change = addButton(buttons, tr("Change Colors"), "changeColors");
+    change->setDefault(true);
+    connect(change, &QPushButton::clicked, this, &ChangeColorsViewController::changeColorsRequested);
+    layout->addLayout(buttons);
+    return view;
+}
+
+// --- Counts ---------------------------------------------------------------
+
+CountViewController::CountViewController(QObject* parent) : ContentController(parent) {}
+
+QWidget* CountViewController::loadView() {
+    auto* view = new QWidget;
+    auto* form = new QFormLayout(view);
+    auto label = [](const char* name) {
+        auto* l = new QLabel(QStringLiteral("0"));
+        l->setObjectName(QString::fromUtf8(name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    shapeCountLabel = label("shapeCount");
+    selectedShapeCountLabel = label("selectedShapeCount");
+    edgeCountLabel = label("edgeCount");
+    vertexCountLabel = label("vertexCount");
+    perimeterLabel = label("perimeter");
+    form->addRow(tr("Tiles:"), shapeCountLabel);
+    form->addRow(tr("Selected:"), selectedShapeCountLabel);
+    selectedRow = selectedShapeCountLabel;
+    form->addRow(tr("Edges:"), edgeCountLabel);
+    form->addRow(tr("Vertices:"), vertexCountLabel);
+    form->addRow(tr("Perimeter:"), perimeterLabel);
+    return view;
+}
+
+void CountViewController::viewWillAppear() {
+    view();
+    refresh();
+}
+
+void CountViewController::refresh() {
+    Document* doc = representedDocument(*this);
+    if (!doc || !isViewLoaded()) return;
+    shapeCountLabel->setText(QString::number(doc->shapeCount()));
+    selectedShapeCountLabel->setText(QString::number(doc->selectedShapeCount()));
+    edgeCountLabel->setText(QString::number(doc->edgeCount()));
+    vertexCountLabel->setText(QString::number(doc->vertexCount()));
+    perimeterLabel->setText(QString::number(doc->perimeter()));
+    const bool hide = doc->hideSelectedShapeCount();
+    selectedShapeCountLabel->setHidden(hide);
+    if (auto* form = qobject_cast<QFormLayout*>(view()->layout()))
+        if (QWidget* title = form->labelForField(selectedShapeCountLabel)) title->setHidden(hide);
+}
+
+}  // namespace tavrik::chrome

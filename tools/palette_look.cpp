@@ -1,0 +1,117 @@
+// Opens a document in the real window and writes screenshots of the tile
+// palette in three categories, the enlarged preview of the square, the
+// colour popover, the colour palette and the tool strip under the canvas:
+// tavrik-palette-look FILE.tavrik OUTDIR. Run under a display (Xvfb).
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+#include "canvas/qt/view.h"
+#include "chrome/icon_item.h"
+#include "chrome/icon_menu_view_controller.h"
+#include "chrome/palette_chrome.h"
+#include "chrome/popover.h"
+#include "chrome/toolbar.h"
+#include "chrome/touch_bar_strip.h"
+#include "chrome/window_controller.h"
+#include "document/qt/application.h"
+#include "document/qt/document_controller.h"
+#include "document/qt/tavrik_document.h"
+#include "tiling/figure.h"
+
+using namespace tavrik;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrik"));
+    QApplication::setOrganizationName(QStringLiteral("TavrikLook"));
+    if (argc < 3) return 2;
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(out);
+    Application shell;
+    shell.launch({QString::fromLocal8Bit(argv[1])});
+    TavrikDocument* doc = shell.documents().documents().front();
+    auto* window = Application::windowController(*doc);
+    window->move(0, 0);
+    window->resize(1560, 900);
+    chrome::ToolbarDelegate* tb = window->toolbarDelegate();
+    auto* palette = qobject_cast<chrome::IconMenuViewController*>(window->iconMenuViewController());
+    auto* extras = window->findChild<chrome::PaletteChrome*>();
+    QWidget* shapes = tb->item("Shapes") ? tb->item("Shapes")->view() : nullptr;
+
+    auto category = [&](int c) {
+        return [&, c] {
+            window->showIconMenu(shapes);
+            palette->setCategory(c);
+        };
+    };
+    // Holds the right button on the square's cell.
+    QPointer<IconItem> held;
+    auto preview = [&] {
+        window->showIconMenu(shapes);
+        palette->setCategory(int(Category::regular));
+        CollectionView* grid = palette->collectionView();
+        for (int s = 0; s < grid->numberOfSections() && !held; ++s)
+            for (int i = 0; i < grid->numberOfItems(s); ++i) {
+                if (palette->items()[size_t(palette->category())][size_t(s)][size_t(i)] != Shapes::square) continue;
+                grid->scrollToTop({s, 0});
+                held = dynamic_cast<IconItem*>(grid->itemAt({s, i}));
+                break;
+            }
+        if (!held) return;
+        const QPointF at = QRectF(held->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, held->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(held, &press);
+    };
+    auto strip = [&] {
+        if (extras && extras->showTouchBarAction()) extras->showTouchBarAction()->setChecked(true);
+        window->view()->setFocus();
+    };
+    auto stripWithColors = [&] {
+        strip();
+        window->showColorPopover();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> open;
+    };
+    std::vector<Step> steps = {
+        {"palette-tavrik", category(int(Category::tavrik))},
+        {"palette-angle", category(int(Category::angle))},
+        {"palette-symmetry", category(int(Category::symmetry))},
+        {"palette-preview", preview},
+        {"color", [&] { window->showColorPopover(); }},
+        {"colorpalette", [&] { window->showColorPalette(nullptr); }},
+        {"strip", strip},
+        {"strip-colors", stripWithColors},
+    };
+    size_t next = 0;
+    std::function<void()> run = [&] {
+        if (next == steps.size()) {
+            app.quit();
+            return;
+        }
+        const Step& step = steps[next++];
+        step.open();
+        QTimer::singleShot(900, [&, name = QString::fromUtf8(step.name)] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(out + QStringLiteral("/") + name + QStringLiteral(".png"));
+            if (held) {
+                QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(held, &release);
+                held = nullptr;
+            }
+            for (int i = 0; i < WindowController::kPopoverCount; ++i) window->popover(i)->performClose();
+            QTimer::singleShot(300, run);
+        });
+    };
+    QTimer::singleShot(800, run);
+    return app.exec();
+}

@@ -321,8 +321,9 @@ TEST_F(WindowMenus, ShareAndHelpOpenFromTheirItems) {
     qt::HelpWindow::shared().hide();
 }
 
-// A stand-in for the preview tool: copies a prepared picture to the output
-// path it is given (tavrik-ql -t -s SIZE IN OUT) and notes each run.
+// A stand-in for the preview tool: for a readable document (the examples are
+// the program's resources, so it gets a copy), copies a prepared picture to
+// the output path it is given (tavrik-ql -t -s SIZE IN OUT); notes each run.
 QString writeStubTool(const QTemporaryDir& dir, const QColor& colour) {
     QImage picture(96, 96, QImage::Format_ARGB32);
     picture.fill(colour);
@@ -330,7 +331,7 @@ QString writeStubTool(const QTemporaryDir& dir, const QColor& colour) {
     const QString tool = dir.filePath("stub-ql");
     QFile script(tool);
     script.open(QIODevice::WriteOnly);
-    script.write(QStringLiteral("#!/bin/sh\necho \"$4\" >> '%1'\ncp '%2' \"$5\"\n")
+    script.write(QStringLiteral("#!/bin/sh\necho \"$4\" >> '%1'\nhead -c 6 \"$4\" | grep -q Tavrik || exit 1\ncp '%2' \"$5\"\n")
                      .arg(dir.filePath("runs.txt"), dir.filePath("thumbnail.png"))
                      .toUtf8());
     script.close();

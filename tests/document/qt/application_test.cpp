@@ -44,6 +44,9 @@ protected:
         prompts = std::make_shared<SilentPrompts>();
         app.documents().setPrompts(prompts);
         app.documents().setAutosaveDelay(3600 * 1000);  // no autosave during a test
+        // No preview tool for the Examples menu: a child process forked
+        // from a test with threads stops the thread sanitizer.
+        app.setExampleThumbnailTool({});
     }
     ~ApplicationTest() override { app.documents().closeAllDocuments(); }
 

@@ -88,6 +88,8 @@ protected:
         user_defaults::setStandard(defaults);
         prompts = std::make_shared<SilentPrompts>();
         app = std::make_unique<Application>();
+        // The thumbnail tests set their own preview tool; the others run none.
+        app->setExampleThumbnailTool({});
         app->documents().setPrompts(prompts);
         app->documents().setAutosaveDelay(3600 * 1000);
     }
@@ -345,6 +347,9 @@ QColor iconColour(const QAction* item) {
 }
 
 TEST_F(WindowMenus, ExamplesShowTheDocumentIconThenTheirThumbnailMadeOnceForAllWindows) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer stops a process that forks once it has threads";
+#endif
     const QColor thumbnail(200, 20, 120);
     app->setExampleThumbnailTool(writeStubTool(dir, thumbnail));
     app->launch({});

@@ -250,7 +250,58 @@ void ViewController::reroot(Shape& X) {
     }
 }
 
+void ViewController::snapshotLinks() {
+    linkSnapshot_.clear();
+    linkSnapshot_.reserve(shapes.size());
+    for (const auto& t : shapes) linkSnapshot_.emplace_back(t->parent.lock().get(), t->edgeOffset);
+    hasLinkSnapshot_ = true;
+}
+
+std::vector<ViewController::TileLink> ViewController::takeRelinks() {
+    std::vector<TileLink> out;
+    if (!hasLinkSnapshot_) return out;
+    hasLinkSnapshot_ = false;
+    if (linkSnapshot_.size() != shapes.size()) return out;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const auto& t = shapes[i];
+        const auto& [edge, offset] = linkSnapshot_[i];
+        if (t->parent.lock().get() == edge && t->edgeOffset == offset) continue;
+        TileLink link{int64_t(i), -1, 0, offset};
+        if (edge) {
+            auto P = edge->shape.lock();
+            if (!P) continue;
+            link.parentTile = P->index;
+            link.parentEdge = edge->index();
+        }
+        out.push_back(link);
+    }
+    linkSnapshot_.clear();
+    return out;
+}
+
+void ViewController::applyLinks(const std::vector<TileLink>& links) {
+    const auto valid = [&](int64_t i) { return i >= 0 && size_t(i) < shapes.size(); };
+    for (const auto& l : links) {
+        if (!valid(l.tile)) continue;
+        Shape& t = *shapes[size_t(l.tile)];
+        if (auto P = t.parent.lock(); P && tileOf(P->edge.lock()).get() == &t) P->edge.reset();
+        t.parent.reset();
+    }
+    for (const auto& l : links) {
+        if (!valid(l.tile)) continue;
+        Shape& t = *shapes[size_t(l.tile)];
+        if (l.edgeOffset < 0 || size_t(l.edgeOffset) >= t.edges().size()) continue;
+        t.edgeOffset = l.edgeOffset;
+        if (l.parentTile < 0 || !valid(l.parentTile)) continue;
+        const auto& pe = shapes[size_t(l.parentTile)]->edges();
+        if (l.parentEdge < 0 || size_t(l.parentEdge) >= pe.size()) continue;
+        t.parent = pe[size_t(l.parentEdge)];
+        pe[size_t(l.parentEdge)]->edge = t.edges()[size_t(l.edgeOffset)];
+    }
+}
+
 void ViewController::markMovingTiles() {
+    snapshotLinks();
     // A parentless grabbed tile hands the root to a child that stays, on
     // every path, so that a delete takes that tile only and not the tree.
     for (const auto& g : std::vector<std::shared_ptr<Shape>>(moving))
@@ -290,6 +341,20 @@ void forEachRoutedLayer(Shape& t, F&& f) {
     f(t.angleLayer2(), 8);
 }
 
+// Takes the tiles' routed layers out of whatever containers hold them, one
+// pass per container instead of a search of the container per layer.
+void detachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles) {
+    std::unordered_set<const Layer*> leaving;
+    std::unordered_set<Layer*> from;
+    for (const auto& t : tiles)
+        forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int) {
+            leaving.insert(l.get());
+            if (l->superlayer()) from.insert(l->superlayer());
+        });
+    for (Layer* container : from)
+        container->removeSublayersIf([&](const Layer& l) { return leaving.count(&l) != 0; });
+}
+
 }  // namespace
 
 void ViewController::dragMovingTiles(Point offset) {
@@ -299,6 +364,7 @@ void ViewController::dragMovingTiles(Point offset) {
     const std::array<Layer*, 9> into{moveShapesLayer.get(),       moveBorderLayer.get(),   moveBallsLayer.get(),
                                      movePatternLayer.get(),      movePatternLayer2.get(), moveStarPatternLayer.get(),
                                      moveStarPatternLayer2.get(), moveAngleLayer.get(),    moveAngleLayer2.get()};
+    detachRoutedLayers(moving);
     for (const auto& t : moving)
         forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int k) { into[size_t(k)]->addSublayer(l); });
 }
@@ -315,6 +381,10 @@ void ViewController::resetMoveLayer() {
     moveLayer->setPosition({0, 0});
     moveLayer->setTransform(AffineTransform::identity());
     // Tiles whose layers never left the canvas only need their status back.
+    std::vector<std::shared_ptr<Shape>> away;
+    for (const auto& t : moving)
+        if (t->layer()->superlayer() != shapesLayer.get()) away.push_back(t);
+    detachRoutedLayers(away);
     for (const auto& t : moving) {
         if (t->layer()->superlayer() == shapesLayer.get())
             t->setStatus(ShapeStatus::live);
@@ -407,9 +477,9 @@ void ViewController::Impl::removeTiles(ViewController& c, const std::vector<std:
             if (j->join.lock() == e) j->join.reset();
             e->join.reset();
         }
-        X->removeLayers();
         X->setStatus(ShapeStatus::live);
     }
+    detachRoutedLayers(order);
     std::vector<std::shared_ptr<Shape>> kept;
     kept.reserve(n - order.size());
     for (size_t i = 0; i < n; ++i)
@@ -421,6 +491,7 @@ void ViewController::Impl::removeTiles(ViewController& c, const std::vector<std:
 }
 
 void ViewController::deleteMovingTiles() {
+    pendingRelinks_ = takeRelinks();
     impl_->removeTiles(*this, moving);
     registerRemovedTiles();
     bool builtGroup = false;
@@ -449,12 +520,17 @@ void ViewController::deleteMovingTiles() {
 void ViewController::registerRemovedTiles() {
     if (!removed.empty()) {
         const auto records = removed;
+        const auto links = pendingRelinks_;
         std::weak_ptr<ViewController> weak = weak_from_this();
         canvas_document::registerUndo(undoManager_, this, records.size() < 2 ? "Remove Tile" : "Remove Tiles",
-                                      [weak, records] {
-                                          if (auto c = weak.lock()) c->restore(records);
+                                      [weak, records, links] {
+                                          if (auto c = weak.lock()) {
+                                              c->restore(records);
+                                              c->applyLinks(links);
+                                          }
                                       });
     }
+    pendingRelinks_.clear();
     removed.clear();
     updateMarkLayer();
 }
@@ -572,13 +648,23 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
     }
     shapes = std::move(next);
     renumberTiles();
-    // Styled once the list is whole again: the document's settings read the tiles.
+    // Styled once the list is whole again: the document's settings read the
+    // tiles, so they are read once for all of them.
+    std::optional<DocumentSettings> style;
+    if (document()) style = canvas_document::settings(*document());
     for (size_t i = 0; i < plan.size(); ++i) {
         const ShapeInfo& R = *plan[i].record;
         const auto& T = restored[i];
         T->updateLayer();
         T->updateBallsLayer(shapeMode);
-        applyDocumentStyle(*T);
+        T->borderWidth = borderWidth;
+        T->updateBorderWidth();
+        if (style) {
+            T->setStrokeColor(style->strokeColor);
+            T->setStrokeColor2(style->strokeColor2);
+            T->borderColor = style->borderColor;
+            T->updateBorderColor();
+        }
         T->marked = R.marked;
         shapesLayer->addSublayer(T->layer());
         borderLayer->addSublayer(T->borderLayer());

@@ -94,8 +94,7 @@ void ViewController::mouseDown(const MouseEvent& event) {
             selectedPoint = p;
             if (dragAction != DragAction::color) {
                 moveSelection();
-                if (T->parent.expired()) reroot(*T);
-                markMovingTiles();
+                markMovingTiles();  // re-roots the parentless grabbed tiles first
             }
             break;
         }
@@ -355,6 +354,8 @@ void ViewController::mouseUp(const MouseEvent& event) {
             boundsLayer->setStrokeColor(kManualBounds);
         }
     }
+    // A gesture that removed nothing leaves the parent tree as it found it.
+    applyLinks(takeRelinks());
     moving.clear();
     dragged = false;
     updateHover(false);

@@ -10,6 +10,7 @@
 #include "canvas/view_controller_impl.h"
 #include "document/document.h"
 #include "platform/check.h"
+#include "platform/color_list.h"
 #include "tiling/catalogue.h"
 #include "tiling/crossing_marks.h"
 #include "tiling/edge_linking.h"
@@ -76,6 +77,8 @@ ViewController::ViewController(CanvasHost* host, std::unique_ptr<NeighborSchedul
 
 ViewController::~ViewController() {
     scheduler_->cancelAllOperations();
+    // The document's colours leave the palette with its window.
+    if (cachedColorList) colorLists().removeList(*cachedColorList);
     // The tiles' layers go with their containers; taking them out one by one
     // first would only cost time when a large document closes.
 }

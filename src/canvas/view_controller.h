@@ -347,6 +347,21 @@ private:
     std::unique_ptr<Impl> impl_;
     bool gesture_ = false;  // editing: a mouse button is down on the canvas
     void setGesture(bool inProgress);
+    // Editing: the parent links as they were when the moving set was
+    // marked, so that a gesture that removes nothing leaves the tree as it
+    // was and undoing a removal puts back the links the marking re-hung.
+    struct TileLink {
+        int64_t tile = 0;
+        int64_t parentTile = -1;  // -1: a root
+        int parentEdge = 0;
+        int edgeOffset = 0;
+    };
+    std::vector<std::pair<const Edge*, int>> linkSnapshot_;
+    bool hasLinkSnapshot_ = false;
+    std::vector<TileLink> pendingRelinks_;
+    void snapshotLinks();
+    std::vector<TileLink> takeRelinks();
+    void applyLinks(const std::vector<TileLink>& links);
 };
 
 }  // namespace tavrik

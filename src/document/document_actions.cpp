@@ -78,7 +78,8 @@ WindowState decodeWindowState(const RestorableState& state) {
     WindowState out;
     if (const auto raw = state.integerList("selectedTools"))
         for (const int64_t value : *raw)
-            if (const auto kind = shapes::fromRawValue(value)) out.selectedTools.push_back(*kind);
+            if (const auto kind = shapes::fromRawValue(value); kind && *kind != Shapes::multi)
+                out.selectedTools.push_back(*kind);
     out.category = state.integer("toolCategory").value_or(0);
     if (out.category < 0 || out.category >= kToolCategoryCount) out.category = 1;
     return out;

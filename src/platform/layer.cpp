@@ -49,6 +49,19 @@ void Layer::removeAllSublayers() {
     while (!sublayers_.empty()) sublayers_.back()->removeFromSuperlayer();
 }
 
+void Layer::removeSublayersIf(const std::function<bool(const Layer&)>& pick) {
+    std::vector<std::shared_ptr<Layer>> leaving;  // freed only after the list is whole again
+    for (const auto& l : sublayers_)
+        if (pick(*l)) leaving.push_back(l);
+    if (leaving.empty()) return;
+    for (const auto& l : leaving) l->damage();
+    for (const auto& l : leaving) l->superlayer_ = nullptr;
+    sublayers_.erase(std::remove_if(sublayers_.begin(), sublayers_.end(),
+                                    [](const std::shared_ptr<Layer>& l) { return l->superlayer_ == nullptr; }),
+                     sublayers_.end());
+    invalidateCache();
+}
+
 void Layer::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     damage();

@@ -36,6 +36,9 @@ public:
     void insertSublayer(const std::shared_ptr<Layer>& layer, size_t index);
     void removeFromSuperlayer();
     void removeAllSublayers();
+    // Removes every sublayer the predicate picks in one pass over the list
+    // (many layers leave a long list at once without a search for each).
+    void removeSublayersIf(const std::function<bool(const Layer&)>& pick);
 
     bool hidden() const { return hidden_; }
     void setHidden(bool hidden);

@@ -331,7 +331,14 @@ TEST_F(Colors, ColourListSortedOnceAndNamedTavrikWithoutName) {
     a->setShapeColor({0, 0, 1, 1});
     EXPECT_EQ(canvas->colorList(), list);
     EXPECT_EQ(list->count(), 2u) << "built once";
-    colorLists().removeList(*list);
+    const auto offered = [&] {
+        const auto& lists = colorLists().availableColorLists();
+        return std::find(lists.begin(), lists.end(), list) != lists.end();
+    };
+    EXPECT_TRUE(offered()) << "the palette offers it";
+    document.setViewController(nullptr);
+    canvas.reset();
+    EXPECT_FALSE(offered()) << "and lets it go with the canvas";
 }
 
 // --- Copy, cut and paste of a group ---------------------------------------------

@@ -178,6 +178,7 @@ TEST(WindowState, MissingWrongOrOutOfRangeValues) {
         {[](MemoryStore&) {}, 0, 0},
         {[](MemoryStore& s) { s.setString("selectedTools", "1,5"); }, 0, 0},  // another type selects nothing
         {[](MemoryStore& s) { s.setIntegerList("selectedTools", {0, 999, -4}); }, 0, 0},
+        {[](MemoryStore& s) { s.setIntegerList("selectedTools", {334}); }, 0, 0},  // the copied group is never restored
         {[](MemoryStore& s) { s.setInteger("toolCategory", 8); }, 0, 8},
         {[](MemoryStore& s) { s.setInteger("toolCategory", 9); }, 0, 1},
         {[](MemoryStore& s) { s.setInteger("toolCategory", -1); }, 0, 1},

@@ -1,6 +1,8 @@
 #include "canvas/qt/view.h"
 
 #include <QCursor>
+
+#include "canvas/qt/cursors.h"
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -597,6 +599,11 @@ void View::keyPressEvent(QKeyEvent* event) {
         used = controller_->keyDown(out);
     }
     if (!used) QWidget::keyPressEvent(event);
+}
+
+void View::invalidateCursorRects() {
+    if (!controller_) return;
+    setCursor(Cursor::forAction(controller_->dragAction, toQColor(controller_->shapeColor)));
 }
 
 }  // namespace tavrik::qt

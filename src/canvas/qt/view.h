@@ -172,7 +172,8 @@ public:
     Point mouseLocation() const override;
     ModifierFlags modifierFlags() const override;
     void requestRedraw() override;
-    void invalidateCursorRects() override {}
+    // Shows the cursor of the canvas's drag action over the whole view.
+    void invalidateCursorRects() override;
     WindowControllerInterface* windowController() const override { return windowController_; }
 
     // For measurements and tests: paint the retained picture now, as a paint event would.

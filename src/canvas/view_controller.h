@@ -190,6 +190,7 @@ public:
 
     // --- Tools -----------------------------------------------------------
     void selectTools(const std::vector<Shapes>& tools);
+    void restoreSelectedTools(const std::vector<Shapes>& tools) override { selectTools(tools); }
     void addTools(const std::vector<Shapes>& tools);
     void removeTools(const std::vector<Shapes>& tools);
     std::vector<Shapes> selectedToolList() const;

@@ -1,4 +1,4 @@
-// The document's display name as the window shows it.
+// The document's name as the window shows it.
 
 #include "chrome/window_controller.h"
 

@@ -369,6 +369,16 @@ void WindowController::setRotateToolLabel(const std::string& label) {
     emit rotateToolLabelChanged(text);
 }
 
+int64_t WindowController::toolCategory() const {
+    const auto* palette = qobject_cast<const chrome::IconMenuViewController*>(iconMenuViewController());
+    return palette ? palette->category() : int64_t(Category::tavrik);
+}
+
+void WindowController::setToolCategory(int64_t category) {
+    if (auto* palette = qobject_cast<chrome::IconMenuViewController*>(iconMenuViewController()))
+        palette->setCategory(int(category));
+}
+
 // --- Popovers -------------------------------------------------------------
 
 void WindowController::showPopover(Popover* p, QWidget* anchor, RectEdge edge) {

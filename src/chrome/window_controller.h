@@ -164,6 +164,13 @@ public:
     void setScaleToolLabel(const std::string& label) override;
     void setRotateToolLabel(const std::string& label) override;
 
+    // --- Restorable state --------------------------------------------------
+    std::vector<Shapes> selectedToolKinds() const override { return selectedTools_; }
+    // The tile palette's category (0 to 8); a restored one is stored in the
+    // palette before its view exists.
+    int64_t toolCategory() const override;
+    void setToolCategory(int64_t category) override;
+
     // The window's actions: its menus, toolbar and canvas send them here.
     ActionRouter& actions() { return actions_; }
     const ActionRouter& actions() const { return actions_; }

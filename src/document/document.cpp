@@ -1,4 +1,5 @@
 #include "document/document.h"
+#include "document/document_actions.h"
 
 #include <charconv>
 #include <cmath>
@@ -606,8 +607,20 @@ void Document::setGestureInProgress(bool inProgress) {
     didChangeValue("gestureInProgress");
 }
 
-void Document::encodeRestorableState(RestorableState&) const {}
+void Document::encodeRestorableState(RestorableState& state) const {
+    if (!windowController_) return;
+    document_actions::encodeWindowState(state, windowController_->selectedToolKinds(), windowController_->toolCategory());
+}
 
-void Document::restoreState(const RestorableState&) {}
+void Document::restoreState(const RestorableState& state) {
+    document_actions::restoreWindowState(
+        *this, state,
+        [this](const std::vector<Shapes>& tools) {
+            if (viewController_) viewController_->restoreSelectedTools(tools);
+        },
+        [this](int64_t category) {
+            if (windowController_) windowController_->setToolCategory(category);
+        });
+}
 
 }  // namespace tavrik

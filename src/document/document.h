@@ -179,7 +179,9 @@ public:
     bool gestureInProgress() const { return gestureInProgress_; }
     void setGestureInProgress(bool inProgress);
 
-    // --- Restorable state of the window (filled in by the document actions) --
+    // --- Restorable state of the window --------------------------------------
+    // "selectedTools" (the window's kinds, the copied group left out) and
+    // "toolCategory" (the tile palette's); restoring registers no undo.
     virtual void encodeRestorableState(RestorableState& state) const;
     virtual void restoreState(const RestorableState& state);
 

@@ -12,6 +12,7 @@
 #include "platform/color.h"
 #include "platform/geometry.h"
 #include "tiling/modes.h"
+#include "tiling/shapes.h"
 
 namespace tavrik {
 
@@ -93,6 +94,9 @@ public:
     // layer is shown decides that flag.
     virtual bool isPageBoundsLayerShown() const { return false; }
     virtual void popoverMouseMoved(Point /*locationInWindow*/, bool /*skipPageEdges*/) {}
+
+    // A restored window selects its kinds again, as the Tools menu would.
+    virtual void restoreSelectedTools(const std::vector<Shapes>& /*tools*/) {}
 };
 
 // What the document needs of its window controller and, through it, of the
@@ -120,6 +124,12 @@ public:
     // toolbar has no such item.
     virtual void setScaleToolLabel(const std::string& label) = 0;
     virtual void setRotateToolLabel(const std::string& label) = 0;
+
+    // What the window keeps of itself between runs: the selected tile kinds
+    // in their order and the tile palette's category.
+    virtual std::vector<Shapes> selectedToolKinds() const { return {}; }
+    virtual int64_t toolCategory() const { return 0; }
+    virtual void setToolCategory(int64_t /*category*/) {}
 };
 
 }  // namespace tavrik

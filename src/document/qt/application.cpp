@@ -11,18 +11,87 @@
 
 #include <atomic>
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QPrinter>
+#include <QProxyStyle>
+#include <QScopeGuard>
+#include <QToolButton>
+
+#include <map>
+
 #include "canvas/qt/view.h"
 #include "canvas/view_controller.h"
 #include "chrome/palette_chrome.h"
 #include "chrome/window_controller.h"
+#include "document/document_actions.h"
+#include "document/export_geometry.h"
 #include "document/qt/canvas_actions.h"
 #include "document/qt/document_controller.h"
+#include "document/qt/example_thumbnails.h"
+#include "document/qt/exports.h"
+#include "document/qt/help_window.h"
 #include "document/qt/menus.h"
+#include "document/qt/print_view.h"
+#include "document/qt/share.h"
 #include "document/qt/tavrik_document.h"
+#include "document/qt/user_prompts.h"
 #include "platform/check.h"
 #include "platform/operation_queue.h"
+#include "platform/user_defaults.h"
+#include "tiling/operations.h"
+
+// Resources of a static library are registered by hand; outside any namespace.
+static void registerIconResources() { Q_INIT_RESOURCE(icons); }
 
 namespace tavrik {
+
+// The pictures of the Examples menus: the document icon at once, then the
+// example's thumbnail when the preview tool has made it. Each example's
+// thumbnail is made once and shared by the menus of all windows.
+class ExampleImages {
+public:
+    explicit ExampleImages(QString toolPath) : thumbnails_(std::move(toolPath)) {
+        registerIconResources();
+        documentIcon_ = QIcon(QStringLiteral(":/icons/application-x-tavrik.svg"));
+    }
+
+    void setImage(QAction* item, const QString& path) {
+        Entry& entry = entries_[path];
+        if (!entry.thumbnail.isNull()) {
+            item->setIcon(entry.thumbnail);
+            return;
+        }
+        item->setIcon(documentIcon_);
+        if (!thumbnails_.hasTool()) return;
+        entry.waiting.emplace_back(item);
+        if (entry.requested) return;
+        entry.requested = true;
+        thumbnails_.makeThumbnail(path, [this, path](const QImage& image) { arrived(path, image); });
+    }
+
+private:
+    struct Entry {
+        QIcon thumbnail;
+        bool requested = false;  // once: a tool that failed is not asked again
+        std::vector<QPointer<QAction>> waiting;
+    };
+
+    void arrived(const QString& path, const QImage& image) {
+        Entry& entry = entries_[path];
+        const std::vector<QPointer<QAction>> waiting = std::move(entry.waiting);
+        entry.waiting.clear();
+        if (image.isNull()) return;  // the document icon stays
+        entry.thumbnail = QIcon(QPixmap::fromImage(image));
+        for (const QPointer<QAction>& item : waiting)
+            if (item) item->setIcon(entry.thumbnail);
+    }
+
+    ExampleThumbnails thumbnails_;
+    QIcon documentIcon_;
+    std::map<QString, Entry> entries_;
+};
 
 void runMainThreadQueueOnEventLoop() {
     // One queued drain at a time, however many functions are posted meanwhile.
@@ -157,6 +226,154 @@ void registerActions(Application& app, WindowController& window, TavrikDocument&
     });
 }
 
+// The Examples menu draws its pictures at their own size, 48 points, not at
+// the small icon size of other menus.
+class ExampleMenuStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_SmallIconSize) return ExampleThumbnails::kSide;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+void addExampleImages(QMenu* menu, ExampleImages& images) {
+    auto* style = new ExampleMenuStyle;
+    style->setParent(menu);
+    menu->setStyle(style);
+    for (QAction* item : menu->actions()) {
+        if (item->menu()) addExampleImages(item->menu(), images);
+        const QString path = item->property("examplePath").toString();
+        if (!path.isEmpty()) images.setImage(item, path);
+    }
+}
+
+// What the exports read of a document in its window: the page and settings
+// from the document, the border and the counts from its canvas.
+qt::ExportSource exportSourceOf(TavrikDocument& document, ViewController& canvas) {
+    return qt::exportSource(document.document(), document.filePath(), canvas.borderEdges, canvas.counts);
+}
+
+// The page of the document as it is now, for a picture drawn later; nothing
+// once the document is gone.
+qt::PageSource livePage(TavrikDocument& document) {
+    QPointer<TavrikDocument> doc(&document);
+    return [doc]() -> std::shared_ptr<qt::PageContent> { return doc ? qt::pageContent(doc->document()) : nullptr; };
+}
+
+// Print, the exports beside the document, sharing and help.
+void registerFileActions(WindowController& window, TavrikDocument& document) {
+    ActionRouter& router = window.actions();
+    QPointer<TavrikDocument> doc(&document);
+    QPointer<WindowController> win(&window);
+    const auto saved = [doc](QAction*) { return doc && !doc->isUntitled(); };
+
+    // Tag 0 writes the SVG; another tag opens the export popover, whose
+    // Export button closes it and sends exportPNG:.
+    router.add(
+        "export:", Responder::document,
+        [doc, win, &router](QAction* sender) {
+            if (!doc || !win || !win->canvas() || !sender) return;
+            if (actionTag(sender) != 0) {
+                router.perform(QStringLiteral("showExport:"), sender);
+                return;
+            }
+            qt::showExportFailure(win, qt::exportSVG(exportSourceOf(*doc, *win->canvas())));
+        },
+        [saved, &router](QAction* item) {
+            if (actionTag(item) != 0 && !router.handles(QStringLiteral("showExport:"))) return false;
+            return saved(item);
+        });
+    router.add(
+        "exportPNG:", Responder::document,
+        [doc, win, &router](QAction*) {
+            // The popover goes first, so that the page is not drawn behind it.
+            if (router.handles(QStringLiteral("closeExport:"))) router.perform(QStringLiteral("closeExport:"), nullptr);
+            if (!doc || !win || !win->canvas()) return;
+            qt::showExportFailure(win, qt::exportBitmap(exportSourceOf(*doc, *win->canvas())));
+        },
+        [saved](QAction* item) {
+            const ExportFileFormat format = exportFileFormat(user_defaults::standard().integer("ExportFileFormat").value_or(0));
+            item->setText(format == ExportFileFormat::jpeg ? QObject::tr("Export as JPEG") : QObject::tr("Export as PNG"));
+            return saved(item);
+        });
+
+    // One printer per window, so that the next print starts from this one's choices.
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    router.add("printDocument:", Responder::document, [doc, win, printer](QAction*) {
+        if (!doc || !win) return;
+        printer->setDocName(doc->displayName());
+        // The tiling as it is when printing starts.
+        qt::PrintOperation operation(*printer, qt::fixedPage(qt::pageContent(doc->document())));
+        // A large tiling takes a while to draw: the busy cursor, and the windows kept painted.
+        operation.view().progress = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        QString error;
+        bool busy = false;
+        const auto restoreCursor = qScopeGuard([&busy] {
+            if (busy) QGuiApplication::restoreOverrideCursor();
+        });
+        const bool printed = operation.runModal(win, &error, [&busy] {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            busy = true;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        if (!printed && !error.isEmpty() && doc)
+            doc->prompts().showError(win, QObject::tr("“%1” could not be printed.").arg(doc->displayName()), error);
+    });
+
+    // Offered below the toolbar button that sent it, else below the canvas.
+    router.add("share:", Responder::canvas, [doc, win](QAction* sender) {
+        if (!doc || !win || !win->canvas()) return;
+        QWidget* anchor = win->view();
+        if (sender)
+            for (QObject* shown : sender->associatedObjects())
+                if (auto* button = qobject_cast<QToolButton*>(shown)) anchor = button;
+        const std::weak_ptr<ViewController> canvas = win->view()->controller();
+        qt::showShareMenu(
+            anchor,
+            [canvas] {
+                const auto c = canvas.lock();
+                return c ? rotatedBounds(c->borderEdges, c->rotation) : Rect{};
+            },
+            livePage(*doc));
+    });
+
+    router.add("showHelp:", Responder::application, [](QAction*) { qt::HelpWindow::showHelp(); });
+}
+
+// The display modes of the View menu, with the current ones checked.
+void registerDisplayModeActions(WindowController& window, TavrikDocument& document) {
+    ActionRouter& router = window.actions();
+    QPointer<TavrikDocument> doc(&document);
+    namespace actions = document_actions;
+    const auto onDocument = [doc](void (*action)(Document&)) {
+        return [doc, action](QAction*) {
+            if (doc) action(doc->document());
+        };
+    };
+    const auto withTag = [doc](void (*action)(Document&, int64_t)) {
+        return [doc, action](QAction* sender) {
+            if (doc && sender) action(doc->document(), actionTag(sender));
+        };
+    };
+    // A check mark where the item's tag names what the document shows now.
+    const auto checked = [doc](int64_t (*current)(const Document&)) {
+        return [doc, current](QAction* item) {
+            if (!doc) return false;
+            if (item->isCheckable()) item->setChecked(actionTag(item) == current(doc->document()));
+            return true;
+        };
+    };
+    router.add("selectPattern:", Responder::document, onDocument(actions::selectPattern));
+    router.add("selectLines:", Responder::document, onDocument(actions::selectLines));
+    router.add("selectCircles:", Responder::document, onDocument(actions::selectCircles));
+    router.add("selectPatternMode:", Responder::document, withTag(actions::selectPatternMode),
+               checked([](const Document& d) { return int64_t(pattern_mode::rawValue(d.patternMode())); }));
+    router.add("selectLinesMode:", Responder::document, withTag(actions::selectLinesMode),
+               checked([](const Document& d) { return int64_t(d.patternLineKind()) + 1; }));
+    router.add("selectShapeMode:", Responder::document, withTag(actions::selectShapeMode),
+               checked([](const Document& d) { return int64_t(shape_mode::rawValue(d.shapeMode())); }));
+}
+
 }  // namespace
 
 Application::Application(QObject* parent) : QObject(parent), documents_(std::make_unique<DocumentController>()) {
@@ -174,7 +391,13 @@ Application::Application(QObject* parent) : QObject(parent), documents_(std::mak
     });
 }
 
-Application::~Application() { MainThreadQueue::shared().setWakeUp(nullptr); }
+Application::~Application() {
+    // Thumbnails not yet started are dropped; the ones being made finish
+    // before the program's objects go.
+    exampleImages_.reset();
+    exportQueue().waitUntilAllOperationsAreFinished();
+    MainThreadQueue::shared().setWakeUp(nullptr);
+}
 
 WindowController* Application::windowController(const TavrikDocument& document) {
     return qobject_cast<WindowController*>(document.window());
@@ -197,6 +420,9 @@ void Application::makeWindow(TavrikDocument& document) {
     MenuBarParts menus = buildMenuBar(window->menuBar(), window->actions());
     registerActions(*this, *window, document, menus);
     chrome::PaletteChrome::install(*window, menus.view);
+    registerFileActions(*window, document);
+    registerDisplayModeActions(*window, document);
+    addExampleImages(menus.examples, exampleImages());
 
     // Closing asks the document controller, which saves or asks, then closes
     // the document and with it this window.
@@ -212,6 +438,14 @@ void Application::makeWindow(TavrikDocument& document) {
     window->setWindowTitle(document.windowTitle());
     window->show();
     window->view()->setFocus();
+}
+
+void Application::setExampleThumbnailTool(const QString& toolPath) { thumbnailTool_ = toolPath; }
+
+ExampleImages& Application::exampleImages() {
+    if (!exampleImages_)
+        exampleImages_ = std::make_unique<ExampleImages>(thumbnailTool_ ? *thumbnailTool_ : ExampleThumbnails::defaultToolPath());
+    return *exampleImages_;
 }
 
 void Application::launch(const QStringList& files) {

@@ -9,10 +9,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace tavrik {
 
 class DocumentController;
+class ExampleImages;
 class TavrikDocument;
 class WindowController;
 
@@ -39,10 +41,18 @@ public:
 
     static WindowController* windowController(const TavrikDocument& document);
 
+    // The preview tool that draws the Examples menu's thumbnails; by default
+    // the one beside the program or in the build's stage folder. Set before
+    // the first window is made; an empty path makes no thumbnails.
+    void setExampleThumbnailTool(const QString& toolPath);
+
 private:
     void makeWindow(TavrikDocument& document);
+    ExampleImages& exampleImages();
 
     std::unique_ptr<DocumentController> documents_;
+    std::optional<QString> thumbnailTool_;
+    std::unique_ptr<ExampleImages> exampleImages_;
 };
 
 }  // namespace tavrik

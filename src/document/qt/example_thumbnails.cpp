@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,21 +19,48 @@ constexpr int kToolTimeLimitMs = 30000;
 
 }  // namespace
 
-ExampleThumbnails::ExampleThumbnails(QString toolPath, QObject* parent) : QObject(parent), toolPath_(std::move(toolPath)) {}
+ExampleThumbnails::ExampleThumbnails(QString toolPath, QObject* parent)
+    : QObject(parent), toolPath_(std::move(toolPath)), gone_(std::make_shared<std::atomic<bool>>(false)) {}
 
-ExampleThumbnails::~ExampleThumbnails() = default;
+// Requests still waiting on the queue run no tool once their owner is gone.
+ExampleThumbnails::~ExampleThumbnails() { gone_->store(true); }
 
 QString ExampleThumbnails::defaultToolPath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tavrik-ql"));
+    // Installed, the tool sits beside the program; in a build tree, in the
+    // stage folder that mirrors the installed layout.
+    const QDir here(QCoreApplication::applicationDirPath());
+    for (const QString& candidate : {here.filePath(QStringLiteral("tavrik-ql")),
+                                     here.filePath(QStringLiteral("../stage/bin/tavrik-ql"))}) {
+        const QFileInfo tool(candidate);
+        if (tool.isFile() && tool.isExecutable()) return tool.canonicalFilePath();
+    }
+    return {};
+}
+
+bool ExampleThumbnails::hasTool() const {
+    const QFileInfo tool(toolPath_);
+    return !toolPath_.isEmpty() && tool.isFile() && tool.isExecutable();
 }
 
 QImage runThumbnailTool(const QString& toolPath, const QString& documentPath, int pixels) {
+    if (toolPath.isEmpty()) return {};
     QTemporaryDir dir;
     if (!dir.isValid()) return {};
     const QString out = dir.filePath(QStringLiteral("thumbnail.png"));
+    // The program's own examples are resources, which another process cannot
+    // read: the tool gets a copy.
+    QString in = documentPath;
+    if (in.startsWith(u':')) {
+        QFile resource(in);
+        if (!resource.open(QIODevice::ReadOnly)) return {};
+        QFile copy(dir.filePath(QStringLiteral("example.tavrik")));
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(resource.readAll()) < 0) return {};
+        copy.close();
+        in = copy.fileName();
+    }
     QProcess tool;
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    tool.start(toolPath, {QStringLiteral("-t"), QStringLiteral("-s"), QString::number(pixels), documentPath, out});
+    tool.start(toolPath, {QStringLiteral("-t"), QStringLiteral("-s"), QString::number(pixels), in, out});
     if (!tool.waitForFinished(kToolTimeLimitMs)) {
         tool.kill();
         tool.waitForFinished();
@@ -46,7 +75,8 @@ QImage runThumbnailTool(const QString& toolPath, const QString& documentPath, in
 void ExampleThumbnails::makeThumbnail(const QString& documentPath, std::function<void(const QImage&)> done) {
     // The worker only carries the guard; it is read on the main thread.
     QPointer<ExampleThumbnails> self(this);
-    exportQueue().addOperation([self, tool = toolPath_, documentPath, done = std::move(done)]() mutable {
+    exportQueue().addOperation([self, gone = gone_, tool = toolPath_, documentPath, done = std::move(done)]() mutable {
+        if (gone->load()) return;
         QImage image = runThumbnailTool(tool, documentPath, kSide * kScale);
         if (!image.isNull()) image.setDevicePixelRatio(kScale);
         QMetaObject::invokeMethod(

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace tavrik {
 
@@ -19,20 +21,25 @@ public:
     static constexpr int kSide = 48;
     static constexpr int kScale = 2;
 
-    // `toolPath` is the tavrik-ql program; by default the one beside this program.
+    // `toolPath` is the tavrik-ql program; by default the one beside this
+    // program, or in the build's stage folder.
     explicit ExampleThumbnails(QString toolPath = defaultToolPath(), QObject* parent = nullptr);
     ~ExampleThumbnails() override;
 
+    // Empty when there is no tool.
     static QString defaultToolPath();
+    bool hasTool() const;
 
-    // Starts making the thumbnail of `documentPath`; `done` runs on the main
-    // thread with the image (48 by 48 points at a device pixel ratio of 2),
-    // or a null image when the tool could not make one. It does not run once
-    // this object is gone.
+    // Starts making the thumbnail of `documentPath` (a file, or one of the
+    // program's resources); `done` runs on the main thread with the image (48
+    // by 48 points at a device pixel ratio of 2), or a null image when the
+    // tool could not make one (there is no tool, or it failed). It does not
+    // run once this object is gone.
     void makeThumbnail(const QString& documentPath, std::function<void(const QImage&)> done);
 
 private:
     QString toolPath_;
+    std::shared_ptr<std::atomic<bool>> gone_;  // read by the queue's workers
 };
 
 // Runs the tool for one thumbnail and waits for it; a null image on any failure.

@@ -123,9 +123,14 @@ ExportResult exportBitmap(const ExportSource& source, const Revealer& reveal) {
     const auto frame = exportFrame(source.snappedPageBounds, source.exportScale, double(source.exportWidth), double(source.exportHeight));
     if (!frame) return failure(*path, QObject::tr("The page or the export size is empty."));
 
-    // Drawing and encoding a large bitmap takes a moment: say so.
+    // Drawing and encoding a large bitmap takes a moment: say so, and keep
+    // the windows painted meanwhile (without taking the user's input, which
+    // could change what is being drawn).
     const bool busy = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     const auto restoreCursor = qScopeGuard([busy] {
         if (busy) QGuiApplication::restoreOverrideCursor();
     });
@@ -133,6 +138,7 @@ ExportResult exportBitmap(const ExportSource& source, const Revealer& reveal) {
     view.document = fixedPage(source.page);
     view.scale = frame->scale;
     view.exportAlpha = source.exportAlpha;
+    if (busy) view.progress = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     const QImage image = renderBitmap(view, frame->pixelWidth, frame->pixelHeight, source.exportAlpha);
     if (image.isNull())
         return failure(*path, QObject::tr("There is not enough memory for a picture of %1 by %2 pixels.")

@@ -50,6 +50,20 @@ Path elementsPath(const std::vector<PathElement>& elements, const AffineTransfor
     return b.build();
 }
 
+// Calls the view's progress hook once every so many steps of a draw.
+class Ticker {
+public:
+    explicit Ticker(const std::function<void()>& progress) : progress_(progress) {}
+    void operator()() {
+        if (progress_ && ++steps_ % kStepsPerCall == 0) progress_();
+    }
+
+private:
+    static constexpr int kStepsPerCall = 256;
+    const std::function<void()>& progress_;
+    int steps_ = 0;
+};
+
 // One fill, or one stroke of many pieces that covers their union once, as
 // the stroke of a single path would.
 struct DrawOp {
@@ -76,7 +90,8 @@ QRectF deviceBounds(const QPainter& painter, const std::vector<Path>& pieces, co
 // stroked one by one: straight in an opaque colour, or opaque into a layer
 // that is then tinted and composited, so that a translucent colour still
 // covers an edge shared by two tiles once. A printer gets the one path.
-void strokeUnion(QPainter& painter, const std::vector<Path>& pieces, const Color& color, const StrokeStyle& style) {
+void strokeUnion(QPainter& painter, const std::vector<Path>& pieces, const Color& color, const StrokeStyle& style,
+                 Ticker& tick) {
     QtDrawingContext qtContext(painter);
     DrawingContext& context = qtContext;
     if (!onBitmap(painter)) {
@@ -86,7 +101,10 @@ void strokeUnion(QPainter& painter, const std::vector<Path>& pieces, const Color
         return;
     }
     if (color.alpha >= 1) {
-        for (const Path& piece : pieces) context.strokePath(piece, color, style);
+        for (const Path& piece : pieces) {
+            context.strokePath(piece, color, style);
+            tick();
+        }
         return;
     }
     if (color.alpha <= 0) return;
@@ -95,7 +113,10 @@ void strokeUnion(QPainter& painter, const std::vector<Path>& pieces, const Color
     if (box.isEmpty()) return;
     QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) {  // no memory for the layer: overlaps show darker, nothing is lost
-        for (const Path& piece : pieces) context.strokePath(piece, color, style);
+        for (const Path& piece : pieces) {
+            context.strokePath(piece, color, style);
+            tick();
+        }
         return;
     }
     layer.fill(Qt::transparent);
@@ -104,7 +125,10 @@ void strokeUnion(QPainter& painter, const std::vector<Path>& pieces, const Color
         layerPainter.setRenderHint(QPainter::Antialiasing);
         layerPainter.setTransform(painter.deviceTransform() * QTransform::fromTranslate(-box.x(), -box.y()));
         QtDrawingContext layerContext(layerPainter);
-        for (const Path& piece : pieces) layerContext.strokePath(piece, Color::black(), style);
+        for (const Path& piece : pieces) {
+            layerContext.strokePath(piece, Color::black(), style);
+            tick();
+        }
         layerPainter.resetTransform();
         layerPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         layerPainter.fillRect(layer.rect(), toQColor(color));
@@ -115,13 +139,18 @@ void strokeUnion(QPainter& painter, const std::vector<Path>& pieces, const Color
     painter.restore();
 }
 
-void drawOps(QPainter& painter, const std::vector<DrawOp>& ops) {
+void drawOps(QPainter& painter, const std::vector<DrawOp>& ops, Ticker& tick) {
     QtDrawingContext qtContext(painter);
     DrawingContext& context = qtContext;
     for (const DrawOp& op : ops) {
-        if (op.stroke) strokeUnion(painter, op.pieces, op.color, *op.stroke);
-        else
-            for (const Path& piece : op.pieces) context.fillPath(piece, op.color, op.rule);
+        if (op.stroke) {
+            strokeUnion(painter, op.pieces, op.color, *op.stroke, tick);
+            continue;
+        }
+        for (const Path& piece : op.pieces) {
+            context.fillPath(piece, op.color, op.rule);
+            tick();
+        }
     }
 }
 
@@ -133,7 +162,7 @@ void drawOps(QPainter& painter, const std::vector<DrawOp>& ops) {
 // shadow, which is rasterised at up to 300 dots per inch.
 class ShadowCaster {
 public:
-    ShadowCaster(QPainter& target, const Color& color) : target_(target), color_(color) {
+    ShadowCaster(QPainter& target, const Color& color, Ticker& tick) : target_(target), color_(color), tick_(tick) {
         QPaintDevice* device = target.device();
         onBitmap_ = device->devType() == QInternal::Image;
         rasterScale_ = onBitmap_ ? 1.0 : std::min(1.0, 300.0 / std::max(1, device->logicalDpiX()));
@@ -142,7 +171,7 @@ public:
 
     void draw(const std::vector<DrawOp>& ops) {
         if (color_.alpha <= 0 || ops.empty()) {
-            drawOps(target_, ops);
+            drawOps(target_, ops, tick_);
             return;
         }
         const QTransform toDevice = target_.deviceTransform();
@@ -158,7 +187,7 @@ public:
         if (raster.isEmpty()) return;
         QImage layer(raster.size(), QImage::Format_ARGB32_Premultiplied);
         if (layer.isNull()) {  // too large to blur: the lines without their shadow
-            drawOps(target_, ops);
+            drawOps(target_, ops, tick_);
             return;
         }
         layer.fill(Qt::transparent);
@@ -167,7 +196,7 @@ public:
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setTransform(toDevice * QTransform::fromScale(rasterScale_, rasterScale_) *
                                  QTransform::fromTranslate(-raster.x(), -raster.y()));
-            drawOps(painter, ops);
+            drawOps(painter, ops, tick_);
         }
         const QImage shadow = tintedBlur(layer);
         target_.save();
@@ -177,7 +206,7 @@ public:
         target_.drawImage(onDevice, shadow);
         if (onBitmap_) target_.drawImage(raster.topLeft(), layer);
         target_.restore();
-        if (!onBitmap_) drawOps(target_, ops);
+        if (!onBitmap_) drawOps(target_, ops, tick_);
     }
 
 private:
@@ -218,6 +247,7 @@ private:
 
     QPainter& target_;
     Color color_;
+    Ticker& tick_;
     bool onBitmap_ = true;
     double rasterScale_ = 1;
     QRectF deviceBox_;
@@ -300,6 +330,7 @@ void PrintView::drawRect(QPainter& painter, const Rect& rect) const {
     painter.setRenderHint(QPainter::Antialiasing);
     QtDrawingContext qtContext(painter);
     DrawingContext& context = qtContext;
+    Ticker tick(progress);
 
     if (!printing) {
         Color c = d.backgroundColor;
@@ -340,9 +371,10 @@ void PrintView::drawRect(QPainter& painter, const Rect& rect) const {
             for (const auto& tile : content->shapes) {
                 context.fillPath(tile->outlineBezierPath().transformed(T), tile->shapeColor());
                 outlines.push_back(tile->borderBezierPath().transformed(T));
+                tick();
             }
         }
-        if (border.width > 0) strokeUnion(painter, outlines, d.borderColor, border);
+        if (border.width > 0) strokeUnion(painter, outlines, d.borderColor, border, tick);
         if (d.shapeMode != ShapeMode::polygon) {
             std::vector<Path> balls;
             balls.reserve(content->shapes.size());
@@ -350,8 +382,9 @@ void PrintView::drawRect(QPainter& painter, const Rect& rect) const {
             for (const auto& tile : content->shapes) {
                 balls.push_back(tile->ballsBezierPath(diameter).transformed(T));
                 context.fillPath(balls.back(), tile->shapeColor());
+                tick();
             }
-            if (border.width > 0) strokeUnion(painter, balls, d.borderColor, border);
+            if (border.width > 0) strokeUnion(painter, balls, d.borderColor, border, tick);
         }
     }
 
@@ -363,7 +396,7 @@ void PrintView::drawRect(QPainter& painter, const Rect& rect) const {
     std::vector<std::shared_ptr<Pattern>> madeAngles;
     const auto& angles = family == Family::angle && content->anglePatterns.empty() ? (madeAngles = makeAnglePatterns(d))
                                                                                    : content->anglePatterns;
-    ShadowCaster shadow(painter, d.shadowColor);
+    ShadowCaster shadow(painter, d.shadowColor, tick);
 
     std::vector<DrawOp> fills;
     std::vector<Path> lines;
@@ -376,6 +409,7 @@ void PrintView::drawRect(QPainter& painter, const Rect& rect) const {
         if (!p->pathElements2.empty())
             fills.push_back({{elementsPath(p->pathElements2, toPage)}, tile->fillColor2(), FillRule::nonZero, std::nullopt});
         lines.push_back(std::move(a));
+        tick();
     }
     shadow.draw(fills);
     shadow.draw({{lines, d.strokeColor, FillRule::nonZero, StrokeStyle{totalLineWidth(d) * s, LineJoin::miter, LineCap::butt, 4}}});
@@ -387,8 +421,9 @@ void PrintView::drawRect(QPainter& painter, const Rect& rect) const {
             const Pattern* p = patternOf(*tile, family, angles);
             if (!p) continue;
             marks.push_back(elementsPath(anglePatternPoints(*tile, *p), AffineTransform::concat(tile->transformation, T)));
+            tick();
         }
-        strokeUnion(painter, marks, d.strokeColor, StrokeStyle{d.lineWidth2 * s, LineJoin::miter, LineCap::butt, 10});
+        strokeUnion(painter, marks, d.strokeColor, StrokeStyle{d.lineWidth2 * s, LineJoin::miter, LineCap::butt, 10}, tick);
     }
     painter.restore();
 }
@@ -450,10 +485,11 @@ bool PrintOperation::run(QString* error) {
     return true;
 }
 
-bool PrintOperation::runModal(QWidget* parent, QString* error) {
+bool PrintOperation::runModal(QWidget* parent, QString* error, const std::function<void()>& starting) {
     QPrintDialog dialog(&printer_, parent);
     dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
     if (dialog.exec() != QDialog::Accepted) return false;
+    if (starting) starting();
     return run(error);
 }
 

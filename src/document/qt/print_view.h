@@ -60,6 +60,9 @@ public:
     bool printing = false;  // no background; the drawing centred on the bounds and fitted to them
     bool exportAlpha = true;  // false: the background flattened on white
     double scale = 1;         // page points per canvas point
+    // Called every few hundred tiles while a page is drawn, so that the
+    // caller can keep its window painted during a long draw.
+    std::function<void()> progress;
 
     Rect bounds() const { return {{0, 0}, frame.size}; }
 
@@ -96,8 +99,8 @@ public:
     // reason, when the printer cannot be painted on.
     bool run(QString* error = nullptr);
     // The print dialog (paper size and orientation among its options), then
-    // printing; false when cancelled or failed.
-    bool runModal(QWidget* parent, QString* error = nullptr);
+    // `starting` once it is accepted, then printing; false when cancelled or failed.
+    bool runModal(QWidget* parent, QString* error = nullptr, const std::function<void()>& starting = {});
 
 private:
     QPrinter& printer_;

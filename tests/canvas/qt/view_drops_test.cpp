@@ -15,6 +15,8 @@
 #include "canvas/held_scheduler.h"
 #include "canvas/qt/view.h"
 #include "canvas/view_controller.h"
+#include "chrome/color_view_controller.h"
+#include "chrome/popover.h"
 #include "chrome/window_controller.h"
 #include "document/document.h"
 #include "platform/bitmap.h"
@@ -205,7 +207,7 @@ TEST_F(ViewDrops, KeysAndTheWheelReachTheCanvas) {
     EXPECT_EQ(canvas->rotation, -3);
 }
 
-TEST_F(ViewDrops, RightClickMarksTheTileAndOpensTheColourPopover) {
+TEST_F(ViewDrops, RightClickMarksTheTileAndOpensTheColourChooser) {
     canvas->shapes[0]->marked = true;
     const QPoint at = widgetPoint({30, 10});
     QTest::mouseMove(view, at);
@@ -213,9 +215,13 @@ TEST_F(ViewDrops, RightClickMarksTheTileAndOpensTheColourPopover) {
     QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, at);
     EXPECT_FALSE(canvas->shapes[0]->marked);
     EXPECT_TRUE(canvas->shapes[2]->marked);
-    ASSERT_TRUE(window->colorPopOver());
-    EXPECT_TRUE(window->colorPopOver()->isVisible());
-    window->colorPopOver()->close();
+    EXPECT_TRUE(window->colorPopOver()->isShown());
+    // A colour chosen there paints the marked tile.
+    auto* colors = qobject_cast<chrome::ColorViewController*>(window->colorViewController());
+    ASSERT_TRUE(colors);
+    colors->colorAction(chrome::ColorSlot::shape, Color{0, 0, 1, 1});
+    EXPECT_EQ(canvas->shapes[2]->shapeColor(), (Color{0, 0, 1, 1}));
+    window->colorPopOver()->performClose();
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ protected:
         prompts = std::make_shared<SilentPrompts>();
         app.documents().setPrompts(prompts);
         app.documents().setAutosaveDelay(3600 * 1000);  // no autosave during a test
+        // No preview tool for the Examples menu: a child process forked
+        // from a test with threads stops the thread sanitizer.
+        app.setExampleThumbnailTool({});
     }
     ~ApplicationTest() override { app.documents().closeAllDocuments(); }
 
@@ -196,7 +199,9 @@ TEST_F(ApplicationTest, ShortcutsDoNotShowTheirOwnCtrlToTheCanvas) {
         qt::ShortcutScope shortcut;
         EXPECT_FALSE(window->view()->modifierFlags() & modifier::control);
     }
-    QTest::keyRelease(window->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+    // Released with no modifier left, as a keyboard sends it: a release that
+    // still carries Ctrl leaves it held for the tests that follow.
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Control, Qt::NoModifier);
 }
 
 TEST_F(ApplicationTest, ResetItemsSetTheirFixedValuesThroughTheDocument) {

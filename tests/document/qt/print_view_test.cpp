@@ -315,5 +315,32 @@ TEST(PrintView, NoDocumentDrawsNothing) {
     EXPECT_EQ(renderFrame(view).pixelColor(5, 5).alpha(), 0);
 }
 
+// A long draw hands control back now and then, so that the window showing
+// it stays painted; every pass over the tiles takes part.
+TEST(PrintView, ALargePageCallsItsProgressHookAsItDraws) {
+    std::vector<std::pair<int, int>> cells;
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y) cells.emplace_back(x, y);
+    auto page = std::make_shared<qt::PageContent>();
+    page->shapes = squaresOn(cells);
+    page->settings.patternMode = PatternMode::shapeAndPattern2;
+    page->settings.shapeMode = ShapeMode::ballsPolygon;
+    for (const bool printing : {false, true}) {
+        SCOPED_TRACE(printing ? "printing" : "bitmap");
+        PrintView view({{0, 0}, {620, 620}});
+        view.document = qt::fixedPage(page);
+        view.printing = printing;
+        int calls = 0;
+        view.progress = [&calls] { ++calls; };
+        QImage image(620, 620, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        qt::beginYUp(painter, 620, 1);
+        view.drawRect(painter, view.bounds());
+        // Faces, balls, patterns, inner lines and crossing marks: at least
+        // five passes of 900 tiles, a call every 256 steps.
+        EXPECT_GE(calls, 5 * 900 / 256);
+    }
+}
+
 }  // namespace
 }  // namespace tavrik

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <mutex>
+#include <unordered_set>
 
 #include "tiling/operations.h"
 
@@ -17,13 +19,33 @@ namespace {
 // A tool that has not answered by then has hung; the menu does without.
 constexpr int kToolTimeLimitMs = 30000;
 
+// The owners alive now, by number: a worker asks here before it runs a tool,
+// so nothing a worker touches is ever freed by the main thread.
+std::mutex ownersMutex;
+std::unordered_set<uint64_t> liveOwners;
+uint64_t nextOwner = 1;
+
+bool ownerAlive(uint64_t owner) {
+    std::lock_guard lock(ownersMutex);
+    return liveOwners.count(owner) > 0;
+}
+
+uint64_t addOwner() {
+    std::lock_guard lock(ownersMutex);
+    liveOwners.insert(nextOwner);
+    return nextOwner++;
+}
+
 }  // namespace
 
 ExampleThumbnails::ExampleThumbnails(QString toolPath, QObject* parent)
-    : QObject(parent), toolPath_(std::move(toolPath)), gone_(std::make_shared<std::atomic<bool>>(false)) {}
+    : QObject(parent), toolPath_(std::move(toolPath)), owner_(addOwner()) {}
 
 // Requests still waiting on the queue run no tool once their owner is gone.
-ExampleThumbnails::~ExampleThumbnails() { gone_->store(true); }
+ExampleThumbnails::~ExampleThumbnails() {
+    std::lock_guard lock(ownersMutex);
+    liveOwners.erase(owner_);
+}
 
 QString ExampleThumbnails::defaultToolPath() {
     // Installed, the tool sits beside the program; in a build tree, in the
@@ -75,8 +97,8 @@ QImage runThumbnailTool(const QString& toolPath, const QString& documentPath, in
 void ExampleThumbnails::makeThumbnail(const QString& documentPath, std::function<void(const QImage&)> done) {
     // The worker only carries the guard; it is read on the main thread.
     QPointer<ExampleThumbnails> self(this);
-    exportQueue().addOperation([self, gone = gone_, tool = toolPath_, documentPath, done = std::move(done)]() mutable {
-        if (gone->load()) return;
+    exportQueue().addOperation([self, owner = owner_, tool = toolPath_, documentPath, done = std::move(done)]() mutable {
+        if (!ownerAlive(owner)) return;
         QImage image = runThumbnailTool(tool, documentPath, kSide * kScale);
         if (!image.isNull()) image.setDevicePixelRatio(kScale);
         QMetaObject::invokeMethod(

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -39,7 +39,7 @@ public:
 
 private:
     QString toolPath_;
-    std::shared_ptr<std::atomic<bool>> gone_;  // read by the queue's workers
+    uint64_t owner_;  // the queue's workers ask whether it is still alive
 };
 
 // Runs the tool for one thumbnail and waits for it; a null image on any failure.

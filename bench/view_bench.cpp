@@ -4,13 +4,18 @@
 //     paths with QPainter directly, with no layer tree in between;
 //   - a frame that only moves the hover highlight from one tile to the next
 //     (the pointer move and the repaint of what it damaged), beside the full repaint;
-//   - opening the document's text to its first frame, beside reading the text alone.
+//   - a frame of a pointer move while zoomed in, which pans the view (the
+//     move, the hover and the repaint), beside the full repaint;
+//   - opening the document's text to its first frame, beside reading the text alone;
+//   - closing the window (the whole tree taken down), beside opening it;
+//   - taking 10,000 layers out of a container, beside putting them in.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/default/bench/bench_view
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <chrono>
@@ -247,6 +252,84 @@ void BM_HighlightMove(benchmark::State& state) {
     state.SetLabel(kGridNames[state.range(0)]);
 }
 
+// The pointer moves to and fro by a few pixels at five times the fitted
+// scale: every move pans the tiling, and the hover follows.
+void BM_PanFrame(benchmark::State& state) {
+    Window w(kGrids[state.range(0)]);
+    ViewController& canvas = w.canvas();
+    canvas.selectedTools = {Shapes::square};
+    canvas.setScale(100);
+    w.view().renderNow();
+    const QPointF a(960, 540), b(966, 543);
+    bool toB = false;
+    const double before = canvas.layer->transform().tx;
+    double moveT = 0, paintT = 0;
+    for (auto _ : state) {
+        toB = !toB;
+        const QPointF at = toB ? b : a;
+        QMouseEvent move(QEvent::MouseMove, at, w.view().mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        auto t0 = std::chrono::steady_clock::now();
+        QCoreApplication::sendEvent(&w.view(), &move);
+        auto t1 = std::chrono::steady_clock::now();
+        w.view().renderNow();
+        auto t2 = std::chrono::steady_clock::now();
+        moveT += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        paintT += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        benchmark::DoNotOptimize(w.view().cachedImage().constBits());
+        state.PauseTiming();
+        w.scheduler->cancelAllOperations();
+        state.ResumeTiming();
+    }
+    if (canvas.layer->transform().tx == before) state.SkipWithError("the view did not pan");
+    state.counters["move"] = moveT / double(state.iterations());
+    state.counters["paint"] = paintT / double(state.iterations());
+    state.SetLabel(kGridNames[state.range(0)]);
+}
+
+// Opening is timed elsewhere; here only what closing the window takes.
+void BM_CloseWindow(benchmark::State& state) {
+    textOf(kGrids[state.range(0)]);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<Window>(kGrids[state.range(0)]);
+        state.ResumeTiming();
+        w.reset();
+    }
+    state.SetLabel(kGridNames[state.range(0)]);
+}
+
+void BM_AddLayers(benchmark::State& state) {
+    std::vector<std::shared_ptr<Layer>> layers;
+    for (int i = 0; i < 10000; ++i) layers.push_back(ShapeLayer::make());
+    for (auto _ : state) {
+        auto container = Layer::make();
+        for (const auto& l : layers) container->addSublayer(l);
+        benchmark::DoNotOptimize(container.get());
+        state.PauseTiming();
+        container.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Taking the layers out one by one in a given order, or all at once.
+void BM_RemoveLayers(benchmark::State& state) {
+    std::vector<std::shared_ptr<Layer>> layers;
+    for (int i = 0; i < 10000; ++i) layers.push_back(ShapeLayer::make());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto container = Layer::make();
+        for (const auto& l : layers) container->addSublayer(l);
+        state.ResumeTiming();
+        switch (state.range(0)) {
+        case 0: for (const auto& l : layers) l->removeFromSuperlayer(); break;          // first to last
+        case 1: for (auto it = layers.rbegin(); it != layers.rend(); ++it) (*it)->removeFromSuperlayer(); break;
+        case 2: container->removeAllSublayers(); break;
+        }
+        benchmark::DoNotOptimize(container.get());
+    }
+    state.SetLabel(state.range(0) == 0 ? "first to last" : state.range(0) == 1 ? "last to first" : "all at once");
+}
+
 void BM_ReadTextOnly(benchmark::State& state) {
     const std::string& text = textOf(kGrids[state.range(0)]);
     for (auto _ : state) {
@@ -280,8 +363,12 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_FillPathsDirectly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HighlightMove)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadTextOnly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToFirstFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_CloseWindow)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_AddLayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveLayers)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

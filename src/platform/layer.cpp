@@ -17,7 +17,15 @@ std::shared_ptr<Layer> Layer::make() { return std::make_shared<MakeLayer>(); }
 std::shared_ptr<ShapeLayer> ShapeLayer::make() { return std::make_shared<MakeShapeLayer>(); }
 
 Layer::~Layer() {
-    for (auto& sub : sublayers_) sub->superlayer_ = nullptr;
+    for (auto& sub : sublayers_)
+        if (sub) sub->superlayer_ = nullptr;
+}
+
+void Layer::compact() const {
+    if (!holes_) return;
+    std::erase(sublayers_, nullptr);
+    holes_ = 0;
+    for (size_t i = 0; i < sublayers_.size(); ++i) sublayers_[i]->slot_ = i;
 }
 
 void Layer::addSublayer(const std::shared_ptr<Layer>& layer) { insertSublayer(layer, sublayers_.size()); }
@@ -27,8 +35,10 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
     for (const Layer* up = this; up; up = up->superlayer_) TAVRIK_CHECK(up != layer.get(), "a layer cannot contain its ancestor");
     const std::shared_ptr<Layer> keep = layer;  // survives leaving its old superlayer
     keep->removeFromSuperlayer();
+    compact();
     index = std::min(index, sublayers_.size());
     sublayers_.insert(sublayers_.begin() + long(index), keep);
+    for (size_t i = index; i < sublayers_.size(); ++i) sublayers_[i]->slot_ = i;
     keep->superlayer_ = this;
     invalidateCache();
     keep->damage();
@@ -39,17 +49,25 @@ void Layer::removeFromSuperlayer() {
     if (!super) return;
     damage();
     auto& list = super->sublayers_;
-    const auto it = std::find_if(list.begin(), list.end(), [this](const auto& l) { return l.get() == this; });
     superlayer_ = nullptr;
-    if (it != list.end()) list.erase(it);  // may free this layer: nothing after this line
+    TAVRIK_CHECK(slot_ < list.size() && list[slot_].get() == this, "a layer is where its superlayer keeps it");
+    // Held here until the end: letting go may free this layer.
+    const std::shared_ptr<Layer> self = std::move(list[slot_]);
+    if (slot_ + 1 == list.size())
+        list.pop_back();
+    else
+        ++super->holes_;
     super->invalidateCache();
 }
 
 void Layer::removeAllSublayers() {
+    compact();
+    // Last to first, each reporting its damage as it leaves.
     while (!sublayers_.empty()) sublayers_.back()->removeFromSuperlayer();
 }
 
 void Layer::removeSublayersIf(const std::function<bool(const Layer&)>& pick) {
+    compact();
     std::vector<std::shared_ptr<Layer>> leaving;  // freed only after the list is whole again
     for (const auto& l : sublayers_)
         if (pick(*l)) leaving.push_back(l);
@@ -59,6 +77,7 @@ void Layer::removeSublayersIf(const std::function<bool(const Layer&)>& pick) {
     sublayers_.erase(std::remove_if(sublayers_.begin(), sublayers_.end(),
                                     [](const std::shared_ptr<Layer>& l) { return l->superlayer_ == nullptr; }),
                      sublayers_.end());
+    for (size_t i = 0; i < sublayers_.size(); ++i) sublayers_[i]->slot_ = i;
     invalidateCache();
 }
 
@@ -77,14 +96,26 @@ void Layer::setOpacity(float opacity) {
 
 void Layer::setTransform(const AffineTransform& transform) {
     if (transform == transform_) return;
-    damage();
-    transform_ = transform;
-    contentChanged();
+    place(transform, position_);
 }
 
 void Layer::setPosition(Point position) {
     if (position == position_) return;
+    place(transform_, position);
+}
+
+void Layer::place(const AffineTransform& transform, Point position) {
+    Layer* super = superlayer_;
+    if (super && !super->superlayer_ && super->moveHandler_) {
+        const AffineTransform before = toSuperlayer();
+        transform_ = transform;
+        position_ = position;
+        invalidateCache();
+        super->moveHandler_(*this, before);
+        return;
+    }
     damage();
+    transform_ = transform;
     position_ = position;
     contentChanged();
 }
@@ -132,6 +163,7 @@ const Layer& Layer::root() const {
 
 Rect Layer::paintedBounds() const {
     if (!paintedBounds_) {
+        compact();
         Rect r = ownPaintedBounds();
         if (contents_ && contents_->pixelsWide() > 0) r = r.united(bounds_);
         for (const auto& sub : sublayers_) {
@@ -144,6 +176,7 @@ Rect Layer::paintedBounds() const {
 }
 
 std::vector<const Layer*> Layer::drawingOrder() const {
+    compact();
     std::vector<const Layer*> order;
     order.reserve(sublayers_.size());
     for (const auto& sub : sublayers_) order.push_back(sub.get());
@@ -152,6 +185,10 @@ std::vector<const Layer*> Layer::drawingOrder() const {
 }
 
 void Layer::setDamageHandler(std::function<void(const Rect&)> handler) { damageHandler_ = std::move(handler); }
+
+void Layer::setMoveHandler(std::function<void(const Layer&, const AffineTransform&)> handler) {
+    moveHandler_ = std::move(handler);
+}
 
 void Layer::invalidateCache() {
     for (Layer* l = this; l; l = l->superlayer_) {

@@ -30,7 +30,10 @@ public:
     Layer& operator=(const Layer&) = delete;
 
     Layer* superlayer() const { return superlayer_; }
-    const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
+    const std::vector<std::shared_ptr<Layer>>& sublayers() const {
+        if (holes_) compact();
+        return sublayers_;
+    }
     // Adding a layer that has a superlayer moves it; it ends last (on top).
     void addSublayer(const std::shared_ptr<Layer>& layer);
     void insertSublayer(const std::shared_ptr<Layer>& layer, size_t index);
@@ -67,6 +70,11 @@ public:
     std::vector<const Layer*> drawingOrder() const;
 
     void setDamageHandler(std::function<void(const Rect&)> handler);
+    // A root with a move handler hears a change of a direct sublayer's
+    // transform or position as a move of that sublayer, with its previous
+    // placement in the root, instead of as damage: a view can then shift
+    // what it painted. Without one, a move damages the old and new areas.
+    void setMoveHandler(std::function<void(const Layer& sublayer, const AffineTransform& before)> handler);
 
     virtual bool isShapeLayer() const { return false; }
 
@@ -86,9 +94,17 @@ protected:
 private:
     void invalidateCache();
     void damageRect(const Rect& local);
+    // Closes the holes that removals leave, so that removing many sublayers
+    // one by one stays linear. Reading the sublayers or their painted area
+    // closes them: readers on several threads read the root's painted area first.
+    void compact() const;
+    // Sets a new placement; a direct sublayer of a listening root reports a move.
+    void place(const AffineTransform& transform, Point position);
 
     Layer* superlayer_ = nullptr;
-    std::vector<std::shared_ptr<Layer>> sublayers_;
+    size_t slot_ = 0;  // where this layer is in its superlayer's list, holes counted
+    mutable std::vector<std::shared_ptr<Layer>> sublayers_;
+    mutable size_t holes_ = 0;
     bool hidden_ = false;
     float opacity_ = 1;
     AffineTransform transform_;
@@ -97,6 +113,7 @@ private:
     double zPosition_ = 0;
     std::shared_ptr<const Bitmap> contents_;
     std::function<void(const Rect&)> damageHandler_;
+    std::function<void(const Layer&, const AffineTransform&)> moveHandler_;
     mutable std::optional<Rect> paintedBounds_;
 };
 

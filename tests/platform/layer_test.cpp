@@ -101,5 +101,140 @@ TEST(Layer, ChangesReportTheirDamageInRootCoordinates) {
     EXPECT_TRUE(damage.empty()) << "changes inside a hidden container show nothing";
 }
 
+// Removals and insertions in many orders against a plain list of what must
+// remain: the order of the rest, each layer's superlayer, the drawing order,
+// the painted area and the damage each removal reports.
+TEST(Layer, RemovalsInAnyOrderKeepTheRestInOrderAndReportTheirDamage) {
+    struct Case {
+        const char* name;
+        std::vector<int> removed;  // positions among the ten first made, in removal order
+        bool clearAtEnd;
+        bool pickAtEnd = false;  // then the even ones taken out in one pass, and one more alone
+    };
+    const Case cases[] = {
+        {"first to last", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false},
+        {"last to first", {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, false},
+        {"from the middle out", {4, 5, 3, 6, 2}, false},
+        {"some, then all at once", {1, 3, 5}, true},
+        {"none, then all at once", {}, true},
+        {"some, then picked in one pass", {2, 7}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto root = Layer::make();
+        std::vector<Rect> damage;
+        root->setDamageHandler([&](const Rect& r) { damage.push_back(r); });
+        const auto container = Layer::make();
+        container->setPosition({0, 100});
+        root->addSublayer(container);
+        std::vector<std::shared_ptr<ShapeLayer>> layers;
+        std::vector<Layer*> expected;
+        for (int i = 0; i < 10; ++i) {
+            layers.push_back(ShapeLayer::make());
+            layers.back()->setPath(square(10.0 * i, 0, 5));
+            container->addSublayer(layers.back());
+            expected.push_back(layers.back().get());
+        }
+        const auto check = [&] {
+            std::vector<Layer*> now;
+            for (const auto& l : container->sublayers()) now.push_back(l.get());
+            EXPECT_EQ(now, expected);
+            std::vector<const Layer*> order(expected.begin(), expected.end());
+            EXPECT_EQ(container->drawingOrder(), order);
+            Rect area = Rect::null();
+            for (Layer* l : expected) area = area.united(l->paintedBounds());
+            EXPECT_EQ(container->paintedBounds(), area);
+        };
+        for (size_t k = 0; k < c.removed.size(); ++k) {
+            const int i = c.removed[k];
+            damage.clear();
+            layers[size_t(i)]->removeFromSuperlayer();
+            EXPECT_EQ(layers[size_t(i)]->superlayer(), nullptr);
+            ASSERT_EQ(damage.size(), 1u);
+            EXPECT_EQ(damage[0], (Rect{{10.0 * i, 100}, {5, 5}}));
+            std::erase(expected, layers[size_t(i)].get());
+            if (k % 2) check();  // reading between removals, and not
+            // A layer put back goes last; one inserted at a position lands there.
+            if (k == 1) {
+                container->addSublayer(layers[size_t(i)]);
+                expected.push_back(layers[size_t(i)].get());
+                check();
+                layers[size_t(i)]->removeFromSuperlayer();
+                std::erase(expected, layers[size_t(i)].get());
+            }
+            if (k == 2 && expected.size() > 2) {
+                container->insertSublayer(layers[size_t(i)], 1);
+                expected.insert(expected.begin() + 1, layers[size_t(i)].get());
+                check();
+                layers[size_t(i)]->removeFromSuperlayer();
+                std::erase(expected, layers[size_t(i)].get());
+            }
+        }
+        check();
+        if (c.pickAtEnd) {
+            const auto even = [&](const Layer& l) {
+                for (size_t i = 0; i < layers.size(); ++i)
+                    if (layers[i].get() == &l) return i % 2 == 0;
+                return false;
+            };
+            container->removeSublayersIf(even);
+            std::erase_if(expected, [&](Layer* l) { return even(*l); });
+            check();
+            expected.front()->removeFromSuperlayer();
+            expected.erase(expected.begin());
+            check();
+        }
+        if (c.clearAtEnd) {
+            damage.clear();
+            std::vector<Rect> last;  // the rest report last to first
+            for (auto it = expected.rbegin(); it != expected.rend(); ++it)
+                last.push_back(container->toSuperlayer().applyToRect((*it)->paintedBounds()));
+            container->removeAllSublayers();
+            EXPECT_EQ(damage, last);
+            expected.clear();
+            check();
+            for (const auto& l : layers) EXPECT_EQ(l->superlayer(), nullptr);
+        }
+        // Moving a layer within its container keeps one entry of it.
+        container->removeAllSublayers();
+        for (int i : {0, 1, 2}) container->addSublayer(layers[size_t(i)]);
+        container->insertSublayer(layers[0], 5);
+        container->insertSublayer(layers[2], 0);
+        expected = {layers[2].get(), layers[1].get(), layers[0].get()};
+        check();
+    }
+}
+
+TEST(Layer, AListeningRootHearsItsSublayersMoveInsteadOfTheirDamage) {
+    const auto root = Layer::make();
+    std::vector<Rect> damage;
+    std::vector<std::pair<const Layer*, AffineTransform>> moves;
+    root->setDamageHandler([&](const Rect& r) { damage.push_back(r); });
+    const auto tiling = Layer::make();
+    root->addSublayer(tiling);
+    const auto tile = ShapeLayer::make();
+    tile->setPath(square(0, 0, 10));
+    tiling->addSublayer(tile);
+    damage.clear();
+    tiling->setPosition({5, 5});
+    EXPECT_EQ(damage, (std::vector<Rect>{{{0, 0}, {10, 10}}, {{5, 5}, {10, 10}}})) << "without a listener: old and new areas";
+
+    root->setMoveHandler([&](const Layer& l, const AffineTransform& before) { moves.push_back({&l, before}); });
+    damage.clear();
+    tiling->setTransform(AffineTransform::translation(7, 0));
+    tiling->setPosition({6, 5});
+    EXPECT_TRUE(damage.empty());
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].first, tiling.get());
+    EXPECT_EQ(moves[0].second, AffineTransform::translation(5, 5));
+    EXPECT_EQ(moves[1].second, AffineTransform::translation(12, 5));
+    EXPECT_EQ(root->paintedBounds(), (Rect{{13, 5}, {10, 10}})) << "the area follows the move";
+    // Deeper layers still report damage.
+    moves.clear();
+    tile->setPosition({1, 0});
+    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(damage.size(), 2u);
+}
+
 }  // namespace
 }  // namespace tavrik

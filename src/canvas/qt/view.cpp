@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "canvas/view_controller.h"
@@ -155,23 +156,28 @@ void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const Affin
 
     const auto& subs = layer.sublayers();
     if (subs.empty()) return;
+    const ChildIndex* index = subs.size() >= kIndexedChildren ? &indexOf(layer) : nullptr;
     bool sameZ = true;
-    for (const auto& sub : subs)
-        if (sub->zPosition() != subs.front()->zPosition()) {
-            sameZ = false;
-            break;
-        }
+    if (index) {
+        sameZ = index->sameZ;
+    } else {
+        for (const auto& sub : subs)
+            if (sub->zPosition() != subs.front()->zPosition()) {
+                sameZ = false;
+                break;
+            }
+    }
     if (!sameZ) {
         for (const Layer* sub : layer.drawingOrder()) visitChild(painter, *sub, toDevice, area, localArea, alpha);
         return;
     }
-    if (subs.size() < kIndexedChildren) {
+    if (!index) {
         for (const auto& sub : subs) visitChild(painter, *sub, toDevice, area, localArea, alpha);
         return;
     }
     // Thousands of tile layers: ask the grid which of them may meet the area.
     std::vector<uint32_t> near;
-    indexOf(layer).query(localArea, near);
+    index->query(localArea, near);
     for (uint32_t i : near) visitChild(painter, *subs[i], toDevice, area, localArea, alpha);
 }
 
@@ -217,6 +223,7 @@ const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
     index.checksum = checksum;
     index.bounds.reserve(subs.size());
     for (const auto& sub : subs) {
+        index.sameZ = index.sameZ && sub->zPosition() == subs.front()->zPosition();
         // A hidden child has no area until it shows, which is a change that
         // makes the grid again; its area is not even computed, so that bands
         // painted at once only read areas computed before.
@@ -285,6 +292,8 @@ const QPainterPath& LayerPainter::pathOf(const ShapeLayer& layer) {
 }
 
 void LayerPainter::prune() {
+    // Walking the cache costs as much as a small paint: every few paints is enough.
+    if (generation_ < pruneMark_ + 8) return;
     for (auto it = paths_.begin(); it != paths_.end();) {
         if (it->second.lastUse < pruneMark_)
             it = paths_.erase(it);
@@ -334,6 +343,7 @@ View::View(QWidget* parent) : QWidget(parent) {
 View::~View() {
     if (controller_) {
         controller_->rootLayer()->setDamageHandler(nullptr);
+        controller_->rootLayer()->setMoveHandler(nullptr);
         controller_->windowWillClose();
     }
 }
@@ -342,6 +352,7 @@ void View::makeController(std::unique_ptr<NeighborScheduler> scheduler) {
     controller_ = scheduler ? ViewController::make(this, std::move(scheduler)) : ViewController::make(this);
     controller_->viewDidLoad();
     controller_->rootLayer()->setDamageHandler([this](const Rect& r) { layerDamaged(r); });
+    controller_->rootLayer()->setMoveHandler([this](const Layer&, const AffineTransform&) { layerMoved(); });
     outlines_.clear();
     for (const std::shared_ptr<Layer>& l :
          std::initializer_list<std::shared_ptr<Layer>>{controller_->selectedLayer, controller_->selectedStrokeLayer,
@@ -409,14 +420,120 @@ void View::layerDamaged(const Rect& r) {
         invalidateCache();
         return;
     }
-    // Root coordinates are the window's, y up; antialiasing reaches a pixel further.
+    // Root coordinates are the window's, y up; antialiasing reaches a pixel
+    // further, and the snap to the pixel grid one more.
     const double h = height();
-    const QRectF device(r.minX() - 2, h - r.maxY() - 2, r.size.width + 4, r.size.height + 4);
+    QRectF device(r.minX() - 3, h - r.maxY() - 3, r.size.width + 6, r.size.height + 6);
+    if (moved_ && cacheValid_) {
+        // The dirty region is kept where the picture shows things now.
+        const std::optional<QPointF> shift = currentShift();
+        if (!shift) {
+            invalidateCache();
+            return;
+        }
+        device.translate(-*shift / devicePixelRatioF());
+        device.adjust(-1, -1, 1, 1);
+    }
     const QRect pixels = device.toAlignedRect().intersected(rect());
     if (pixels.isEmpty()) return;
     if (cacheValid_) cacheDirty_ += pixels;
     update(pixels);
 }
+
+void View::layerMoved() {
+    // The outlines moved with the tiling: their areas now are where a
+    // change of theirs will be reported.
+    for (Outline& o : outlines_) o.last = rootRectOf(*o.layer);
+    if (!cacheValid_ && wholeUpdateRequested_) return;
+    moved_ = true;
+    update();
+}
+
+void View::notePlacements() {
+    placements_.clear();
+    moved_ = false;
+    snap_ = QPointF();
+    if (!controller_) return;
+    for (const auto& sub : controller_->rootLayer()->sublayers()) placements_.push_back({sub, sub->toSuperlayer()});
+    snap_ = snapOffset();
+}
+
+std::optional<QPointF> View::currentShift() const {
+    if (!controller_) return std::nullopt;
+    std::optional<Point> shift;
+    for (const Placement& p : placements_) {
+        const std::shared_ptr<Layer> sub = p.layer.lock();
+        if (!sub || sub->superlayer() != controller_->rootLayer().get() || sub->hidden()) continue;
+        const AffineTransform now = sub->toSuperlayer();
+        const AffineTransform& was = p.toRoot;
+        if (now.a != was.a || now.b != was.b || now.c != was.c || now.d != was.d) return std::nullopt;
+        const Point d{now.tx - was.tx, now.ty - was.ty};
+        if (!std::isfinite(d.x) || !std::isfinite(d.y)) return std::nullopt;
+        if (!shift)
+            shift = d;
+        else if (std::abs(shift->x - d.x) > 1e-9 || std::abs(shift->y - d.y) > 1e-9)
+            return std::nullopt;
+    }
+    const double dpr = devicePixelRatioF();
+    if (!shift) return QPointF();
+    return QPointF(shift->x * dpr, -shift->y * dpr);  // y up to y down
+}
+
+QPointF View::snapOffset() const {
+    // The first shown sublayer of the root sets the grid: a pan moves every
+    // one of them alike.
+    if (!controller_) return {};
+    for (const auto& sub : controller_->rootLayer()->sublayers()) {
+        if (sub->hidden()) continue;
+        const AffineTransform t = sub->toSuperlayer();
+        const double dpr = devicePixelRatioF();
+        const double x = t.tx * dpr, y = (height() - t.ty) * dpr;
+        if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e12 || std::abs(y) > 1e12) return {};
+        return {std::round(x) - x, std::round(y) - y};
+    }
+    return {};
+}
+
+AffineTransform View::rootToDevice(double pixelsPerUnit) const {
+    const QPointF snap = snap_ * (pixelsPerUnit / devicePixelRatioF());
+    return AffineTransform::concat(flipInto(contentRect(), pixelsPerUnit), AffineTransform::translation(snap.x(), snap.y()));
+}
+
+namespace {
+
+// Moves the pixels of `image` by a whole number of pixels; what comes in is left as it was.
+void shiftImage(QImage& image, int dx, int dy) {
+    const int w = image.width(), h = image.height();
+    if (std::abs(dx) >= w || std::abs(dy) >= h) return;
+    const qsizetype stride = image.bytesPerLine();
+    const int bytes = 4;
+    uchar* bits = image.bits();
+    const int rowPixels = w - std::abs(dx);
+    const auto moveRow = [&](int y) {
+        const int from = y - dy;
+        uchar* dst = bits + qsizetype(y) * stride + qsizetype(std::max(dx, 0)) * bytes;
+        const uchar* src = bits + qsizetype(from) * stride + qsizetype(std::max(-dx, 0)) * bytes;
+        std::memmove(dst, src, size_t(rowPixels) * bytes);
+    };
+    if (dy > 0)
+        for (int y = h - 1; y >= dy; --y) moveRow(y);
+    else
+        for (int y = 0; y < h + dy; ++y) moveRow(y);
+}
+
+QRegion shifted(const QRegion& region, QPointF by) {
+    QRegion out;
+    for (const QRect& r : region) out += QRectF(r).translated(by).toAlignedRect();
+    return out;
+}
+
+}  // namespace
+
+namespace {
+// Each rectangle painted on its own walks the tree once, which costs little
+// beside painting the tiles the bounding rectangle of many would take in.
+constexpr int kPaintedOneByOne = 32;
+}  // namespace
 
 void View::updateCache() {
     const qreal dpr = devicePixelRatioF();
@@ -426,8 +543,34 @@ void View::updateCache() {
         cache_.setDevicePixelRatio(dpr);
         cacheValid_ = false;
     }
+    std::optional<QPointF> shift;
+    if (cacheValid_ && moved_) {
+        shift = currentShift();
+        if (shift) {
+            // The picture moves by whole pixels only: with the new snap the
+            // shift must come out whole, or everything is painted again.
+            const QPointF whole = *shift + snapOffset() - snap_;
+            if (std::abs(whole.x() - std::round(whole.x())) > 1e-6 || std::abs(whole.y() - std::round(whole.y())) > 1e-6)
+                shift.reset();
+            else
+                shift = QPointF(std::round(whole.x()), std::round(whole.y()));
+        }
+        if (!shift) cacheValid_ = false;
+    } else if (cacheValid_ && snapOffset() != snap_) {
+        cacheValid_ = false;  // another sublayer of the root sets the grid now
+    }
     const bool full = !cacheValid_;
-    const QRegion dirty = full ? QRegion(rect()) : cacheDirty_;
+    QRegion dirty = full ? QRegion(rect()) : cacheDirty_;
+    if (!full && shift && !shift->isNull()) {
+        const int dx = int(shift->x()), dy = int(shift->y());
+        shiftImage(cache_, dx, dy);
+        const QPointF logical = *shift / dpr;
+        dirty = shifted(dirty, logical).intersected(rect());
+        // What the shift uncovered; with a fractional ratio, a pixel more.
+        QRect kept = QRectF(rect()).translated(logical).toAlignedRect().intersected(rect());
+        if (dpr != std::floor(dpr)) kept.adjust(1, 1, -1, -1);
+        dirty += QRegion(rect()).subtracted(QRegion(kept));
+    }
     damageCount_ = 0;
     wholeUpdateRequested_ = false;
     if (contentPending_ || full) {
@@ -436,10 +579,14 @@ void View::updateCache() {
     }
     cacheDirty_ = QRegion();
     cacheValid_ = true;
+    notePlacements();
     if (dirty.isEmpty()) return;
 
-    if (full && controller_) {
-        paintInBands();
+    // A large area (a whole repaint, or the strips a pan uncovers) is painted in bands at once.
+    qint64 area = 0;
+    for (const QRect& r : dirty) area += qint64(r.width()) * r.height();
+    if (controller_ && (full || area * 64 > qint64(width()) * height())) {
+        paintInBands(dirty);
         if (painter_.cachedPathCount() > 65536) painter_.prune();
         return;
     }
@@ -448,11 +595,11 @@ void View::updateCache() {
     for (const QRect& r : dirty) p.fillRect(r, Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!controller_) return;
-    const AffineTransform toDevice = flipInto(contentRect(), 1);
+    const AffineTransform toDevice = rootToDevice(1);
     const Layer& root = *controller_->rootLayer();
     // A few rectangles are painted one by one; many are merged, since each
     // pass walks the tree once.
-    if (dirty.rectCount() <= 4) {
+    if (dirty.rectCount() <= kPaintedOneByOne) {
         for (const QRect& r : dirty) painter_.paint(p, root, toDevice, QRectF(r));
     } else {
         painter_.paint(p, root, toDevice, QRectF(dirty.boundingRect()));
@@ -461,7 +608,7 @@ void View::updateCache() {
     if (painter_.cachedPathCount() > 65536) painter_.prune();
 }
 
-void View::paintInBands() {
+void View::paintInBands(const QRegion& dirty) {
     // The whole picture, in horizontal bands painted at once, each by its own
     // painter with its own caches. The layers are only read meanwhile: the
     // areas they compute on first use are computed here first.
@@ -476,15 +623,25 @@ void View::paintInBands() {
     uchar* bits = cache_.bits();
     const qsizetype stride = cache_.bytesPerLine();
     const QImage::Format format = cache_.format();
-    const AffineTransform toDevice = flipInto(contentRect(), dpr);
+    const AffineTransform toDevice = rootToDevice(dpr);
+    // The dirty region in device pixels.
+    QRegion pixels;
+    for (const QRect& r : dirty) pixels += QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
     parallelFor(size_t(bands), [&](size_t i) {
         const int y0 = int(qint64(h) * qint64(i) / bands), y1 = int(qint64(h) * qint64(i + 1) / bands);
         if (y1 <= y0) return;
+        const QRegion mine = pixels.intersected(QRect(0, y0, w, y1 - y0)).translated(0, -y0);
+        if (mine.isEmpty()) return;
         QImage band(bits + qsizetype(y0) * stride, w, y1 - y0, stride, format);
-        band.fill(Qt::transparent);
         QPainter p(&band);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : mine) p.fillRect(r, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         const AffineTransform shifted = AffineTransform::concat(toDevice, AffineTransform::translation(0, -y0));
-        bandPainters_[i].paint(p, root, shifted, QRectF(0, 0, w, y1 - y0));
+        if (mine.rectCount() <= kPaintedOneByOne)
+            for (const QRect& r : mine) bandPainters_[i].paint(p, root, shifted, QRectF(r));
+        else
+            bandPainters_[i].paint(p, root, shifted, QRectF(mine.boundingRect()));
         p.end();
         bandPainters_[i].prune();
     });

@@ -4,7 +4,10 @@
 // controller's layer tree and hands it the window's input as our own event
 // values. It keeps a retained picture of the whole tree and repaints only the
 // areas the layers report as damaged, so a frame that only moves the hover
-// highlight redraws the few tiles around it and nothing else.
+// highlight redraws the few tiles around it and nothing else. A pan (the
+// tiling's containers moved by a translation) shifts the picture and paints
+// only the strips it uncovers; so that a shift is a whole number of pixels,
+// the tiling is drawn with its placement rounded to the pixel grid.
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -99,7 +102,7 @@ public:
     void prepareIndexes(const Layer& root);
     // Painters of bands read the grids another painter made (only while that one does not paint).
     void shareIndexesOf(const LayerPainter* source) { shared_ = source; }
-    // Forgets converted paths that no paint has used for a while.
+    // Forgets converted paths that the last several paints did not use.
     void prune();
     size_t cachedPathCount() const { return paths_.size(); }
 
@@ -117,6 +120,7 @@ private:
         uint64_t content = 0;
         size_t count = 0;
         uintptr_t checksum = 0;
+        bool sameZ = true;  // the children draw in their own order (a change of z is a change of content)
         std::vector<Rect> bounds;  // in the container's coordinates, by child position
         Rect extent = Rect::null();
         double cell = 1;
@@ -204,9 +208,19 @@ protected:
 private:
     class EventScope;
     void layerDamaged(const Rect& rootRect);
+    void layerMoved();
     void contentChanged();
     void updateCache();
-    void paintInBands();
+    void paintInBands(const QRegion& dirty);
+    // Where the root's sublayers were when the picture was painted.
+    void notePlacements();
+    // The translation, in device pixels, that takes the picture's sublayers of
+    // the root to where they are now; none when they moved otherwise.
+    std::optional<QPointF> currentShift() const;
+    // The sub-pixel offset that puts the tiling's origin on the pixel grid.
+    QPointF snapOffset() const;
+    // Root coordinates (y up) to device pixels, the snap included.
+    AffineTransform rootToDevice(double pixelsPerUnit) const;
     MouseEvent mouseEvent(const QMouseEvent& event, int clickCount) const;
 
     std::shared_ptr<ViewController> controller_;
@@ -227,6 +241,13 @@ private:
     QRegion cacheDirty_;  // widget coordinates still to repaint in the cache
     bool cacheValid_ = false;
     bool wholeUpdateRequested_ = false;
+    struct Placement {
+        std::weak_ptr<Layer> layer;
+        AffineTransform toRoot;
+    };
+    std::vector<Placement> placements_;  // the root's sublayers as the picture shows them
+    QPointF snap_;                       // the snap the picture was painted with
+    bool moved_ = false;                 // a sublayer of the root moved since the picture
     int damageCount_ = 0;  // rectangles noted since the last paint
     static constexpr int kMaxDamageRects = 256;
 

@@ -285,6 +285,42 @@ TEST_F(ViewTest, ManyTilesStayRightThroughHoverRecolouringAndMoves) {
     EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << "removed tile";
 }
 
+TEST_F(ViewTest, PanningZoomedInShiftsThePictureAndMatchesAFullRepaint) {
+    std::vector<std::shared_ptr<Shape>> tiles;
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 12; ++y) tiles.push_back(squareOn(x, y, {0.9f, 0.8f, float(x) / 16, 0.9f}));
+    install(tiles);
+    // Straight and turned: a turned tiling pans by a translation too.
+    for (const double rotation : {0.0, 30.0}) {
+        SCOPED_TRACE(rotation);
+        canvas->setRotation(rotation);
+        canvas->setScale(90);
+        view->renderNow();
+        // Short moves (a strip uncovered), a long one, a diagonal, a move back.
+        for (const QPoint at : {QPoint(200, 150), QPoint(203, 150), QPoint(203, 148), QPoint(40, 30), QPoint(390, 290),
+                                QPoint(201, 149)}) {
+            const AffineTransform before = canvas->layer->transform();
+            QTest::mouseMove(view, at);
+            EXPECT_FALSE(canvas->layer->transform() == before) << "the view pans";
+            EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << at.x() << ", " << at.y();
+        }
+        ASSERT_FALSE(canvas->selectedShape.expired()) << "the highlight follows the pointer";
+    }
+    // A pan and a change of a tile in one frame.
+    QTest::mouseMove(view, QPoint(150, 100));
+    view->renderNow();
+    QTest::mouseMove(view, QPoint(160, 104));
+    tiles[40]->setShapeColor({0.1f, 0.7f, 0.2f, 1});
+    EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << "recoloured while panning";
+    tiles[41]->setShapeColor({0.1f, 0.2f, 0.7f, 1});
+    QTest::mouseMove(view, QPoint(170, 110));
+    EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << "recoloured before panning";
+    // A zoom in the same frame as a pan paints everything.
+    QTest::mouseMove(view, QPoint(120, 100));
+    canvas->setScale(60);
+    EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << "zoomed";
+}
+
 TEST_F(ViewTest, ResizingLaysTheCanvasOutAgainAtOnce) {
     install({squareOn(0, 0, {1, 0, 0, 1})});
     const double before = canvas->scaleFactor;

@@ -44,6 +44,34 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
     keep->damage();
 }
 
+void Layer::addSublayers(std::vector<std::shared_ptr<Layer>> layers) {
+    if (layers.empty()) return;
+    for (const auto& layer : layers) {
+        TAVRIK_CHECK(layer && layer.get() != this, "a layer cannot contain itself");
+        for (const Layer* up = this; up; up = up->superlayer_)
+            TAVRIK_CHECK(up != layer.get(), "a layer cannot contain its ancestor");
+    }
+    compact();
+    sublayers_.reserve(sublayers_.size() + layers.size());
+    for (const auto& layer : layers) {
+        // Leaving a superlayer, this one too, damages where the layer was;
+        // what leaves this list leaves a hole, so the slots appended stay
+        // right until the list is closed up.
+        layer->removeFromSuperlayer();
+        layer->slot_ = sublayers_.size();
+        layer->superlayer_ = this;
+        sublayers_.push_back(layer);
+    }
+    invalidateCache();
+    const Layer* top = this;
+    while (top->superlayer_) top = top->superlayer_;
+    if (!top->damageHandler_) return;
+    Rect arrived = Rect::null();
+    for (const auto& layer : layers)
+        if (!layer->hidden_) arrived = arrived.united(layer->toSuperlayer().applyToRect(layer->paintedBounds()));
+    damageRect(arrived);
+}
+
 void Layer::removeFromSuperlayer() {
     Layer* super = superlayer_;
     if (!super) return;

@@ -37,6 +37,11 @@ public:
     // Adding a layer that has a superlayer moves it; it ends last (on top).
     void addSublayer(const std::shared_ptr<Layer>& layer);
     void insertSublayer(const std::shared_ptr<Layer>& layer, size_t index);
+    // Adds the layers in turn, as addSublayer would one after the other, but
+    // reports the damage of their arrival once, as the area around them all,
+    // and drops the cached painted areas once: many layers join a long list
+    // in one pass. Taken by value: the list may be another layer's sublayers.
+    void addSublayers(std::vector<std::shared_ptr<Layer>> layers);
     void removeFromSuperlayer();
     void removeAllSublayers();
     // Removes every sublayer the predicate picks in one pass over the list

@@ -63,13 +63,7 @@ void Layer::addSublayers(std::vector<std::shared_ptr<Layer>> layers) {
         sublayers_.push_back(layer);
     }
     invalidateCache();
-    const Layer* top = this;
-    while (top->superlayer_) top = top->superlayer_;
-    if (!top->damageHandler_) return;
-    Rect arrived = Rect::null();
-    for (const auto& layer : layers)
-        if (!layer->hidden_) arrived = arrived.united(layer->toSuperlayer().applyToRect(layer->paintedBounds()));
-    damageRect(arrived);
+    damageSublayers(layers);
 }
 
 void Layer::removeFromSuperlayer() {
@@ -100,7 +94,7 @@ void Layer::removeSublayersIf(const std::function<bool(const Layer&)>& pick) {
     for (const auto& l : sublayers_)
         if (pick(*l)) leaving.push_back(l);
     if (leaving.empty()) return;
-    for (const auto& l : leaving) l->damage();
+    damageSublayers(leaving);  // one report for the area they all leave
     for (const auto& l : leaving) l->superlayer_ = nullptr;
     sublayers_.erase(std::remove_if(sublayers_.begin(), sublayers_.end(),
                                     [](const std::shared_ptr<Layer>& l) { return l->superlayer_ == nullptr; }),
@@ -244,6 +238,16 @@ void Layer::damage() {
     while (top->superlayer_) top = top->superlayer_;
     if (!top->damageHandler_) return;
     damageRect(paintedBounds());
+}
+
+void Layer::damageSublayers(const std::vector<std::shared_ptr<Layer>>& subs) {
+    const Layer* top = this;
+    while (top->superlayer_) top = top->superlayer_;
+    if (!top->damageHandler_) return;
+    Rect r = Rect::null();
+    for (const auto& l : subs)
+        if (!l->hidden_) r = r.united(l->toSuperlayer().applyToRect(l->paintedBounds()));
+    damageRect(r);
 }
 
 void Layer::contentChanged() {

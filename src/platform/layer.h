@@ -45,7 +45,8 @@ public:
     void removeFromSuperlayer();
     void removeAllSublayers();
     // Removes every sublayer the predicate picks in one pass over the list
-    // (many layers leave a long list at once without a search for each).
+    // (many layers leave a long list at once without a search for each),
+    // reporting the area they leave as one damage.
     void removeSublayersIf(const std::function<bool(const Layer&)>& pick);
 
     bool hidden() const { return hidden_; }
@@ -99,6 +100,8 @@ protected:
 private:
     void invalidateCache();
     void damageRect(const Rect& local);
+    // Damages, in one report, the area the given sublayers paint here.
+    void damageSublayers(const std::vector<std::shared_ptr<Layer>>& subs);
     // Closes the holes that removals leave, so that removing many sublayers
     // one by one stays linear. Reading the sublayers or their painted area
     // closes them: readers on several threads read the root's painted area first.

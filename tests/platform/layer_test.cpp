@@ -179,7 +179,12 @@ TEST(Layer, RemovalsInAnyOrderKeepTheRestInOrderAndReportTheirDamage) {
                     if (layers[i].get() == &l) return i % 2 == 0;
                 return false;
             };
+            Rect leaving = Rect::null();
+            for (Layer* l : expected)
+                if (even(*l)) leaving = leaving.united(container->toSuperlayer().applyToRect(l->paintedBounds()));
+            damage.clear();
             container->removeSublayersIf(even);
+            EXPECT_EQ(damage, std::vector<Rect>{leaving}) << "one report covering every layer that left";
             std::erase_if(expected, [&](Layer* l) { return even(*l); });
             check();
             expected.front()->removeFromSuperlayer();

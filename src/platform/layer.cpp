@@ -52,6 +52,7 @@ void Layer::addSublayers(std::vector<std::shared_ptr<Layer>> layers) {
             TAVRIK_CHECK(up != layer.get(), "a layer cannot contain its ancestor");
     }
     compact();
+    const bool wasEmpty = sublayers_.empty();
     sublayers_.reserve(sublayers_.size() + layers.size());
     for (const auto& layer : layers) {
         // Leaving a superlayer, this one too, damages where the layer was;
@@ -63,7 +64,12 @@ void Layer::addSublayers(std::vector<std::shared_ptr<Layer>> layers) {
         sublayers_.push_back(layer);
     }
     invalidateCache();
-    damageSublayers(layers);
+    // Into an empty layer the area they arrive in is the painted area, which
+    // the next paint needs anyway.
+    if (wasEmpty && drawsNothingItself())
+        damage();
+    else
+        damageSublayers(layers);
 }
 
 void Layer::removeFromSuperlayer() {
@@ -94,7 +100,12 @@ void Layer::removeSublayersIf(const std::function<bool(const Layer&)>& pick) {
     for (const auto& l : sublayers_)
         if (pick(*l)) leaving.push_back(l);
     if (leaving.empty()) return;
-    damageSublayers(leaving);  // one report for the area they all leave
+    // One report for the area they all leave; when all of them go, that is
+    // the painted area, most often still known from the last paint.
+    if (leaving.size() == sublayers_.size() && drawsNothingItself())
+        damage();
+    else
+        damageSublayers(leaving);
     for (const auto& l : leaving) l->superlayer_ = nullptr;
     sublayers_.erase(std::remove_if(sublayers_.begin(), sublayers_.end(),
                                     [](const std::shared_ptr<Layer>& l) { return l->superlayer_ == nullptr; }),
@@ -239,6 +250,8 @@ void Layer::damage() {
     if (!top->damageHandler_) return;
     damageRect(paintedBounds());
 }
+
+bool Layer::drawsNothingItself() const { return !contents_ && ownPaintedBounds().isNull(); }
 
 void Layer::damageSublayers(const std::vector<std::shared_ptr<Layer>>& subs) {
     const Layer* top = this;

@@ -100,6 +100,7 @@ protected:
 private:
     void invalidateCache();
     void damageRect(const Rect& local);
+    bool drawsNothingItself() const;
     // Damages, in one report, the area the given sublayers paint here.
     void damageSublayers(const std::vector<std::shared_ptr<Layer>>& subs);
     // Closes the holes that removals leave, so that removing many sublayers

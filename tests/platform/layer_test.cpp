@@ -223,6 +223,7 @@ TEST(Layer, AddingManyAtOnceDrawsAndDamagesAsAddingThemInTurn) {
         std::vector<int> hidden = {};
         bool intoHidden = false;
         bool fromSublayers = false;  // the list is `from`'s own sublayers
+        bool intoEmpty = false;      // 4-5 start nowhere
     };
     const Case cases[] = {
         {"new layers", {6, 7, 8}},
@@ -232,6 +233,8 @@ TEST(Layer, AddingManyAtOnceDrawsAndDamagesAsAddingThemInTurn) {
         {"into a hidden container", {6, 0}, {}, true},
         {"another container's whole list", {}, {}, false, true},
         {"nothing", {}},
+        {"into an empty container", {6, 2, 0, 7}, {7}, false, false, true},
+        {"another container's whole list, into an empty one", {}, {}, false, true, true},
     };
     struct Tree {
         std::shared_ptr<Layer> root = Layer::make(), from = Layer::make(), into = Layer::make();
@@ -248,7 +251,7 @@ TEST(Layer, AddingManyAtOnceDrawsAndDamagesAsAddingThemInTurn) {
                 l->setZPosition(i % 3 == 0 ? 1 : 0);  // some draw above the rest
                 if (std::find(c.hidden.begin(), c.hidden.end(), i) != c.hidden.end()) l->setHidden(true);
                 if (i < 4) from->addSublayer(l);
-                else if (i < 6) into->addSublayer(l);
+                else if (i < 6 && !c.intoEmpty) into->addSublayer(l);
                 layers.push_back(l);
             }
             into->setHidden(c.intoHidden);
@@ -297,6 +300,14 @@ TEST(Layer, AddingManyAtOnceDrawsAndDamagesAsAddingThemInTurn) {
         EXPECT_EQ(atOnce.root->paintedBounds(), inTurn.root->paintedBounds());
         EXPECT_EQ(atOnce.damaged(), inTurn.damaged());
         EXPECT_LE(atOnce.damage.size(), inTurn.damage.size());
+        // And all of them out again, one by one or in one pass.
+        inTurn.damage.clear();
+        atOnce.damage.clear();
+        for (const auto& l : std::vector(inTurn.into->sublayers())) l->removeFromSuperlayer();
+        atOnce.into->removeSublayersIf([](const Layer&) { return true; });
+        EXPECT_TRUE(atOnce.into->sublayers().empty());
+        EXPECT_EQ(atOnce.damaged(), inTurn.damaged());
+        EXPECT_LE(atOnce.damage.size(), 1u);
     }
 }
 

@@ -8,7 +8,9 @@
 //     move, the hover and the repaint), beside the full repaint;
 //   - opening the document's text to its first frame, beside reading the text alone;
 //   - closing the window (the whole tree taken down), beside opening it;
-//   - taking 10,000 layers out of a container, beside putting them in.
+//   - taking 10,000 layers out of a container, beside putting them in;
+//   - the first step of a drag of every tile (their layers move to the move
+//     containers, all of the tiling damaged) and its repaint, beside the full repaint.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/default/bench/bench_view
 
 #include <benchmark/benchmark.h>
@@ -330,6 +332,48 @@ void BM_RemoveLayers(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "first to last" : state.range(0) == 1 ? "last to first" : "all at once");
 }
 
+// Select All, press on a tile, and the first drag step: the step (every
+// tile's layers into the move containers) and the frame that follows.
+void BM_FirstDragFrame(benchmark::State& state) {
+    Window w(kGrids[state.range(0)]);
+    ViewController& canvas = w.canvas();
+    canvas.selectAll(0);
+    w.document.undoManager()->closeEventGroup();
+    const auto& tile = canvas.shapes[canvas.shapes.size() / 2];
+    const Point at = canvas.shapesLayer->toRoot().apply({tile->center().x, tile->center().y});
+    const Point to{at.x + 7, at.y + 3};
+    const WindowId id = w.view().windowId();
+    w.view().renderNow();
+    double stepT = 0, paintT = 0;
+    size_t grabbed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        canvas.mouseMoved(MouseEvent{at, 0, 0, id});
+        canvas.mouseDown(MouseEvent{at, 0, 1, id});
+        w.view().renderNow();
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        canvas.mouseDragged(MouseEvent{to, 0, 1, id});
+        auto t1 = std::chrono::steady_clock::now();
+        w.view().renderNow();
+        auto t2 = std::chrono::steady_clock::now();
+        stepT += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        paintT += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        benchmark::DoNotOptimize(w.view().cachedImage().constBits());
+        state.PauseTiming();
+        grabbed = canvas.moving.size();
+        canvas.mouseUp(MouseEvent{at, 0, 1, id});  // dropped where it started: nothing changes
+        w.document.undoManager()->closeEventGroup();
+        w.view().renderNow();
+        w.scheduler->cancelAllOperations();
+        state.ResumeTiming();
+    }
+    if (grabbed != canvas.shapes.size()) state.SkipWithError("not every tile grabbed");
+    state.counters["step"] = stepT / double(state.iterations());
+    state.counters["paint"] = paintT / double(state.iterations());
+    state.SetLabel(kGridNames[state.range(0)]);
+}
+
 void BM_ReadTextOnly(benchmark::State& state) {
     const std::string& text = textOf(kGrids[state.range(0)]);
     for (auto _ : state) {
@@ -364,6 +408,7 @@ BENCHMARK(BM_FillPathsDirectly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_FullRepaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HighlightMove)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstDragFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadTextOnly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToFirstFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_CloseWindow)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -392,6 +392,16 @@ void detachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles) {
     }
 }
 
+// Puts the tiles' routed layers last in their containers, in the order the
+// tiles come and then the order above: one pass per container.
+void attachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles, const std::array<Layer*, 9>& into) {
+    std::array<std::vector<std::shared_ptr<Layer>>, 9> lists;
+    for (auto& list : lists) list.reserve(tiles.size() * 2);
+    for (const auto& t : tiles)
+        forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int k) { lists[size_t(k)].push_back(l); });
+    for (size_t k = 0; k < into.size(); ++k) into[k]->addSublayers(std::move(lists[k]));
+}
+
 }  // namespace
 
 void ViewController::dragMovingTiles(Point offset) {
@@ -402,16 +412,13 @@ void ViewController::dragMovingTiles(Point offset) {
                                      movePatternLayer.get(),      movePatternLayer2.get(), moveStarPatternLayer.get(),
                                      moveStarPatternLayer2.get(), moveAngleLayer.get(),    moveAngleLayer2.get()};
     detachRoutedLayers(moving);
-    for (const auto& t : moving)
-        forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int k) { into[size_t(k)]->addSublayer(l); });
+    attachRoutedLayers(moving, into);
 }
 
-void ViewController::reattach(Shape& t) {
-    t.setStatus(ShapeStatus::live);
-    const std::array<Layer*, 9> into{shapesLayer.get(),       borderLayer.get(),   ballsLayer.get(),
-                                     patternLayer.get(),      patternLayer2.get(), starPatternLayer.get(),
-                                     starPatternLayer2.get(), angleLayer.get(),    angleLayer2.get()};
-    forEachRoutedLayer(t, [&](const std::shared_ptr<ShapeLayer>& l, int k) { into[size_t(k)]->addSublayer(l); });
+std::array<Layer*, 9> ViewController::restingContainers() const {
+    return {shapesLayer.get(),       borderLayer.get(),   ballsLayer.get(),
+            patternLayer.get(),      patternLayer2.get(), starPatternLayer.get(),
+            starPatternLayer2.get(), angleLayer.get(),    angleLayer2.get()};
 }
 
 void ViewController::resetMoveLayer() {
@@ -422,12 +429,8 @@ void ViewController::resetMoveLayer() {
     for (const auto& t : moving)
         if (t->layer()->superlayer() != shapesLayer.get()) away.push_back(t);
     detachRoutedLayers(away);
-    for (const auto& t : moving) {
-        if (t->layer()->superlayer() == shapesLayer.get())
-            t->setStatus(ShapeStatus::live);
-        else
-            reattach(*t);
-    }
+    for (const auto& t : moving) t->setStatus(ShapeStatus::live);
+    attachRoutedLayers(away, restingContainers());
     updateCrossingVisibility();
 }
 
@@ -704,27 +707,16 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
             T->updateBorderColor();
         }
         T->marked = R.marked;
-        shapesLayer->addSublayer(T->layer());
-        borderLayer->addSublayer(T->borderLayer());
-        ballsLayer->addSublayer(T->ballsLayer());
         const auto k = size_t(shapes::index(T->figure().tool));
         T->updatePatternLayers(outer, lineWidth);
         T->updateStarPatternLayers(outer, lineWidth);
         if (k < patterns.size()) T->updateAngleLayers(*patterns[k], outer, lineWidth);
-        patternLayer->addSublayer(T->patternLayer3());
-        patternLayer->addSublayer(T->patternLayer());
-        patternLayer2->addSublayer(T->patternLayer2());
-        starPatternLayer->addSublayer(T->starPatternLayer3());
-        starPatternLayer->addSublayer(T->starPatternLayer());
-        starPatternLayer2->addSublayer(T->starPatternLayer2());
-        angleLayer->addSublayer(T->angleLayer3());
-        angleLayer->addSublayer(T->angleLayer());
-        angleLayer2->addSublayer(T->angleLayer2());
         T->setFillColor(R.fillColor);
         T->setFillColor2(R.fillColor2);
         T->setShapeColor(R.shapeColor);
         addRecentTool(T->figure().tool);
     }
+    attachRoutedLayers(restored, restingContainers());
     // Join the restored tiles with their neighbours through a grid of
     // their boxes instead of testing each against every tile.
     if (!restored.empty()) {

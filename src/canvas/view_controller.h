@@ -228,7 +228,8 @@ public:
     void reviveSubtree(Shape& tile);
     void spreadLive(Shape& tile);
     void flipParentLink(const std::shared_ptr<Edge>& edge);
-    void reattach(Shape& tile);
+    // The nine containers the tiles' layers rest in, in routing order.
+    std::array<Layer*, 9> restingContainers() const;
     // Marks, one undo action per tile changed; callers refresh the mark layer.
     void selectTile(int64_t index);
     void deselectTile(int64_t index);

@@ -44,6 +44,34 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
     keep->damage();
 }
 
+void Layer::addSublayers(std::vector<std::shared_ptr<Layer>> layers) {
+    if (layers.empty()) return;
+    for (const auto& layer : layers) {
+        TAVRIK_CHECK(layer && layer.get() != this, "a layer cannot contain itself");
+        for (const Layer* up = this; up; up = up->superlayer_)
+            TAVRIK_CHECK(up != layer.get(), "a layer cannot contain its ancestor");
+    }
+    compact();
+    const bool wasEmpty = sublayers_.empty();
+    sublayers_.reserve(sublayers_.size() + layers.size());
+    for (const auto& layer : layers) {
+        // Leaving a superlayer, this one too, damages where the layer was;
+        // what leaves this list leaves a hole, so the slots appended stay
+        // right until the list is closed up.
+        layer->removeFromSuperlayer();
+        layer->slot_ = sublayers_.size();
+        layer->superlayer_ = this;
+        sublayers_.push_back(layer);
+    }
+    invalidateCache();
+    // Into an empty layer the area they arrive in is the painted area, which
+    // the next paint needs anyway.
+    if (wasEmpty && drawsNothingItself())
+        damage();
+    else
+        damageSublayers(layers);
+}
+
 void Layer::removeFromSuperlayer() {
     Layer* super = superlayer_;
     if (!super) return;
@@ -72,7 +100,12 @@ void Layer::removeSublayersIf(const std::function<bool(const Layer&)>& pick) {
     for (const auto& l : sublayers_)
         if (pick(*l)) leaving.push_back(l);
     if (leaving.empty()) return;
-    for (const auto& l : leaving) l->damage();
+    // One report for the area they all leave; when all of them go, that is
+    // the painted area, most often still known from the last paint.
+    if (leaving.size() == sublayers_.size() && drawsNothingItself())
+        damage();
+    else
+        damageSublayers(leaving);
     for (const auto& l : leaving) l->superlayer_ = nullptr;
     sublayers_.erase(std::remove_if(sublayers_.begin(), sublayers_.end(),
                                     [](const std::shared_ptr<Layer>& l) { return l->superlayer_ == nullptr; }),
@@ -216,6 +249,18 @@ void Layer::damage() {
     while (top->superlayer_) top = top->superlayer_;
     if (!top->damageHandler_) return;
     damageRect(paintedBounds());
+}
+
+bool Layer::drawsNothingItself() const { return !contents_ && ownPaintedBounds().isNull(); }
+
+void Layer::damageSublayers(const std::vector<std::shared_ptr<Layer>>& subs) {
+    const Layer* top = this;
+    while (top->superlayer_) top = top->superlayer_;
+    if (!top->damageHandler_) return;
+    Rect r = Rect::null();
+    for (const auto& l : subs)
+        if (!l->hidden_) r = r.united(l->toSuperlayer().applyToRect(l->paintedBounds()));
+    damageRect(r);
 }
 
 void Layer::contentChanged() {

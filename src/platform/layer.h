@@ -37,10 +37,16 @@ public:
     // Adding a layer that has a superlayer moves it; it ends last (on top).
     void addSublayer(const std::shared_ptr<Layer>& layer);
     void insertSublayer(const std::shared_ptr<Layer>& layer, size_t index);
+    // Adds the layers in turn, as addSublayer would one after the other, but
+    // reports the damage of their arrival once, as the area around them all,
+    // and drops the cached painted areas once: many layers join a long list
+    // in one pass. Taken by value: the list may be another layer's sublayers.
+    void addSublayers(std::vector<std::shared_ptr<Layer>> layers);
     void removeFromSuperlayer();
     void removeAllSublayers();
     // Removes every sublayer the predicate picks in one pass over the list
-    // (many layers leave a long list at once without a search for each).
+    // (many layers leave a long list at once without a search for each),
+    // reporting the area they leave as one damage.
     void removeSublayersIf(const std::function<bool(const Layer&)>& pick);
 
     bool hidden() const { return hidden_; }
@@ -94,6 +100,9 @@ protected:
 private:
     void invalidateCache();
     void damageRect(const Rect& local);
+    bool drawsNothingItself() const;
+    // Damages, in one report, the area the given sublayers paint here.
+    void damageSublayers(const std::vector<std::shared_ptr<Layer>>& subs);
     // Closes the holes that removals leave, so that removing many sublayers
     // one by one stays linear. Reading the sublayers or their painted area
     // closes them: readers on several threads read the root's painted area first.

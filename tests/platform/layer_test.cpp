@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavrik {
 namespace {
 
@@ -177,7 +179,12 @@ TEST(Layer, RemovalsInAnyOrderKeepTheRestInOrderAndReportTheirDamage) {
                     if (layers[i].get() == &l) return i % 2 == 0;
                 return false;
             };
+            Rect leaving = Rect::null();
+            for (Layer* l : expected)
+                if (even(*l)) leaving = leaving.united(container->toSuperlayer().applyToRect(l->paintedBounds()));
+            damage.clear();
             container->removeSublayersIf(even);
+            EXPECT_EQ(damage, std::vector<Rect>{leaving}) << "one report covering every layer that left";
             std::erase_if(expected, [&](Layer* l) { return even(*l); });
             check();
             expected.front()->removeFromSuperlayer();
@@ -202,6 +209,105 @@ TEST(Layer, RemovalsInAnyOrderKeepTheRestInOrderAndReportTheirDamage) {
         container->insertSublayer(layers[2], 0);
         expected = {layers[2].get(), layers[1].get(), layers[0].get()};
         check();
+    }
+}
+
+// Adding many layers at once against adding them one after the other on a
+// copy of the same tree: the same lists, drawing order, superlayers and
+// painted areas, and damage over the same area.
+TEST(Layer, AddingManyAtOnceDrawsAndDamagesAsAddingThemInTurn) {
+    // Layers 0-3 start in container `from`, 4-5 in `into`, 6-8 nowhere.
+    struct Case {
+        const char* name;
+        std::vector<int> added;  // into `into`, in this order
+        std::vector<int> hidden = {};
+        bool intoHidden = false;
+        bool fromSublayers = false;  // the list is `from`'s own sublayers
+        bool intoEmpty = false;      // 4-5 start nowhere
+    };
+    const Case cases[] = {
+        {"new layers", {6, 7, 8}},
+        {"from another container, out of order", {3, 0, 2}},
+        {"already there, and twice in the list", {4, 6, 4, 1}},
+        {"some hidden", {6, 1, 7}, {1, 7}},
+        {"into a hidden container", {6, 0}, {}, true},
+        {"another container's whole list", {}, {}, false, true},
+        {"nothing", {}},
+        {"into an empty container", {6, 2, 0, 7}, {7}, false, false, true},
+        {"another container's whole list, into an empty one", {}, {}, false, true, true},
+    };
+    struct Tree {
+        std::shared_ptr<Layer> root = Layer::make(), from = Layer::make(), into = Layer::make();
+        std::vector<std::shared_ptr<Layer>> layers;
+        std::vector<Rect> damage;
+        explicit Tree(const Case& c) {
+            root->addSublayer(from);
+            root->addSublayer(into);
+            from->setPosition({0, 50});
+            into->setPosition({100, 0});
+            for (int i = 0; i < 9; ++i) {
+                auto l = ShapeLayer::make();
+                l->setPath(square(10.0 * i, 0, 5));
+                l->setZPosition(i % 3 == 0 ? 1 : 0);  // some draw above the rest
+                if (std::find(c.hidden.begin(), c.hidden.end(), i) != c.hidden.end()) l->setHidden(true);
+                if (i < 4) from->addSublayer(l);
+                else if (i < 6 && !c.intoEmpty) into->addSublayer(l);
+                layers.push_back(l);
+            }
+            into->setHidden(c.intoHidden);
+            root->setDamageHandler([this](const Rect& r) { damage.push_back(r); });
+        }
+        std::vector<std::shared_ptr<Layer>> list(const Case& c) const {
+            if (c.fromSublayers) return from->sublayers();
+            std::vector<std::shared_ptr<Layer>> out;
+            for (int i : c.added) out.push_back(layers[size_t(i)]);
+            return out;
+        }
+        int indexOf(const Layer* l) const {
+            for (size_t i = 0; i < layers.size(); ++i)
+                if (layers[i].get() == l) return int(i);
+            return -1;
+        }
+        std::vector<int> indices(const std::vector<const Layer*>& ls) const {
+            std::vector<int> out;
+            for (const Layer* l : ls) out.push_back(indexOf(l));
+            return out;
+        }
+        std::vector<int> listed(const Layer& container) const {
+            std::vector<const Layer*> ls;
+            for (const auto& l : container.sublayers()) ls.push_back(l.get());
+            return indices(ls);
+        }
+        Rect damaged() const {
+            Rect r = Rect::null();
+            for (const Rect& d : damage) r = r.united(d);
+            return r;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree inTurn(c), atOnce(c);
+        for (const auto& l : inTurn.list(c)) inTurn.into->addSublayer(l);
+        atOnce.into->addSublayers(atOnce.list(c));
+        for (const Tree* t : {&inTurn, &atOnce}) {
+            for (const Layer* container : {t->from.get(), t->into.get()})
+                for (const auto& l : container->sublayers()) EXPECT_EQ(l->superlayer(), container);
+        }
+        EXPECT_EQ(atOnce.listed(*atOnce.into), inTurn.listed(*inTurn.into));
+        EXPECT_EQ(atOnce.listed(*atOnce.from), inTurn.listed(*inTurn.from));
+        EXPECT_EQ(atOnce.indices(atOnce.into->drawingOrder()), inTurn.indices(inTurn.into->drawingOrder()));
+        EXPECT_EQ(atOnce.into->paintedBounds(), inTurn.into->paintedBounds());
+        EXPECT_EQ(atOnce.root->paintedBounds(), inTurn.root->paintedBounds());
+        EXPECT_EQ(atOnce.damaged(), inTurn.damaged());
+        EXPECT_LE(atOnce.damage.size(), inTurn.damage.size());
+        // And all of them out again, one by one or in one pass.
+        inTurn.damage.clear();
+        atOnce.damage.clear();
+        for (const auto& l : std::vector(inTurn.into->sublayers())) l->removeFromSuperlayer();
+        atOnce.into->removeSublayersIf([](const Layer&) { return true; });
+        EXPECT_TRUE(atOnce.into->sublayers().empty());
+        EXPECT_EQ(atOnce.damaged(), inTurn.damaged());
+        EXPECT_LE(atOnce.damage.size(), 1u);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "canvas/view_controller.h"
+#include "canvas_support.h"
 #include "platform/operation_queue.h"
 #include "platform/undo_manager.h"
 #include "tiling/catalogue.h"
@@ -19,17 +20,8 @@ namespace {
 
 using namespace tavrik;
 
-class Host : public CanvasHost {
-public:
-    bool isInWindow() const override { return true; }
-    WindowId windowId() const override { return 1; }
-    Rect contentRect() const override { return {{0, 0}, {1600, 1000}}; }
-    Point mouseLocation() const override { return {800, 500}; }
-    ModifierFlags modifierFlags() const override { return 0; }
-    void requestRedraw() override {}
-    void invalidateCursorRects() override {}
-    WindowControllerInterface* windowController() const override { return nullptr; }
-};
+using bench::Host;
+using bench::tile;
 
 // Runs what is queued when asked; otherwise drops it (the warm state: every
 // candidate near the pointer is there already, and a real queue would skip them).
@@ -59,12 +51,6 @@ private:
 };
 
 enum class Layout { squareGrid, hexagonal, sparse };
-
-std::shared_ptr<Shape> tile(Shapes kind, double x, double y) {
-    auto t = shapes::makeShape(kind);
-    t->transformation = AffineTransform::concat(AffineTransform::scaling(20, 20), AffineTransform::translation(x, y));
-    return t;
-}
 
 std::vector<std::shared_ptr<Shape>> document(Layout layout, int count) {
     const int side = int(std::ceil(std::sqrt(double(count))));
@@ -168,15 +154,13 @@ void BM_SquareGrid_PointerMoveOnTheQueue_10000(benchmark::State& s) { pointerMov
 BENCHMARK(BM_SquareGrid_PointerMoveOnTheQueue_100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SquareGrid_PointerMoveOnTheQueue_10000)->Unit(benchmark::kMicrosecond);
 
-void placeAndCommit(benchmark::State& state, Layout layout, int count) {
-    figures();
-    Canvas canvas(layout, count);
-    const auto spot = pointerSpots(layout).first;
-    canvas.move(spot);
+// Places the candidate under the pointer and commits it, undoing each
+// placement outside the timing; false when there is no candidate.
+bool placeAndUndo(benchmark::State& state, Canvas& canvas) {
     const auto candidate = std::dynamic_pointer_cast<NeighborModel>(canvas.controller->selectedShape.lock());
     if (!candidate) {
         state.SkipWithError("no candidate under the pointer");
-        return;
+        return false;
     }
     for (auto _ : state) {
         canvas.controller->place(Shape::fromModel(candidate));
@@ -187,6 +171,15 @@ void placeAndCommit(benchmark::State& state, Layout layout, int count) {
         canvas.undo.removeAllActions();
         state.ResumeTiming();
     }
+    return true;
+}
+
+void placeAndCommit(benchmark::State& state, Layout layout, int count) {
+    figures();
+    Canvas canvas(layout, count);
+    const auto spot = pointerSpots(layout).first;
+    canvas.move(spot);
+    if (!placeAndUndo(state, canvas)) return;
     state.counters["tiles"] = double(canvas.controller->shapes.size());
     state.counters["border"] = double(canvas.controller->borderEdges.size());
 }
@@ -203,20 +196,7 @@ void placeWithPattern(benchmark::State& state, int count) {
     canvas.scheduler->keep = false;
     canvas.controller->clearHover();
     canvas.move(spot);
-    const auto candidate = std::dynamic_pointer_cast<NeighborModel>(canvas.controller->selectedShape.lock());
-    if (!candidate) {
-        state.SkipWithError("no candidate under the pointer");
-        return;
-    }
-    for (auto _ : state) {
-        canvas.controller->place(Shape::fromModel(candidate));
-        canvas.controller->commitAddedTiles();
-        canvas.undo.closeEventGroup();
-        state.PauseTiming();
-        canvas.undo.undo();
-        canvas.undo.removeAllActions();
-        state.ResumeTiming();
-    }
+    placeAndUndo(state, canvas);
 }
 void BM_SquareGrid_PlaceWithPattern_100(benchmark::State& s) { placeWithPattern(s, 100); }
 void BM_SquareGrid_PlaceWithPattern_10000(benchmark::State& s) { placeWithPattern(s, 10000); }

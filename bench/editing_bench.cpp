@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "canvas/view_controller.h"
+#include "canvas_support.h"
 #include "platform/undo_manager.h"
 #include "tiling/catalogue.h"
 
@@ -15,17 +16,7 @@ namespace {
 
 using namespace tavrik;
 
-class Host : public CanvasHost {
-public:
-    bool isInWindow() const override { return true; }
-    WindowId windowId() const override { return 1; }
-    Rect contentRect() const override { return {{0, 0}, {1600, 1000}}; }
-    Point mouseLocation() const override { return {800, 500}; }
-    ModifierFlags modifierFlags() const override { return 0; }
-    void requestRedraw() override {}
-    void invalidateCursorRects() override {}
-    WindowControllerInterface* windowController() const override { return nullptr; }
-};
+using bench::Host;
 
 // The neighbour search is not what is measured: its operations are dropped.
 class DropScheduler : public NeighborScheduler {
@@ -52,9 +43,7 @@ struct Canvas {
         side = int(std::ceil(std::sqrt(double(count))));
         std::vector<std::shared_ptr<Shape>> tiles;
         for (int i = 0; i < count; ++i) {
-            auto t = shapes::makeShape(Shapes::square);
-            t->transformation = AffineTransform::concat(AffineTransform::scaling(20, 20),
-                                                        AffineTransform::translation(20.0 * (i % side), 20.0 * (i / side)));
+            auto t = bench::tile(Shapes::square, 20.0 * (i % side), 20.0 * (i / side));
             t->updateLayer();
             tiles.push_back(t);
         }

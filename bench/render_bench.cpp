@@ -9,6 +9,7 @@
 #include "document/export_geometry.h"
 #include "document/qt/bitmap_encoding.h"
 #include "document/qt/print_view.h"
+#include "glued_grid.h"
 #include "platform/qt/qt_drawing.h"
 #include "tiling/catalogue.h"
 
@@ -20,25 +21,10 @@ constexpr int kColumns = 100, kRows = 100;
 constexpr int kWidth = 4000, kHeight = 3000;
 const Rect kPage{{-20, -20}, {kColumns * 20 + 40, kRows * 20 + 40}};
 
-// Squares glued edge to edge, row by row, as a canvas links them.
+// The glued grid on a page.
 std::shared_ptr<qt::PageContent> squareGrid(PatternMode mode) {
     auto page = std::make_shared<qt::PageContent>();
-    std::shared_ptr<Shape> rowStart, previous;
-    for (int y = 0; y < kRows; ++y) {
-        for (int x = 0; x < kColumns; ++x) {
-            auto tile = shapes::makeShape(Shapes::square);
-            if (x == 0 && y == 0) {
-                tile->transformation = AffineTransform::scaling(20, 20);
-            } else {
-                const auto& parent = x == 0 ? rowStart : previous;
-                parent->edges()[x == 0 ? 2 : 1]->joinChild(tile->edges()[0]);
-                tile->updateTransformation();
-            }
-            if (x == 0) rowStart = tile;
-            previous = tile;
-            page->shapes.push_back(tile);
-        }
-    }
+    page->shapes = bench::gluedSquareGrid(kColumns, kRows);
     page->settings.patternMode = mode;
     page->settings.backgroundColor = {0.1f, 0.3f, 0.8f, 1};
     return page;

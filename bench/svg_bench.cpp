@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/tavrik.h"
+#include "glued_grid.h"
 #include "tiling/catalogue.h"
 
 namespace {
@@ -15,28 +16,11 @@ using namespace tavrik;
 
 constexpr int kColumns = 400, kRows = 250;
 
-// Squares glued edge to edge, row by row, as a canvas links them: every
-// transformation comes from the gluing chain, with its rounding.
+// The glued grid as a model, counted.
 Tavrik& squareGrid() {
     static Tavrik model = [] {
         Tavrik m;
-        std::shared_ptr<Shape> rowStart;
-        for (int y = 0; y < kRows; ++y) {
-            std::shared_ptr<Shape> previous;
-            for (int x = 0; x < kColumns; ++x) {
-                auto tile = shapes::makeShape(Shapes::square);
-                if (x == 0 && y == 0) {
-                    tile->transformation = AffineTransform::scaling(20, 20);
-                } else {
-                    const auto& parent = x == 0 ? rowStart : previous;
-                    parent->edges()[x == 0 ? 2 : 1]->joinChild(tile->edges()[0]);
-                    tile->updateTransformation();
-                }
-                if (x == 0) rowStart = tile;
-                previous = tile;
-                m.shapes.push_back(tile);
-            }
-        }
+        m.shapes = bench::gluedSquareGrid(kColumns, kRows);
         m.counts.fill(0);
         m.counts[size_t(shapes::rawValue(Shapes::square))] = int64_t(m.shapes.size());
         return m;

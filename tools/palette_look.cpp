@@ -23,23 +23,18 @@
 #include "document/qt/application.h"
 #include "document/qt/document_controller.h"
 #include "document/qt/tavrik_document.h"
+#include "look_steps.h"
 #include "tiling/figure.h"
 
 using namespace tavrik;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavrik"));
-    QApplication::setOrganizationName(QStringLiteral("TavrikLook"));
+    look::nameApplication();
     if (argc < 3) return 2;
     const QString out = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(out);
     Application shell;
-    shell.launch({QString::fromLocal8Bit(argv[1])});
-    TavrikDocument* doc = shell.documents().documents().front();
-    auto* window = Application::windowController(*doc);
-    window->move(0, 0);
-    window->resize(1560, 900);
+    WindowController* window = look::openWindow(shell, QString::fromLocal8Bit(argv[1]));
     chrome::ToolbarDelegate* tb = window->toolbarDelegate();
     auto* palette = qobject_cast<chrome::IconMenuViewController*>(window->iconMenuViewController());
     auto* extras = window->findChild<chrome::PaletteChrome*>();
@@ -78,11 +73,7 @@ int main(int argc, char** argv) {
         strip();
         window->showColorPopover();
     };
-    struct Step {
-        const char* name;
-        std::function<void()> open;
-    };
-    std::vector<Step> steps = {
+    std::vector<look::Step> steps = {
         {"palette-tavrik", category(int(Category::tavrik))},
         {"palette-angle", category(int(Category::angle))},
         {"palette-symmetry", category(int(Category::symmetry))},
@@ -92,26 +83,13 @@ int main(int argc, char** argv) {
         {"strip", strip},
         {"strip-colors", stripWithColors},
     };
-    size_t next = 0;
-    std::function<void()> run = [&] {
-        if (next == steps.size()) {
-            app.quit();
-            return;
+    return look::runSteps(app, out, std::move(steps), 900, 300, [&] {
+        if (held) {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(held, &release);
+            held = nullptr;
         }
-        const Step& step = steps[next++];
-        step.open();
-        QTimer::singleShot(900, [&, name = QString::fromUtf8(step.name)] {
-            QGuiApplication::primaryScreen()->grabWindow(0).save(out + QStringLiteral("/") + name + QStringLiteral(".png"));
-            if (held) {
-                QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
-                                    Qt::NoButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(held, &release);
-                held = nullptr;
-            }
-            for (int i = 0; i < WindowController::kPopoverCount; ++i) window->popover(i)->performClose();
-            QTimer::singleShot(300, run);
-        });
-    };
-    QTimer::singleShot(800, run);
-    return app.exec();
+        look::closePopovers(*window);
+    });
 }

@@ -17,22 +17,17 @@
 #include "document/qt/application.h"
 #include "document/qt/document_controller.h"
 #include "document/qt/tavrik_document.h"
+#include "look_steps.h"
 
 using namespace tavrik;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavrik"));
-    QApplication::setOrganizationName(QStringLiteral("TavrikLook"));
+    look::nameApplication();
     if (argc < 3) return 2;
     const QString out = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(out);
     Application shell;
-    shell.launch({QString::fromLocal8Bit(argv[1])});
-    TavrikDocument* doc = shell.documents().documents().front();
-    auto* window = Application::windowController(*doc);
-    window->move(0, 0);
-    window->resize(1560, 900);
+    WindowController* window = look::openWindow(shell, QString::fromLocal8Bit(argv[1]));
     chrome::ToolbarDelegate* tb = window->toolbarDelegate();
 
     auto button = [&](const char* id) { return tb->item(id)->view(); };
@@ -44,11 +39,7 @@ int main(int argc, char** argv) {
             QCoreApplication::sendEvent(button(id), &press);
         };
     };
-    struct Step {
-        const char* name;
-        std::function<void()> open;
-    };
-    std::vector<Step> steps = {
+    std::vector<look::Step> steps = {
         {"window", [] {}},
         {"count", [&] { window->showCounts(button("Count")); }},
         {"pattern", hold("Pattern")},
@@ -61,27 +52,13 @@ int main(int argc, char** argv) {
         {"color", [&] { window->showColorPopover(); }},
         {"colorpalette", [&] { window->showColorPalette(nullptr); }},
     };
-    size_t next = 0;
-    std::function<void()> run = [&] {
-        if (next == steps.size()) {
-            app.quit();
-            return;
+    return look::runSteps(app, out, std::move(steps), 700, 200, [&] {
+        look::closePopovers(*window);
+        // Let a held press go.
+        for (const char* id : {"Pattern", "Lines", "Shape"}) {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(button(id), &release);
         }
-        const Step& step = steps[next++];
-        step.open();
-        QTimer::singleShot(700, [&, name = QString::fromUtf8(step.name)] {
-            QGuiApplication::primaryScreen()->grabWindow(0).save(out + QStringLiteral("/") + name +
-                                                               QStringLiteral(".png"));
-            for (int i = 0; i < WindowController::kPopoverCount; ++i) window->popover(i)->performClose();
-            // Let a held press go.
-            for (const char* id : {"Pattern", "Lines", "Shape"}) {
-                QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                                    Qt::NoButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(button(id), &release);
-            }
-            QTimer::singleShot(200, run);
-        });
-    };
-    QTimer::singleShot(800, run);
-    return app.exec();
+    });
 }

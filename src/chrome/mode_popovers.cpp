@@ -2,6 +2,9 @@
 
 #include <QBoxLayout>
 #include <QLayout>
+#include <functional>
+#include <iterator>
+#include <span>
 
 #include "canvas/view_controller.h"
 #include "chrome/hover_button.h"
@@ -74,6 +77,23 @@ QWidget* makeStack(QWidget* parent, QBoxLayout::Direction direction) {
     return stack;
 }
 
+// The popover's view: a column holding the stack of mode buttons, one per
+// tip, tagged 1, 2, ... in order; `wire` finishes and connects each button
+// before it joins the stack. Returns the column, for more rows below.
+QVBoxLayout* makeModeView(QWidget* view, QPointer<QWidget>& stack, std::span<const char* const> tips,
+                          const std::function<void(Button*, int)>& wire) {
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(4, 4, 4, 4);
+    stack = makeStack(view, QBoxLayout::LeftToRight);
+    layout->addWidget(stack);
+    for (int tag = 1; tag <= int(tips.size()); ++tag) {
+        Button* button = makeModeButton(stack, tag, QString::fromUtf8(tips[size_t(tag - 1)]));
+        wire(button, tag);
+        stack->layout()->addWidget(button);
+    }
+    return layout;
+}
+
 }  // namespace
 
 // --- Pattern ----------------------------------------------------------------
@@ -82,17 +102,11 @@ PatternViewController::PatternViewController(QObject* parent) : PopOverViewContr
 
 QWidget* PatternViewController::loadView() {
     auto* view = new PopOverView;
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(4, 4, 4, 4);
-    stackView = makeStack(view, QBoxLayout::LeftToRight);
-    layout->addWidget(stackView);
-    for (int tag = 1; tag <= kPatternModeCount; ++tag) {
-        Button* button = makeModeButton(stackView, tag, QString::fromUtf8(kPatternModeNames[tag - 1]));
-        stackView->layout()->addWidget(button);
+    makeModeView(view, stackView, kPatternModeNames, [this](Button* button, int tag) {
         connect(button, &QAbstractButton::clicked, this, [this, tag] {
             if (Document* doc = document()) document_actions::selectPatternMode(*doc, tag);
         });
-    }
+    });
     return view;
 }
 
@@ -128,18 +142,12 @@ LinesViewController::LinesViewController(QObject* parent) : PopOverViewControlle
 
 QWidget* LinesViewController::loadView() {
     auto* view = new PopOverView;
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(4, 4, 4, 4);
-    stackView = makeStack(view, QBoxLayout::LeftToRight);
-    layout->addWidget(stackView);
-    const char* const tips[] = {"Pattern", "Star Pattern", "Angle Pattern"};
-    for (int tag = 1; tag <= 3; ++tag) {
-        Button* button = makeModeButton(stackView, tag, QString::fromUtf8(tips[tag - 1]));
-        stackView->layout()->addWidget(button);
+    static const char* const tips[] = {"Pattern", "Star Pattern", "Angle Pattern"};
+    QVBoxLayout* layout = makeModeView(view, stackView, tips, [this](Button* button, int tag) {
         connect(button, &QAbstractButton::clicked, this, [this, tag] {
             if (Document* doc = document()) document_actions::selectLinesMode(*doc, tag);
         });
-    }
+    });
     angle2view = new QWidget(view);
     auto* angleRow = new QHBoxLayout(angle2view);
     angleRow->setContentsMargins(0, 0, 0, 0);
@@ -189,22 +197,17 @@ ShapeViewController::ShapeViewController(QObject* parent) : PopOverViewControlle
 
 QWidget* ShapeViewController::loadView() {
     auto* view = new PopOverView;
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(4, 4, 4, 4);
-    stackView = makeStack(view, QBoxLayout::LeftToRight);
-    layout->addWidget(stackView);
-    const char* const tips[] = {"Tiles", "Circles", "Circles and Tiles", "Circles, Lines and Tiles",
-                                "Smaller Circles, Lines and Tiles"};
-    for (int tag = 1; tag <= kShapeModeCount; ++tag) {
-        Button* button = makeModeButton(stackView, tag, QString::fromUtf8(tips[tag - 1]));
+    static const char* const tips[] = {"Tiles", "Circles", "Circles and Tiles", "Circles, Lines and Tiles",
+                                       "Smaller Circles, Lines and Tiles"};
+    static_assert(std::size(tips) == size_t(kShapeModeCount));
+    makeModeView(view, stackView, tips, [this](Button* button, int tag) {
         button->setCheckable(true);
         button->setIcon(namedImage(shapeModeImageName(ShapeMode(tag - 1))));
-        stackView->layout()->addWidget(button);
         connect(button, &QAbstractButton::clicked, this, [this, tag] {
             if (Document* doc = document()) document_actions::selectShapeMode(*doc, tag);
             update();  // a click toggles the button itself; the document's mode decides
         });
-    }
+    });
     return view;
 }
 

@@ -85,93 +85,61 @@ void DoubleSlider::setDoubleValue(double value) {
     setValue(position(value));
 }
 
-// --- Scale ----------------------------------------------------------------
+// --- Scale and Rotate -----------------------------------------------------
 
-ScaleViewController::ScaleViewController(QObject* parent) : PopOverViewController(parent) {}
+SliderKeyViewController::SliderKeyViewController(Controls controls, QObject* parent)
+    : PopOverViewController(parent), controls_(std::move(controls)) {}
 
-QWidget* ScaleViewController::loadView() {
+QWidget* SliderKeyViewController::loadView() {
     auto* view = new PopOverView;
     auto* layout = new QVBoxLayout(view);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(tr("Scale:")));
+    row->addWidget(new QLabel(controls_.label));
     slider = new DoubleSlider;
-    slider->setObjectName(QStringLiteral("scaleSlider"));
-    slider->setMinValue(1);
-    slider->setMaxValue(200);
+    slider->setObjectName(QString::fromUtf8(controls_.sliderName));
+    slider->setMinValue(controls_.sliderMin);
+    slider->setMaxValue(controls_.sliderMax);
     slider->setMinimumWidth(200);
     row->addWidget(slider, 1);
     field = new QDoubleSpinBox;
-    field->setObjectName(QStringLiteral("scaleField"));
-    field->setRange(0.1, 10000);
+    field->setObjectName(QString::fromUtf8(controls_.fieldName));
+    field->setRange(controls_.fieldMin, controls_.fieldMax);
     field->setDecimals(1);
-    row->addWidget(field);
-    layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    connect(addButton(buttons, tr("Reset"), "reset"), &QPushButton::clicked, this, &ScaleViewController::resetRequested);
-    layout->addLayout(buttons);
-    return view;
-}
-
-void ScaleViewController::viewWillAppear() {
-    PopOverViewController::viewWillAppear();
-    view();
-    bindings_.clear();
-    Document* doc = document();
-    if (!doc) return;
-    bindDouble(bindings_, *doc, "scale", &Document::scale, &Document::setScale, slider, field,
-               bindings_.freshContext(this));
-}
-
-void ScaleViewController::viewDidDisappear() {
-    bindings_.clear();
-    PopOverViewController::viewDidDisappear();
-}
-
-// --- Rotate ---------------------------------------------------------------
-
-RotateViewController::RotateViewController(QObject* parent) : PopOverViewController(parent) {}
-
-QWidget* RotateViewController::loadView() {
-    auto* view = new PopOverView;
-    auto* layout = new QVBoxLayout(view);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(tr("Rotate:")));
-    slider = new DoubleSlider;
-    slider->setObjectName(QStringLiteral("rotateSlider"));
-    slider->setMinValue(-180);
-    slider->setMaxValue(180);
-    slider->setMinimumWidth(200);
-    row->addWidget(slider, 1);
-    field = new QDoubleSpinBox;
-    field->setObjectName(QStringLiteral("rotateField"));
-    field->setRange(-100000, 100000);
-    field->setDecimals(1);
-    field->setSuffix(QStringLiteral("°"));
+    if (!controls_.suffix.isEmpty()) field->setSuffix(controls_.suffix);
     row->addWidget(field);
     layout->addLayout(row);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     connect(addButton(buttons, tr("Reset"), "reset"), &QPushButton::clicked, this,
-            &RotateViewController::resetRequested);
+            &SliderKeyViewController::resetRequested);
     layout->addLayout(buttons);
     return view;
 }
 
-void RotateViewController::viewWillAppear() {
+void SliderKeyViewController::viewWillAppear() {
     PopOverViewController::viewWillAppear();
     view();
     bindings_.clear();
     Document* doc = document();
     if (!doc) return;
-    bindDouble(bindings_, *doc, "rotation", &Document::rotation, &Document::setRotation, slider, field,
+    bindDouble(bindings_, *doc, controls_.key, controls_.get, controls_.set, slider, field,
                bindings_.freshContext(this));
 }
 
-void RotateViewController::viewDidDisappear() {
+void SliderKeyViewController::viewDidDisappear() {
     bindings_.clear();
     PopOverViewController::viewDidDisappear();
 }
+
+ScaleViewController::ScaleViewController(QObject* parent)
+    : SliderKeyViewController({tr("Scale:"), "scaleSlider", 1, 200, "scaleField", 0.1, 10000, QString(), "scale",
+                               &Document::scale, &Document::setScale},
+                              parent) {}
+
+RotateViewController::RotateViewController(QObject* parent)
+    : SliderKeyViewController({tr("Rotate:"), "rotateSlider", -180, 180, "rotateField", -100000, 100000,
+                               QStringLiteral("°"), "rotation", &Document::rotation, &Document::setRotation},
+                              parent) {}
 
 // --- Export ---------------------------------------------------------------
 

@@ -18,6 +18,10 @@
 
 #include "chrome/popover_view_controller.h"
 
+namespace tavrik {
+class Document;
+}
+
 namespace tavrik::chrome {
 
 // A slider of doubles in steps of a tenth. Only the user's moves are
@@ -63,49 +67,54 @@ private:
     QPointer<QObject> context_;
 };
 
-class ScaleViewController : public PopOverViewController {
+// A popover with one slider and number field bound to a double key of the
+// document, and a Reset button the window answers.
+class SliderKeyViewController : public PopOverViewController {
+    Q_OBJECT
+public:
+    // May be unconnected.
+    QPointer<DoubleSlider> slider;
+    QPointer<QDoubleSpinBox> field;
+
+    void viewWillAppear() override;
+    void viewDidDisappear() override;
+
+signals:
+    void resetRequested();
+
+protected:
+    struct Controls {
+        QString label;
+        const char* sliderName;
+        double sliderMin, sliderMax;
+        const char* fieldName;
+        double fieldMin, fieldMax;
+        QString suffix;
+        const char* key;
+        double (Document::*get)() const;
+        void (Document::*set)(double);
+    };
+    SliderKeyViewController(Controls controls, QObject* parent);
+    QWidget* loadView() override;
+
+private:
+    Controls controls_;
+    Bindings bindings_;
+};
+
+class ScaleViewController : public SliderKeyViewController {
     Q_OBJECT
 public:
     static constexpr const char* kSceneName = "Scale View Controller";
     explicit ScaleViewController(QObject* parent = nullptr);
-
-    QPointer<DoubleSlider> slider;
-    QPointer<QDoubleSpinBox> field;
-
-    void viewWillAppear() override;
-    void viewDidDisappear() override;
-
-signals:
-    void resetRequested();
-
-protected:
-    QWidget* loadView() override;
-
-private:
-    Bindings bindings_;
 };
 
-class RotateViewController : public PopOverViewController {
+// The window sets the slider's range before every showing.
+class RotateViewController : public SliderKeyViewController {
     Q_OBJECT
 public:
     static constexpr const char* kSceneName = "Rotate View Controller";
     explicit RotateViewController(QObject* parent = nullptr);
-
-    // The window sets its range before every showing; may be unconnected.
-    QPointer<DoubleSlider> slider;
-    QPointer<QDoubleSpinBox> field;
-
-    void viewWillAppear() override;
-    void viewDidDisappear() override;
-
-signals:
-    void resetRequested();
-
-protected:
-    QWidget* loadView() override;
-
-private:
-    Bindings bindings_;
 };
 
 class ExportViewController : public PopOverViewController {

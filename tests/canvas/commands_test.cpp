@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "canvas_fixture.h"
+#include "document_canvas_fixture.h"
 #include "document/document.h"
 #include "platform/bitmap.h"
 #include "platform/color_list.h"
@@ -209,22 +209,13 @@ TEST(ColorOrder, HueThenBrightnessThenSaturationThenAlpha) {
     for (const Case& c : cases) EXPECT_EQ(colorPrecedes(c.a, c.b), c.precedes) << c.what;
 }
 
-class Colors : public CanvasTest {
+class Colors : public DocumentCanvasTest {
 protected:
-    void SetUp() override {
-        canvas->setDocument(&document);
-        document.setViewController(canvas.get());
-        canvas->syncFromDocument();
-        undo().closeEventGroup();
-    }
-    void TearDown() override { document.setViewController(nullptr); }
-    UndoManager& undo() { return *document.undoManager(); }
     // Tiles as a read document numbers them: the undo finds them by index.
     void installNumbered(std::vector<std::shared_ptr<Shape>> tiles) {
         install(std::move(tiles));
         canvas->renumberTiles();
     }
-    Document document;
 };
 
 TEST_F(Colors, DroppedColourPaintsTheTileUnderThePointWithUndo) {

@@ -2,24 +2,19 @@
 #include <random>
 #include <set>
 
-#include "canvas_fixture.h"
+#include "document_canvas_fixture.h"
 #include "document/document.h"
 #include "platform/undo_manager.h"
 
 namespace tavrik::canvas_testing {
 namespace {
 
-class Editing : public CanvasTest {
+class Editing : public DocumentCanvasTest {
 protected:
     void SetUp() override {
         window.tools = {Shapes::square};
-        canvas->setDocument(&document);
-        document.setViewController(canvas.get());
-        canvas->syncFromDocument();
-        undo().closeEventGroup();
+        DocumentCanvasTest::SetUp();
     }
-    void TearDown() override { document.setViewController(nullptr); }
-    UndoManager& undo() { return *document.undoManager(); }
 
     static Vertex centre(int x, int y) { return {20.0 * x + 10, 20.0 * y + 10}; }
     // Places a square on grid cell (x, y) with a click, as one user event.
@@ -80,8 +75,6 @@ protected:
         }
         return out;
     }
-
-    Document document;
 };
 
 // A 3 by 2 block of squares: R(0,0), then (1,0), (2,0), (0,1), (1,1), (2,1).

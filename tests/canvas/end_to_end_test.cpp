@@ -1,4 +1,4 @@
-#include "canvas_fixture.h"
+#include "document_canvas_fixture.h"
 #include "document/document.h"
 
 namespace tavrik::canvas_testing {
@@ -41,17 +41,12 @@ std::vector<TileRecord> records(const std::vector<std::shared_ptr<Shape>>& tiles
     return out;
 }
 
-class EndToEnd : public CanvasTest {
+class EndToEnd : public DocumentCanvasTest {
 protected:
     void SetUp() override {
         window.tools = {Shapes::square};
-        canvas->setDocument(&document);
-        document.setViewController(canvas.get());
-        canvas->syncFromDocument();
-        undo().closeEventGroup();
+        DocumentCanvasTest::SetUp();
     }
-    void TearDown() override { document.setViewController(nullptr); }
-    UndoManager& undo() { return *document.undoManager(); }
     // One user event, as the view delivers it: inside its own undo group.
     void clickAt(Vertex canvasPoint) {
         click(windowPoint(canvasPoint));
@@ -60,8 +55,6 @@ protected:
     std::shared_ptr<NeighborModel> highlightedCandidate() const {
         return std::dynamic_pointer_cast<NeighborModel>(canvas->selectedShape.lock());
     }
-
-    Document document;
 };
 
 TEST_F(EndToEnd, PlaceThreeTilesUndoRedoAndSave) {

@@ -22,21 +22,14 @@
 #include "document/qt/menus.h"
 #include "document/qt/tavrik_document.h"
 #include "document/qt/user_prompts.h"
+#include "silent_prompts.h"
 #include "document/tavrik.h"
 #include "platform/operation_queue.h"
 
 namespace tavrik {
 namespace {
 
-// Answers no dialog: records errors, discards on close.
-class SilentPrompts : public UserPrompts {
-public:
-    QStringList errors;
-    void showError(QWidget*, const QString& text, const QString& reason) override { errors << text + ": " + reason; }
-    SaveChoice askToSave(QWidget*, const QString&) override { return SaveChoice::discard; }
-    QString askSavePath(QWidget*, const QString&) override { return {}; }
-    QStringList askOpenPaths(QWidget*, const QString&) override { return {}; }
-};
+using testing_support::SilentPrompts;
 
 class ApplicationTest : public ::testing::Test {
 protected:

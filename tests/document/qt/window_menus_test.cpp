@@ -38,20 +38,14 @@
 #include "document/qt/share.h"
 #include "document/qt/tavrik_document.h"
 #include "document/qt/user_prompts.h"
+#include "silent_prompts.h"
 #include "page_fixtures.h"
 #include "platform/user_defaults.h"
 
 namespace tavrik {
 namespace {
 
-class SilentPrompts : public UserPrompts {
-public:
-    QStringList errors;
-    void showError(QWidget*, const QString& text, const QString& reason) override { errors << text + ": " + reason; }
-    SaveChoice askToSave(QWidget*, const QString&) override { return SaveChoice::discard; }
-    QString askSavePath(QWidget*, const QString&) override { return {}; }
-    QStringList askOpenPaths(QWidget*, const QString&) override { return {}; }
-};
+using testing_support::SilentPrompts;
 
 // Every routed item of a menu and its submenus.
 void forEachItem(QMenu* menu, const std::function<void(QAction*)>& visit) {

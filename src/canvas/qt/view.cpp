@@ -100,7 +100,8 @@ bool atOrigin(const Layer& layer) {
 
 }  // namespace
 
-void LayerPainter::paint(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& area) {
+void LayerPainter::paint(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& area,
+                         const Pixels& pixels) {
     if (!rootToDevice.isInvertible() || area.isEmpty()) return;
     ++generation_;
     painter.save();
@@ -108,7 +109,10 @@ void LayerPainter::paint(QPainter& painter, const Layer& root, const AffineTrans
     painter.setRenderHint(QPainter::Antialiasing);
     transformSet_ = false;
     currentOpacity_ = -1;
+    pixels_ = pixels;
+    clip_ = area.toAlignedRect();
     paintLayer(painter, root, rootToDevice, area, rootToDevice.inverted().applyToRect(toRect(area)), 1);
+    pixels_ = {};
     painter.restore();
 }
 
@@ -124,22 +128,7 @@ void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const Affin
         const auto& shape = static_cast<const ShapeLayer&>(layer);
         const bool fills = shape.fillColor() && shape.fillColor()->alpha > 0;
         const bool strokes = shape.strokeColor() && shape.strokeColor()->alpha > 0 && shape.lineWidth() > 0;
-        if (!shape.path().isEmpty() && (fills || strokes)) {
-            if (!transformSet_ || !(toDevice == currentTransform_)) {
-                painter.setTransform(toQTransform(toDevice));
-                currentTransform_ = toDevice;
-                transformSet_ = true;
-            }
-            if (alpha != currentOpacity_) {
-                painter.setOpacity(alpha);
-                currentOpacity_ = alpha;
-            }
-            const QPainterPath& path = pathOf(shape);
-            if (fills) painter.fillPath(path, toQColor(*shape.fillColor()));
-            if (strokes)
-                painter.strokePath(path, penFor(*shape.strokeColor(), shape.lineWidth(), shape.lineJoin(), shape.lineCap(),
-                                                shape.miterLimit()));
-        }
+        if (!shape.path().isEmpty() && (fills || strokes)) paintShape(painter, shape, toDevice, alpha, fills, strokes);
     }
 
     const auto& subs = layer.sublayers();
@@ -266,17 +255,63 @@ void LayerPainter::ChildIndex::query(const Rect& area, std::vector<uint32_t>& ou
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
-const QPainterPath& LayerPainter::pathOf(const ShapeLayer& layer) {
+LayerPainter::CachedPath& LayerPainter::cachedOf(const ShapeLayer& layer) {
     CachedPath& entry = paths_[&layer];
     // A layer freed and another made at its address has another path object,
     // so the identity test below also guards against a stale entry.
-    if (!entry.source.sameAs(layer.path()) || entry.rule != layer.fillRule() || entry.path.isEmpty()) {
+    if (!entry.source.sameAs(layer.path()) || entry.rule != layer.fillRule()) {
+        entry = CachedPath{};
         entry.source = layer.path();
         entry.rule = layer.fillRule();
-        entry.path = toQPainterPath(layer.path(), layer.fillRule());
     }
     entry.lastUse = generation_;
-    return entry.path;
+    return entry;
+}
+
+namespace {
+// A colour as the pixels hold it: premultiplied, with the layer's opacity.
+uint32_t premultiplied(const Color& color, float alpha) {
+    QColor c = toQColor(color);
+    c.setAlphaF(c.alphaF() * alpha);
+    return qPremultiply(c.rgba());
+}
+}  // namespace
+
+void LayerPainter::paintShape(QPainter& painter, const ShapeLayer& shape, const AffineTransform& toDevice, float alpha,
+                              bool fills, bool strokes) {
+    CachedPath& entry = cachedOf(shape);
+    if (pixels_) {
+        if (entry.shape == -2) entry.shape = masks_.shapeOf(entry.source, entry.rule, entry.anchor);
+        if (entry.shape >= 0) {
+            // Each part a mask takes is done; what is too large for one is drawn below.
+            if (fills && masks_.draw(pixels_, clip_, entry.shape, entry.anchor, toDevice, nullptr,
+                                     premultiplied(*shape.fillColor(), alpha)))
+                fills = false;
+            // The stroke goes over the fill: from a mask only when the fill came from one.
+            const CoverageMasks::Stroke stroke{shape.lineWidth(), shape.lineJoin(), shape.lineCap(), shape.miterLimit()};
+            if (strokes && !fills && masks_.draw(pixels_, clip_, entry.shape, entry.anchor, toDevice, &stroke,
+                                       premultiplied(*shape.strokeColor(), alpha)))
+                strokes = false;
+            if (!fills && !strokes) return;
+        }
+    }
+    if (!transformSet_ || !(toDevice == currentTransform_)) {
+        painter.setTransform(toQTransform(toDevice));
+        currentTransform_ = toDevice;
+        transformSet_ = true;
+    }
+    if (alpha != currentOpacity_) {
+        painter.setOpacity(alpha);
+        currentOpacity_ = alpha;
+    }
+    if (!entry.converted) {
+        entry.path = toQPainterPath(entry.source, entry.rule);
+        entry.converted = true;
+    }
+    if (fills) painter.fillPath(entry.path, toQColor(*shape.fillColor()));
+    if (strokes)
+        painter.strokePath(entry.path,
+                           penFor(*shape.strokeColor(), shape.lineWidth(), shape.lineJoin(), shape.lineCap(), shape.miterLimit()));
 }
 
 void LayerPainter::prune() {
@@ -578,22 +613,46 @@ void View::updateCache() {
         if (painter_.cachedPathCount() > 65536) painter_.prune();
         return;
     }
-    QPainter p(&cache_);
+    if (!controller_) {
+        QPainter p(&cache_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : dirty) p.fillRect(r, Qt::transparent);
+        return;
+    }
+    paintRows(painter_, cache_.bits(), 0, cache_.height(), devicePixels(dirty, dpr));
+    painter_.pruneMasks();
+    if (painter_.cachedPathCount() > 65536) painter_.prune();
+}
+
+QRegion View::devicePixels(const QRegion& region, qreal dpr) {
+    QRegion pixels;
+    for (const QRect& r : region) pixels += QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
+    return pixels;
+}
+
+void View::paintRows(LayerPainter& painter, uchar* picture, int y0, int y1, const QRegion& pixels) {
+    // Painted in device pixels, one to one, into rows y0 to y1 of the picture
+    // (whose bits are fetched once, before any band: fetching them detaches).
+    const int w = cache_.width();
+    const QRegion mine = pixels.intersected(QRect(0, y0, w, y1 - y0)).translated(0, -y0);
+    if (mine.isEmpty()) return;
+    uchar* bits = picture + qsizetype(y0) * cache_.bytesPerLine();
+    QImage band(bits, w, y1 - y0, cache_.bytesPerLine(), cache_.format());
+    const Pixels direct{bits, cache_.bytesPerLine(), w, y1 - y0};
+    QPainter p(&band);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : dirty) p.fillRect(r, Qt::transparent);
+    for (const QRect& r : mine) p.fillRect(r, Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (!controller_) return;
-    const AffineTransform toDevice = rootToDevice(1);
     const Layer& root = *controller_->rootLayer();
+    const AffineTransform toDevice =
+        AffineTransform::concat(rootToDevice(cache_.devicePixelRatioF()), AffineTransform::translation(0, -y0));
     // A few rectangles are painted one by one; many are merged, since each
     // pass walks the tree once.
-    if (dirty.rectCount() <= kPaintedOneByOne) {
-        for (const QRect& r : dirty) painter_.paint(p, root, toDevice, QRectF(r));
-    } else {
-        painter_.paint(p, root, toDevice, QRectF(dirty.boundingRect()));
-    }
+    if (mine.rectCount() <= kPaintedOneByOne)
+        for (const QRect& r : mine) painter.paint(p, root, toDevice, QRectF(r), direct);
+    else
+        painter.paint(p, root, toDevice, QRectF(mine.boundingRect()), direct);
     p.end();
-    if (painter_.cachedPathCount() > 65536) painter_.prune();
 }
 
 void View::paintInBands(const QRegion& dirty) {
@@ -606,31 +665,14 @@ void View::paintInBands(const QRegion& dirty) {
     const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
     bandPainters_.resize(size_t(bands));
     for (LayerPainter& band : bandPainters_) band.shareIndexesOf(&painter_);
-    const qreal dpr = cache_.devicePixelRatioF();
-    const int w = cache_.width(), h = cache_.height();
-    uchar* bits = cache_.bits();
-    const qsizetype stride = cache_.bytesPerLine();
-    const QImage::Format format = cache_.format();
-    const AffineTransform toDevice = rootToDevice(dpr);
-    // The dirty region in device pixels.
-    QRegion pixels;
-    for (const QRect& r : dirty) pixels += QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
+    uchar* picture = cache_.bits();
+    const int h = cache_.height();
+    const QRegion pixels = devicePixels(dirty, cache_.devicePixelRatioF());
     parallelFor(size_t(bands), [&](size_t i) {
         const int y0 = int(qint64(h) * qint64(i) / bands), y1 = int(qint64(h) * qint64(i + 1) / bands);
         if (y1 <= y0) return;
-        const QRegion mine = pixels.intersected(QRect(0, y0, w, y1 - y0)).translated(0, -y0);
-        if (mine.isEmpty()) return;
-        QImage band(bits + qsizetype(y0) * stride, w, y1 - y0, stride, format);
-        QPainter p(&band);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : mine) p.fillRect(r, Qt::transparent);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        const AffineTransform shifted = AffineTransform::concat(toDevice, AffineTransform::translation(0, -y0));
-        if (mine.rectCount() <= kPaintedOneByOne)
-            for (const QRect& r : mine) bandPainters_[i].paint(p, root, shifted, QRectF(r));
-        else
-            bandPainters_[i].paint(p, root, shifted, QRectF(mine.boundingRect()));
-        p.end();
+        paintRows(bandPainters_[i], picture, y0, y1, pixels);
+        bandPainters_[i].pruneMasks();
         bandPainters_[i].prune();
     });
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "canvas/canvas_types.h"
+#include "canvas/qt/coverage_masks.h"
 #include "platform/layer.h"
 
 class QKeyEvent;
@@ -92,10 +93,15 @@ std::shared_ptr<const Bitmap> bitmapFromImage(const QImage& image);
 // tiles' containers) gets a grid of its children's areas, so painting a
 // small area looks at the few children there instead of all of them; the
 // grid is made again after every change of the tree's content (see
-// `contentChanged`) or of the container's children.
+// `contentChanged`) or of the container's children. Given the pixels the
+// painter paints on, small shapes are blended from coverage masks instead of
+// being rasterised one by one.
 class LayerPainter {
 public:
-    void paint(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& area);
+    // `area` is in whole device pixels; `pixels`, when given, are the
+    // painter's own, which it maps one to one.
+    void paint(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& area,
+               const Pixels& pixels = {});
     // Something in the tree other than a hover or mark outline changed.
     void contentChanged() { ++content_; }
     // Makes the grids of the large containers under `root` now.
@@ -104,7 +110,10 @@ public:
     void shareIndexesOf(const LayerPainter* source) { shared_ = source; }
     // Forgets converted paths that the last several paints did not use.
     void prune();
+    // Forgets masks once there are many; called once a frame.
+    void pruneMasks() { masks_.prune(); }
     size_t cachedPathCount() const { return paths_.size(); }
+    size_t maskCount() const { return masks_.maskCount(); }
 
     static constexpr size_t kIndexedChildren = 128;
 
@@ -112,7 +121,10 @@ private:
     struct CachedPath {
         Path source;
         FillRule rule = FillRule::nonZero;
-        QPainterPath path;
+        QPainterPath path;     // made when first drawn directly
+        bool converted = false;
+        int shape = -2;  // its shape among the masks' (-1 none), -2 until asked
+        Point anchor;
         uint64_t lastUse = 0;
     };
     // The children of one container by area.
@@ -134,11 +146,16 @@ private:
     void visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
                     const Rect& localArea, float alpha);
     void paintContents(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, float alpha);
+    void paintShape(QPainter& painter, const ShapeLayer& shape, const AffineTransform& toDevice, float alpha, bool fills,
+                    bool strokes);
     const ChildIndex& indexOf(const Layer& container);
-    const QPainterPath& pathOf(const ShapeLayer& layer);
+    CachedPath& cachedOf(const ShapeLayer& layer);
 
     std::unordered_map<const ShapeLayer*, CachedPath> paths_;
     std::unordered_map<const Layer*, ChildIndex> indexes_;
+    CoverageMasks masks_;
+    Pixels pixels_;  // of the paint under way
+    QRect clip_;
     const LayerPainter* shared_ = nullptr;
     uint64_t content_ = 1;
     uint64_t generation_ = 0;
@@ -212,6 +229,8 @@ private:
     void contentChanged();
     void updateCache();
     void paintInBands(const QRegion& dirty);
+    void paintRows(LayerPainter& painter, uchar* picture, int y0, int y1, const QRegion& pixels);
+    static QRegion devicePixels(const QRegion& region, qreal dpr);
     // Where the root's sublayers were when the picture was painted.
     void notePlacements();
     // The translation, in device pixels, that takes the picture's sublayers of

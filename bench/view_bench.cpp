@@ -2,6 +2,7 @@
 // and a sparse comb), in a 1920 by 1080 window, tiles with their strapwork:
 //   - a full repaint, beside the baseline of filling and stroking the same
 //     paths with QPainter directly, with no layer tree in between;
+//   - the frame after a zoom step (a scale not shown before), beside both;
 //   - a frame that only moves the hover highlight from one tile to the next
 //     (the pointer move and the repaint of what it damaged), beside the full repaint;
 //   - a frame of a pointer move while zoomed in, which pans the view (the
@@ -222,6 +223,22 @@ void BM_FullRepaint(benchmark::State& state) {
     state.SetLabel(kGridNames[state.range(0)]);
 }
 
+// The frame after a zoom step: every iteration a scale not shown before, so
+// the painter's masks of the tiles are all made again, which the repeated
+// full repaint above is spared; beside it.
+void BM_ZoomRepaint(benchmark::State& state) {
+    Window w(kGrids[state.range(0)]);
+    ViewController& canvas = w.canvas();
+    const double base = canvas.scale;
+    int step = 0;
+    for (auto _ : state) {
+        canvas.setScale(base * (1 + 0.0007 * (++step % 1000)));
+        w.view().renderNow();
+        benchmark::DoNotOptimize(w.view().cachedImage().constBits());
+    }
+    state.SetLabel(kGridNames[state.range(0)]);
+}
+
 void BM_HighlightMove(benchmark::State& state) {
     Window w(kGrids[state.range(0)]);
     ViewController& canvas = w.canvas();
@@ -406,6 +423,7 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
 
 BENCHMARK(BM_FillPathsDirectly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoomRepaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HighlightMove)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstDragFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -350,7 +350,8 @@ void BM_RemoveLayers(benchmark::State& state) {
 }
 
 // Select All, press on a tile, and the first drag step: the step (every
-// tile's layers into the move containers) and the frame that follows.
+// tile's layers into the move containers) and the frame that follows; and,
+// untimed, the next step with its frame ("next").
 void BM_FirstDragFrame(benchmark::State& state) {
     Window w(kGrids[state.range(0)]);
     ViewController& canvas = w.canvas();
@@ -361,8 +362,8 @@ void BM_FirstDragFrame(benchmark::State& state) {
     const Point to{at.x + 7, at.y + 3};
     const WindowId id = w.view().windowId();
     w.view().renderNow();
-    double stepT = 0, paintT = 0;
-    size_t grabbed = 0;
+    double stepT = 0, paintT = 0, nextT = 0;
+    size_t grabbed = canvas.shapes.size();
     for (auto _ : state) {
         state.PauseTiming();
         canvas.mouseMoved(MouseEvent{at, 0, 0, id});
@@ -378,7 +379,12 @@ void BM_FirstDragFrame(benchmark::State& state) {
         paintT += std::chrono::duration<double, std::milli>(t2 - t1).count();
         benchmark::DoNotOptimize(w.view().cachedImage().constBits());
         state.PauseTiming();
-        grabbed = canvas.moving.size();
+        grabbed = std::min(grabbed, canvas.moving.size());
+        // The frame after: the tiles move on with the pointer.
+        auto t3 = std::chrono::steady_clock::now();
+        canvas.mouseDragged(MouseEvent{{to.x + 1, to.y + 1}, 0, 1, id});  // in the same zone
+        w.view().renderNow();
+        nextT += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t3).count();
         canvas.mouseUp(MouseEvent{at, 0, 1, id});  // dropped where it started: nothing changes
         w.document.undoManager()->closeEventGroup();
         w.view().renderNow();
@@ -388,6 +394,7 @@ void BM_FirstDragFrame(benchmark::State& state) {
     if (grabbed != canvas.shapes.size()) state.SkipWithError("not every tile grabbed");
     state.counters["step"] = stepT / double(state.iterations());
     state.counters["paint"] = paintT / double(state.iterations());
+    state.counters["next"] = nextT / double(state.iterations());
     state.SetLabel(kGridNames[state.range(0)]);
 }
 

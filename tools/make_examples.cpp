@@ -160,7 +160,7 @@ std::vector<Example> examples() {
         s.fillColor2 = rgb(200, 60, 80, 0);
         s.backgroundColor = rgb(250, 246, 236);
         s.lineWidth = 3;
-        out.push_back({"04-Hexagons0And0Stars.tavrik", Shapes::hexagon, {Shapes::honeycomb, Shapes::triangle}, 140,
+        out.push_back({"04-Hexagons0And0Stars.tavrik", Shapes::honeycomb, {Shapes::honeycomb, Shapes::triangle}, 140,
                        [](Shapes) { return rgb(255, 255, 255, 0.9f); }, s});
     }
     {

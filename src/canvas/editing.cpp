@@ -396,7 +396,7 @@ void detachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles) {
 // tiles come and then the order above: one pass per container.
 void attachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles, const std::array<Layer*, 9>& into) {
     std::array<std::vector<std::shared_ptr<Layer>>, 9> lists;
-    for (auto& list : lists) list.reserve(tiles.size() * 2);
+    for (auto& list : lists) list.reserve(tiles.size());
     for (const auto& t : tiles)
         forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int k) { lists[size_t(k)].push_back(l); });
     for (size_t k = 0; k < into.size(); ++k) into[k]->addSublayers(std::move(lists[k]));

@@ -194,6 +194,17 @@ const Layer& Layer::root() const {
     return *l;
 }
 
+namespace {
+// A sublayer's painted area in its superlayer's coordinates. The tiles'
+// layers sit at the origin untransformed, thousands to a container: mapping
+// their areas through the identity is skipped.
+Rect paintedInSuperlayer(const Layer& layer) {
+    const Rect r = layer.paintedBounds();
+    if (layer.transform().isIdentity() && layer.position().x == 0 && layer.position().y == 0) return r;
+    return layer.toSuperlayer().applyToRect(r);
+}
+}  // namespace
+
 Rect Layer::paintedBounds() const {
     if (!paintedBounds_) {
         compact();
@@ -201,7 +212,7 @@ Rect Layer::paintedBounds() const {
         if (contents_ && contents_->pixelsWide() > 0) r = r.united(bounds_);
         for (const auto& sub : sublayers_) {
             if (sub->hidden_) continue;
-            r = r.united(sub->toSuperlayer().applyToRect(sub->paintedBounds()));
+            r = r.united(paintedInSuperlayer(*sub));
         }
         paintedBounds_ = r;
     }
@@ -242,24 +253,28 @@ void Layer::damageRect(const Rect& local) {
     if (l->damageHandler_) l->damageHandler_(r);
 }
 
-void Layer::damage() {
+bool Layer::shownToAListener() const {
     // Only a tree whose root listens needs the painted area; a layer not yet
-    // in such a tree (a tile being read, a copy) skips computing it.
+    // in such a tree (a tile being read, a copy) skips computing it, and so
+    // does one in a hidden subtree (a pattern mode not shown), whose damage
+    // would not be reported anyway.
     const Layer* top = this;
-    while (top->superlayer_) top = top->superlayer_;
-    if (!top->damageHandler_) return;
-    damageRect(paintedBounds());
+    for (; top->superlayer_; top = top->superlayer_)
+        if (top->hidden_) return false;
+    return !top->hidden_ && top->damageHandler_;
+}
+
+void Layer::damage() {
+    if (shownToAListener()) damageRect(paintedBounds());
 }
 
 bool Layer::drawsNothingItself() const { return !contents_ && ownPaintedBounds().isNull(); }
 
 void Layer::damageSublayers(const std::vector<std::shared_ptr<Layer>>& subs) {
-    const Layer* top = this;
-    while (top->superlayer_) top = top->superlayer_;
-    if (!top->damageHandler_) return;
+    if (!shownToAListener()) return;
     Rect r = Rect::null();
     for (const auto& l : subs)
-        if (!l->hidden_) r = r.united(l->toSuperlayer().applyToRect(l->paintedBounds()));
+        if (!l->hidden_) r = r.united(paintedInSuperlayer(*l));
     damageRect(r);
 }
 

@@ -100,6 +100,8 @@ protected:
 private:
     void invalidateCache();
     void damageRect(const Rect& local);
+    // Whether a damage here reaches a damage handler: no layer up to the root hidden.
+    bool shownToAListener() const;
     bool drawsNothingItself() const;
     // Damages, in one report, the area the given sublayers paint here.
     void damageSublayers(const std::vector<std::shared_ptr<Layer>>& subs);

@@ -17,7 +17,11 @@ namespace {
 constexpr double kGrid = 1 << 20;
 constexpr double kFarthest = 1e6;  // units from the anchor; beyond, no mask
 constexpr size_t kMostElements = 512;
+// Beyond these, the masks the last paint did not use are forgotten: what one
+// frame uses is bounded by the window's area, what many zoom steps leave is not.
 constexpr size_t kKeptMasks = 8192;
+constexpr size_t kKeptBytes = size_t(16) << 20;
+constexpr size_t kMaskOverhead = sizeof(void*) * 8;  // the entry and its key, roughly
 constexpr size_t kMostShapes = 1 << 16;
 
 uint64_t mix(uint64_t h, uint64_t v) {
@@ -54,6 +58,7 @@ CoverageMasks::CoverageMasks(CoverageMasks&& other) noexcept
     : shapes_(std::move(other.shapes_)),
       shapeIndex_(std::move(other.shapeIndex_)),
       masks_(std::move(other.masks_)),
+      bytes_(other.bytes_),
       generation_(other.generation_) {
     // The painter belongs to the other's scratch picture: make a new one when needed.
     if (other.scratchPainter_) other.scratchPainter_->end();
@@ -71,6 +76,7 @@ CoverageMasks& CoverageMasks::operator=(CoverageMasks&& other) noexcept {
         shapes_ = std::move(other.shapes_);
         shapeIndex_ = std::move(other.shapeIndex_);
         masks_ = std::move(other.masks_);
+        bytes_ = other.bytes_;
         generation_ = other.generation_;
     }
     return *this;
@@ -164,6 +170,7 @@ const CoverageMasks::Mask& CoverageMasks::maskFor(const Key& key, const AffineTr
     Mask& mask = it->second;
     mask.lastUse = generation_;
     if (!made) return mask;
+    bytes_ += kMaskOverhead;
 
     const ShapeData& shape = shapes_[size_t(key.shape)];
     const double phaseX = double(key.phaseX) / kPhases, phaseY = double(key.phaseY) / kPhases;
@@ -218,6 +225,7 @@ const CoverageMasks::Mask& CoverageMasks::maskFor(const Key& key, const AffineTr
     mask.width = w;
     mask.height = h;
     mask.coverage = std::move(coverage);
+    bytes_ += mask.coverage.size();
     return mask;
 }
 
@@ -228,14 +236,17 @@ void CoverageMasks::prune() {
         shapes_.clear();
         shapeIndex_.clear();
         masks_.clear();
+        bytes_ = 0;
         return;
     }
-    if (masks_.size() <= kKeptMasks) return;
+    if (masks_.size() <= kKeptMasks && bytes_ <= kKeptBytes) return;
     for (auto it = masks_.begin(); it != masks_.end();) {
-        if (it->second.lastUse + 1 < generation_)
+        if (it->second.lastUse + 1 < generation_) {
+            bytes_ -= kMaskOverhead + it->second.coverage.size();
             it = masks_.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 

@@ -62,9 +62,11 @@ public:
     bool draw(const Pixels& pixels, const QRect& clip, int shape, Point anchor, const AffineTransform& toDevice,
               const Stroke* stroke, uint32_t color);
 
-    // Forgets the masks not used since the previous call once there are many.
+    // Called once a paint: forgets the masks the paint before did not use
+    // once there are many of them or they take much memory.
     void prune();
     size_t maskCount() const { return masks_.size(); }
+    size_t maskBytes() const { return bytes_; }
 
     // Masks are at most this many pixels wide and high.
     static constexpr int kLargest = 96;
@@ -100,6 +102,7 @@ private:
     std::vector<ShapeData> shapes_;
     std::unordered_map<uint64_t, std::vector<int>> shapeIndex_;  // by a hash of the shape
     std::unordered_map<Key, Mask, KeyHash> masks_;
+    size_t bytes_ = 0;  // the masks' coverage, with a rough cost per entry
     QImage scratch_;
     std::unique_ptr<QPainter> scratchPainter_;
     uint64_t generation_ = 1;

@@ -197,6 +197,30 @@ TEST(CoverageMasks, LargeShapesAreDrawnDirectly) {
     EXPECT_FALSE(masks.draw(pixels, image.rect(), shape, {NAN, 0}, AffineTransform{}, nullptr, 0xff000000u));
 }
 
+TEST(CoverageMasks, ManyZoomStepsLeaveABoundedCache) {
+    // Every step a scale not seen before: each paint makes masks that no
+    // later one uses. What is kept stays within the budget, and the last
+    // paint's masks stay.
+    CoverageMasks masks;
+    Point anchor;
+    const int shape = masks.shapeOf(star(9, 10, 6), FillRule::nonZero, anchor);
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    const Pixels pixels{image.bits(), image.bytesPerLine(), image.width(), image.height()};
+    // Masks of about 94 by 94 pixels, four phases a step: some 28 MB in all.
+    const int steps = 800, anchors = 4;
+    for (int step = 0; step < steps; ++step) {
+        const double scale = 4.5 - step * 0.0001;
+        for (int i = 0; i < anchors; ++i) {
+            const AffineTransform toDevice{scale, 0, 0, scale, 100 + i * 0.125, 100};
+            ASSERT_TRUE(masks.draw(pixels, image.rect(), shape, {0, 0}, toDevice, nullptr, 0xff000000u));
+        }
+        masks.prune();
+        EXPECT_LE(masks.maskBytes(), size_t(17) << 20) << "step " << step;
+    }
+    EXPECT_LT(masks.maskCount(), size_t(steps * anchors)) << "nothing was ever forgotten";
+    EXPECT_GE(masks.maskCount(), size_t(anchors));
+}
+
 TEST(CoverageMasks, BlendingStaysInsideTheClipAndThePicture) {
     std::vector<uint8_t> coverage(16 * 16, 255);
     const struct {

@@ -200,7 +200,7 @@ namespace {
 // their areas through the identity is skipped.
 Rect paintedInSuperlayer(const Layer& layer) {
     const Rect r = layer.paintedBounds();
-    if (layer.transform().isIdentity() && layer.position().x == 0 && layer.position().y == 0) return r;
+    if (layer.atOrigin()) return r;
     return layer.toSuperlayer().applyToRect(r);
 }
 }  // namespace

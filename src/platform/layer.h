@@ -65,6 +65,8 @@ public:
     void setZPosition(double z);
 
     AffineTransform toSuperlayer() const;
+    // Whether local coordinates are the superlayer's (no transform, position zero).
+    bool atOrigin() const { return transform_.isIdentity() && position_.x == 0 && position_.y == 0; }
     AffineTransform toRoot() const;
     const Layer& root() const;
 

@@ -50,37 +50,23 @@ size_t CoverageMasks::KeyHash::operator()(const Key& k) const {
     return size_t(h);
 }
 
-CoverageMasks::CoverageMasks() = default;
-CoverageMasks::~CoverageMasks() {
-    if (scratchPainter_) scratchPainter_->end();
-}
-CoverageMasks::CoverageMasks(CoverageMasks&& other) noexcept
-    : shapes_(std::move(other.shapes_)),
-      shapeIndex_(std::move(other.shapeIndex_)),
-      masks_(std::move(other.masks_)),
-      bytes_(other.bytes_),
-      generation_(other.generation_) {
-    // The painter belongs to the other's scratch picture: make a new one when needed.
-    if (other.scratchPainter_) other.scratchPainter_->end();
-    other.scratchPainter_.reset();
-    other.scratch_ = QImage();
-}
-CoverageMasks& CoverageMasks::operator=(CoverageMasks&& other) noexcept {
-    if (this != &other) {
-        if (scratchPainter_) scratchPainter_->end();
-        scratchPainter_.reset();
-        scratch_ = QImage();
-        if (other.scratchPainter_) other.scratchPainter_->end();
-        other.scratchPainter_.reset();
-        other.scratch_ = QImage();
-        shapes_ = std::move(other.shapes_);
-        shapeIndex_ = std::move(other.shapeIndex_);
-        masks_ = std::move(other.masks_);
-        bytes_ = other.bytes_;
-        generation_ = other.generation_;
+// The picture masks are rasterised in, with one painter kept open on it so
+// that making a mask needs no painter of its own. Held by pointer: the
+// painter refers to the picture, which must not move.
+struct CoverageMasks::Scratch {
+    QImage image{kLargest, kLargest, QImage::Format_Alpha8};
+    QPainter painter;
+    Scratch() {
+        image.fill(0);
+        painter.begin(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
     }
-    return *this;
-}
+};
+
+CoverageMasks::CoverageMasks() = default;
+CoverageMasks::~CoverageMasks() = default;
+CoverageMasks::CoverageMasks(CoverageMasks&&) noexcept = default;
+CoverageMasks& CoverageMasks::operator=(CoverageMasks&&) noexcept = default;
 
 int CoverageMasks::shapeOf(const Path& path, FillRule rule, Point& anchor) {
     const auto elements = path.elements();
@@ -193,13 +179,8 @@ const CoverageMasks::Mask& CoverageMasks::maskFor(const Key& key, const AffineTr
     if (x1 - x0 > kLargest || y1 - y0 > kLargest) return mask;  // width 0: drawn directly
     const int w = int(x1 - x0), h = int(y1 - y0);
 
-    if (!scratchPainter_) {
-        scratch_ = QImage(kLargest, kLargest, QImage::Format_Alpha8);
-        scratch_.fill(0);
-        scratchPainter_ = std::make_unique<QPainter>(&scratch_);
-        scratchPainter_->setRenderHint(QPainter::Antialiasing);
-    }
-    QPainter& p = *scratchPainter_;
+    if (!scratch_) scratch_ = std::make_unique<Scratch>();
+    QPainter& p = scratch_->painter;
     p.resetTransform();
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(QRect(0, 0, w, h), Qt::transparent);
@@ -211,8 +192,8 @@ const CoverageMasks::Mask& CoverageMasks::maskFor(const Key& key, const AffineTr
         p.fillPath(shape.path, Qt::black);
 
     std::vector<uint8_t> coverage(size_t(w) * size_t(h));
-    const uchar* bits = scratch_.constBits();
-    const qsizetype stride = scratch_.bytesPerLine();
+    const uchar* bits = scratch_->image.constBits();
+    const qsizetype stride = scratch_->image.bytesPerLine();
     for (int y = 0; y < h; ++y) std::memcpy(coverage.data() + size_t(y) * size_t(w), bits + y * stride, size_t(w));
     // Coverage on the mask's rim means the estimate of its reach fell short:
     // such a shape is drawn directly.

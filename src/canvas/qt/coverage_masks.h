@@ -40,8 +40,6 @@ class CoverageMasks {
 public:
     CoverageMasks();
     ~CoverageMasks();
-    CoverageMasks(const CoverageMasks&) = delete;
-    CoverageMasks& operator=(const CoverageMasks&) = delete;
     CoverageMasks(CoverageMasks&&) noexcept;
     CoverageMasks& operator=(CoverageMasks&&) noexcept;
 
@@ -103,8 +101,8 @@ private:
     std::unordered_map<uint64_t, std::vector<int>> shapeIndex_;  // by a hash of the shape
     std::unordered_map<Key, Mask, KeyHash> masks_;
     size_t bytes_ = 0;  // the masks' coverage, with a rough cost per entry
-    QImage scratch_;
-    std::unique_ptr<QPainter> scratchPainter_;
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
     uint64_t generation_ = 1;
 };
 

@@ -94,10 +94,6 @@ Rect rootRectOf(const Layer& layer) {
     return r;
 }
 
-bool atOrigin(const Layer& layer) {
-    return layer.transform().isIdentity() && layer.position().x == 0 && layer.position().y == 0;
-}
-
 }  // namespace
 
 void LayerPainter::paint(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& area,
@@ -161,7 +157,7 @@ void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const Affin
 void LayerPainter::visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
                               const Rect& localArea, float alpha) {
     if (sub.hidden() || sub.opacity() <= 0) return;
-    if (atOrigin(sub)) {
+    if (sub.atOrigin()) {
         paintLayer(painter, sub, toDevice, area, localArea, alpha);
         return;
     }
@@ -205,7 +201,7 @@ const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
         // makes the grid again; its area is not even computed, so that bands
         // painted at once only read areas computed before.
         Rect b = sub->hidden() ? Rect::null() : sub->paintedBounds();
-        if (!b.isNull() && !atOrigin(*sub)) b = sub->toSuperlayer().applyToRect(b);
+        if (!b.isNull() && !sub->atOrigin()) b = sub->toSuperlayer().applyToRect(b);
         index.bounds.push_back(b);
         index.extent = index.extent.united(b);
     }

@@ -369,19 +369,6 @@ std::vector<std::string> symmetrySectionNames(std::span<const KindMeasure> kinds
     return names;
 }
 
-std::string angleNumberText(double degrees, int fractionDigits) {
-    char buffer[400];  // room for the widest double written in full
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, fractionDigits);
-    if (error != std::errc()) return "0";
-    std::string text(buffer, end);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    if (text == "-0") text = "0";
-    return text;
-}
-
 void PaletteCategories::updateItems(std::span<const KindMeasure> kinds, const Usage* usage) {
     items.clear();
     items.push_back(usage ? usageItems(kinds, *usage) : Sections{});

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "chrome/kind_measures.h"
+#include "document/text_values.h"
 #include "tiling/shapes_fwd.h"
 
 namespace tavrik {
@@ -92,10 +93,6 @@ std::vector<std::string> symmetrySectionNames(std::span<const KindMeasure> kinds
 extern const std::array<std::string, 4> kTavrikSectionNames;
 extern const std::array<std::string, 8> kRegularSectionNames;
 extern const std::array<std::string, 2> kPenroseSectionNames;
-
-// A number with at most `fractionDigits` decimals (two unless asked), "." as
-// separator and no grouping, whatever the locale: 36, 22.5, 51.43.
-std::string angleNumberText(double degrees, int fractionDigits = 2);
 
 // The palette's three results, rebuilt as a whole.
 struct PaletteCategories {

@@ -1,5 +1,6 @@
 #include "document/document.h"
 #include "document/document_actions.h"
+#include "document/text_values.h"
 
 #include <charconv>
 #include <cmath>
@@ -83,14 +84,8 @@ std::string patternAngleDegreesText(double patternAngle) {
     if (std::isnan(v)) return "NaN°";
     if (std::isinf(v)) return v > 0 ? "+∞°" : "-∞°";
     // At most two fraction digits, halves to even, as a number formatter rounds.
-    const double rounded = std::nearbyint(v * 100) / 100;
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2);
-    std::string text(buffer, r.ptr);
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
-    return text + "°";
+    const double rounded = std::isfinite(v * 100) ? std::nearbyint(v * 100) / 100 : v;
+    return angleNumberText(rounded, 2) + "°";
 }
 
 std::string scaleToolLabel(double scale) { return "Scale: " + std::to_string(saturated(scale)); }

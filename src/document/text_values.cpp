@@ -203,4 +203,17 @@ std::string svgOpacity(const Color& c) {
     return std::string(buffer, result.ptr);
 }
 
+std::string angleNumberText(double degrees, int fractionDigits) {
+    char buffer[400];  // room for the widest double written in full
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, fractionDigits);
+    if (error != std::errc()) return "0";
+    std::string text(buffer, end);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text;
+}
+
 }  // namespace tavrik

@@ -20,6 +20,10 @@ std::string realText(double value);
 void appendReal(std::string& out, double value);
 void appendInteger(std::string& out, long long value);
 
+// A number with at most `fractionDigits` decimals (two unless asked), "." as
+// separator and no grouping, whatever the locale: 36, 22.5, 51.43.
+std::string angleNumberText(double degrees, int fractionDigits = 2);
+
 // A real in the whole text, as strtod reads it in the POSIX locale: no white
 // space, nothing above code 127, every character consumed.
 std::optional<double> readNumber(std::string_view text);

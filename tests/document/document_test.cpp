@@ -274,6 +274,13 @@ TEST(DocumentDerived, PatternAngleDegreesAndToolLabels) {
     } degrees[] = {{90, "0°"}, {72, "36°"}, {67.5, "45°"}, {60, "60°"}, {33.333, "113.33°"}, {100, "-20°"},
                    {89.999, "0°"}};
     for (const auto& d : degrees) EXPECT_EQ(patternAngleDegreesText(d.angle), d.text) << d.angle;
+    // An angle a file may hold far beyond any tile's: the number written out
+    // in full (71 digits), not stray bytes.
+    const std::string far = patternAngleDegreesText(90 - 5e69);
+    const std::string degreeSign = "°";
+    ASSERT_EQ(far.size(), 71 + degreeSign.size()) << far;
+    EXPECT_EQ(far.substr(71), degreeSign);
+    EXPECT_EQ(far.find_first_not_of("0123456789"), 71u) << far;
     Attached a;
     a.doc.setPatternAngle(60);
     EXPECT_EQ(a.doc.patternAngleDegrees(), "60°");

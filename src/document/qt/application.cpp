@@ -466,11 +466,8 @@ TavrikDocument* Application::openExample(const QString& path, const QString& tit
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return document;
     QString reason;
+    // Reading shows the tiles in the window's canvas, already attached.
     if (!document->readFromData(file.readAll(), &reason)) return document;
-    if (ViewController* canvas = window->canvas()) {
-        canvas->setDocument(&document->document());
-        canvas->syncFromDocument();
-    }
     // An example just opened is no change of the user's.
     document->markSaved();
     document->clearUndo();

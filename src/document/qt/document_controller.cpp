@@ -109,10 +109,7 @@ TavrikDocument* DocumentController::openDocument(const QString& path) {
     document->makeWindowControllers();
     if (document->window()) {
         const auto state = restorableStateFor(document->filePath());
-        Document& content = document->document();
-        content.undoManager()->disableUndoRegistration();
-        content.restoreState(*state);
-        content.undoManager()->enableUndoRegistration();
+        document->document().restoreState(*state);  // registers no undo
     }
     return document;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "document/export_geometry.h"
+#include "document/line_widths.h"
 #include "document/qt/bitmap_encoding.h"
 #include "platform/user_defaults.h"
 

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "document/line_widths.h"
 #include "platform/qt/qt_drawing.h"
 #include "tiling/catalogue.h"
 #include "tiling/crossing_marks.h"
@@ -295,10 +296,6 @@ std::shared_ptr<PageContent> pageContent(const Document& document) {
     return content;
 }
 
-PageSource documentPage(const Document& document) {
-    return [&document] { return pageContent(document); };
-}
-
 PageSource fixedPage(std::shared_ptr<PageContent> content) {
     return [content = std::move(content)] { return content; };
 }
@@ -316,10 +313,6 @@ std::vector<std::shared_ptr<Pattern>> makeAnglePatterns(const DocumentSettings& 
         patterns.push_back(std::move(pattern));
     }
     return patterns;
-}
-
-double totalLineWidth(const DocumentSettings& settings) {
-    return pattern_mode::doubleLines(settings.patternMode) ? settings.lineWidth + 2 * settings.lineWidth2 : settings.lineWidth;
 }
 
 void PrintView::drawRect(QPainter& painter, const Rect& rect) const {

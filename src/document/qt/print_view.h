@@ -38,18 +38,12 @@ using PageSource = std::function<std::shared_ptr<PageContent>()>;
 // What a document and its canvas show now: the canvas's tiles (the tiles
 // waiting in `model` while there is no canvas) and the document's settings.
 std::shared_ptr<PageContent> pageContent(const Document& document);
-// Reads the document anew at every draw; the document must outlive the source.
-PageSource documentPage(const Document& document);
 
 // A source that always gives the same content.
 PageSource fixedPage(std::shared_ptr<PageContent> content);
 
 // One angle pattern per tile kind for the settings' pattern angles.
 std::vector<std::shared_ptr<Pattern>> makeAnglePatterns(const DocumentSettings& settings);
-
-// The line width of the pattern's outer stroke: the inner width plus two
-// outer widths in the double-line modes.
-double totalLineWidth(const DocumentSettings& settings);
 
 class PrintView {
 public:

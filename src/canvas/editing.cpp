@@ -90,10 +90,11 @@ void ViewController::moveSelection() {
     }
 }
 
-void ViewController::collectGroup(Shape& start) {
-    std::unordered_set<const Shape*> in;
-    for (const auto& t : moving) in.insert(t.get());
-    in.insert(&start);
+namespace {
+
+// Every tile reachable from `start` over group-joined edges that `seen` does
+// not hold yet, each once, in depth-first pre-order; `seen` takes them in.
+void walkGroup(Shape& start, std::unordered_set<const Shape*>& seen, std::vector<std::shared_ptr<Shape>>& out) {
     struct Frame {
         Shape* tile;
         size_t edge;
@@ -109,43 +110,28 @@ void ViewController::collectGroup(Shape& start) {
         const auto& e = edges[f.edge++];
         if (!e->groupJoin) continue;
         auto S = joinedTile(*e);
-        if (!S || in.count(S.get())) continue;
-        in.insert(S.get());
-        moving.push_back(S);
-        stack.push_back({S.get(), 0});
-    }
-}
-
-namespace {
-
-// The tile and every tile reachable from it over group-joined edges, each
-// once, in depth-first pre-order.
-std::vector<std::shared_ptr<Shape>> groupOf(const std::shared_ptr<Shape>& start) {
-    std::vector<std::shared_ptr<Shape>> out{start};
-    std::unordered_set<const Shape*> seen{start.get()};
-    struct Frame {
-        Shape* tile;
-        size_t edge;
-    };
-    std::vector<Frame> stack{{start.get(), 0}};
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        const auto& edges = f.tile->edges();
-        if (f.edge >= edges.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const auto& e = edges[f.edge++];
-        if (!e->groupJoin) continue;
-        auto S = joinedTile(*e);
         if (!S || !seen.insert(S.get()).second) continue;
         out.push_back(S);
         stack.push_back({S.get(), 0});
     }
+}
+
+// The tile and every tile of its group.
+std::vector<std::shared_ptr<Shape>> groupOf(const std::shared_ptr<Shape>& start) {
+    std::vector<std::shared_ptr<Shape>> out{start};
+    std::unordered_set<const Shape*> seen{start.get()};
+    walkGroup(*start, seen, out);
     return out;
 }
 
 }  // namespace
+
+void ViewController::collectGroup(Shape& start) {
+    std::unordered_set<const Shape*> in;
+    for (const auto& t : moving) in.insert(t.get());
+    in.insert(&start);
+    walkGroup(start, in, moving);
+}
 
 void ViewController::markGroup(const std::shared_ptr<Shape>& tile, bool collect) {
     // The whole group is found first, so that a member already marked does
@@ -543,8 +529,7 @@ void ViewController::deleteMovingTiles() {
         setMultiShape(MultiShape::make(selected, moving));
         builtGroup = true;
     }
-    moving.clear();
-    renumberTiles();
+    moving.clear();  // the removal renumbered the tiles
     updateBorder();
     resetNeighborChecks(selectedToolList());
     if (builtGroup)

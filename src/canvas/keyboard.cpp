@@ -77,9 +77,7 @@ bool ViewController::keyDown(const KeyEvent& event) {
                 const double d = p * p + q * q;
                 if (!(d < bestDistance)) continue;
                 // Only a would-be winner is tested against the tiling.
-                if (candidate->checked == Checked::unknown)
-                    candidate->checked = overlapsBorder(*candidate) ? Checked::overlapping : Checked::ok;
-                if (candidate->checked == Checked::overlapping) continue;
+                if (!candidateFits(*candidate)) continue;
                 best = candidate;
                 bestDistance = d;
             }

@@ -21,7 +21,27 @@ bool boxesOverlap(const Line& a, const Line& b) {
            a.vertex1.y >= b.vertex0.y;
 }
 
+// A new tile of a copied group: the template's kind and colours, glued by
+// the template's edge `edgeOffset`; its parent is set by the caller.
+std::shared_ptr<Shape> tileLike(const Shape& templateTile, int edgeOffset) {
+    auto tile = shapes::makeShape(templateTile.figure().tool);
+    tile->customShapesColors = true;
+    tile->setShapeColor(templateTile.shapeColor());
+    tile->setFillColor(templateTile.fillColor());
+    tile->setFillColor2(templateTile.fillColor2());
+    tile->edgeOffset = edgeOffset;
+    return tile;
+}
+
 }  // namespace
+
+// Places the glued tile where its parent puts it, joined within its group as the template is.
+void ViewController::addLike(const std::shared_ptr<Shape>& tile, const Shape& templateTile, const DocumentSettings* style) {
+    tile->copyGroupJoins(templateTile);
+    tile->updateTransformation();
+    tile->updateLayer();
+    add(tile, style);
+}
 
 void ViewController::Impl::cancelAll(ViewController& c) {
     // Group operations that have not run to the end leave an entry that would
@@ -41,8 +61,12 @@ void ViewController::Impl::cancelAll(ViewController& c) {
 void ViewController::place(const std::shared_ptr<Shape>& tile) {
     TAVRIK_CHECK(tile != nullptr, "no tile to place");
     impl_->cancelAll(*this);
+    // Reading the settings walks the tiles for the marked ones' colours: once a placement.
+    std::optional<DocumentSettings> settings;
+    if (document_) settings = canvas_document::settings(*document_);
+    const DocumentSettings* style = settings ? &*settings : nullptr;
     if (tile->figure().tool != Shapes::multi) {
-        add(tile);
+        add(tile, style);
         if (tile->marked) updateMarkLayer();
         return;
     }
@@ -52,28 +76,20 @@ void ViewController::place(const std::shared_ptr<Shape>& tile) {
         const auto& T = group->border()[size_t(tile->edgeOffset)];
         const auto S = T->shape.lock();
         TAVRIK_CHECK(S != nullptr, "a copied group's template is gone");
-        auto N = shapes::makeShape(S->figure().tool);
-        N->customShapesColors = true;
-        N->setShapeColor(S->shapeColor());
-        N->setFillColor(S->fillColor());
-        N->setFillColor2(S->fillColor2());
+        auto N = tileLike(*S, T->index());
         N->parent = tile->parent;
-        N->edgeOffset = T->index();
         const auto& A = N->edges()[size_t(N->edgeOffset)];
         if (auto P = N->parent.lock())
             P->edge = A;
         else
             N->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
-        N->copyGroupJoins(*S);
-        N->updateTransformation();
-        N->updateLayer();
-        add(N);
-        placeGroupTemplates(A, T);
+        addLike(N, *S, style);
+        placeGroupTemplates(A, T, style);
     }
     if (tile->marked) updateMarkLayer();
 }
 
-void ViewController::add(const std::shared_ptr<Shape>& tile) {
+void ViewController::add(const std::shared_ptr<Shape>& tile, const DocumentSettings* style) {
     Shape& X = *tile;
     X.updateBallsLayer(shapeMode);
     X.index = int64_t(shapes.size());
@@ -81,7 +97,7 @@ void ViewController::add(const std::shared_ptr<Shape>& tile) {
     if (auto P = X.parent.lock()) P->edge = X.edges()[size_t(X.edgeOffset)];
     clearHover();
     connectOverlapping(X);
-    applyDocumentStyle(X);
+    applyDocumentStyle(X, style);
     if (!X.customShapesColors) {
         X.marked = marked;
         X.setShapeColor(shapeColor);
@@ -118,11 +134,13 @@ void ViewController::connectOverlapping(Shape& tile) {
         if (boxesOverlap(box, other->bounds())) tile.joinEdges(*other);
 }
 
-void ViewController::applyDocumentStyle(Shape& tile) {
+void ViewController::applyDocumentStyle(Shape& tile, const DocumentSettings* style) {
     tile.borderWidth = borderWidth;
     tile.updateBorderWidth();
-    if (document_) {
-        const auto s = canvas_document::settings(*document_);
+    std::optional<DocumentSettings> read;
+    if (!style && document_) style = &read.emplace(canvas_document::settings(*document_));
+    if (style) {
+        const DocumentSettings& s = *style;
         tile.setStrokeColor(s.strokeColor);
         tile.setStrokeColor2(s.strokeColor2);
         tile.borderColor = s.borderColor;
@@ -133,7 +151,8 @@ void ViewController::applyDocumentStyle(Shape& tile) {
     }
 }
 
-void ViewController::placeGroupTemplates(const std::shared_ptr<Edge>& placed, const std::shared_ptr<Edge>& templateEdge) {
+void ViewController::placeGroupTemplates(const std::shared_ptr<Edge>& placed, const std::shared_ptr<Edge>& templateEdge,
+                                         const DocumentSettings* style) {
     std::deque<std::pair<std::shared_ptr<Edge>, std::shared_ptr<Edge>>> work{{placed, templateEdge}};
     while (!work.empty()) {
         const auto [r, s] = work.front();
@@ -144,19 +163,11 @@ void ViewController::placeGroupTemplates(const std::shared_ptr<Edge>& placed, co
             if (auto c = te->edge.lock()) {
                 const auto C = c->shape.lock();
                 TAVRIK_CHECK(C != nullptr, "a copied group's template is gone");
-                auto M = shapes::makeShape(C->figure().tool);
-                M->customShapesColors = true;
-                M->setShapeColor(C->shapeColor());
-                M->setFillColor(C->fillColor());
-                M->setFillColor2(C->fillColor2());
+                auto M = tileLike(*C, c->index());
                 M->parent = pe;
-                M->edgeOffset = c->index();
                 const auto u = M->edges()[size_t(M->edgeOffset)];
                 pe->edge = u;
-                M->copyGroupJoins(*C);
-                M->updateTransformation();
-                M->updateLayer();
-                add(M);
+                addLike(M, *C, style);
                 work.emplace_back(u, c);
             }
             pe = pe->next.lock();

@@ -568,9 +568,7 @@ void ViewController::updatePatternLayers() {
     moveStarPatternLayer2->setHidden(!star2);
     moveAngleLayer->setHidden(!angle1);
     moveAngleLayer2->setHidden(!angle2);
-    crossingLayer->setHidden(patternLayer->hidden());
-    starCrossingLayer->setHidden(starPatternLayer->hidden());
-    angleCrossingLayer->setHidden(angleLayer->hidden());
+    updateCrossingVisibility();
     updateShapeLayerVisibility();
     updateMarkHighlight();
     updateLineWidths();
@@ -788,8 +786,9 @@ void ViewController::syncFromDocument() {
     fillColor2 = colors.fillColor2;
     updateStrokeColor(s.strokeColor);
     updateStrokeColor2(s.strokeColor2);
-    setLineWidth(s.lineWidth);
-    setLineWidth2(s.lineWidth2);
+    // The widths reach the tiles with the pattern mode below, in one pass.
+    lineWidth = s.lineWidth;
+    lineWidth2 = s.lineWidth2;
     updateBorderWidth(s.borderWidth);
     updateShadowColor(s.shadowColor);
     updateBorderColor(s.borderColor);

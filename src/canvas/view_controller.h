@@ -26,6 +26,8 @@
 
 namespace tavrik {
 
+struct DocumentSettings;
+
 class Bitmap;
 class ColorList;
 class Document;
@@ -198,10 +200,14 @@ public:
 
     // --- Placing ---------------------------------------------------------
     void place(const std::shared_ptr<Shape>& tile);
-    void add(const std::shared_ptr<Shape>& tile);
+    // `style`, when given, is the document's settings, read once for all the
+    // tiles of a placement; otherwise they are read here.
+    void add(const std::shared_ptr<Shape>& tile, const DocumentSettings* style = nullptr);
     void connectOverlapping(Shape& tile);
-    void applyDocumentStyle(Shape& tile);
-    void placeGroupTemplates(const std::shared_ptr<Edge>& placed, const std::shared_ptr<Edge>& templateEdge);
+    void applyDocumentStyle(Shape& tile, const DocumentSettings* style = nullptr);
+    void placeGroupTemplates(const std::shared_ptr<Edge>& placed, const std::shared_ptr<Edge>& templateEdge,
+                             const DocumentSettings* style = nullptr);
+    void addLike(const std::shared_ptr<Shape>& tile, const Shape& templateTile, const DocumentSettings* style);
     void commitAddedTiles();
     // The undo of an addition: removes the tiles at the recorded indices.
     void removeTiles(const std::vector<int64_t>& indices);

@@ -59,7 +59,6 @@ public:
     int count() const { return count_; }
     void setInterval(int ms) { intervalMs_ = ms; }
     void setDistance(int pixels) { distance_ = pixels; }
-    void reset() { count_ = 0; }
 
 private:
     int intervalMs_ = 400;
@@ -202,8 +201,6 @@ public:
     // Drops the retained picture: the next paint draws the whole tree.
     void invalidateCache();
     const QImage& cachedImage() const { return cache_; }
-    const ClickCounter& clickCounter() const { return clicks_; }
-    ClickCounter& clickCounter() { return clicks_; }
 
     // A drop at a widget point: local image files become the background
     // image, colours paint the tile there. True when any item was a URL.

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "canvas/qt/view.h"
+#include "platform/qt/qt_drawing.h"
 
 namespace tavrik::qt {
 
@@ -16,7 +17,7 @@ void LayerPainter::paintContents(QPainter& painter, const Layer& layer, const Af
                        int(bitmap.pixelsWide() * 4), QImage::Format_RGBA8888);
     // The layer is y up and the picture's first row is its top: flip within the bounds.
     const QTransform flip(1, 0, 0, -1, 0, b.minY() + b.maxY());
-    painter.setTransform(flip * QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty));
+    painter.setTransform(flip * toQTransform(t));
     painter.setOpacity(alpha);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(QRectF(b.minX(), b.minY(), b.size.width, b.size.height), image);

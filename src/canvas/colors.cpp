@@ -68,16 +68,6 @@ std::shared_ptr<ShapeLayer> makeImageLayer() {
     return layer;
 }
 
-Path rectanglePath(const Rect& b) {
-    return PathBuilder()
-        .moveTo(b.origin)
-        .lineTo({b.maxX(), b.minY()})
-        .lineTo({b.maxX(), b.maxY()})
-        .lineTo({b.minX(), b.maxY()})
-        .close()
-        .build();
-}
-
 void restoreImage(ViewController& c, const ImageState& state);
 
 // Registers the way back to what the image is now.
@@ -98,7 +88,7 @@ void restoreImage(ViewController& c, const ImageState& state) {
     }
     auto layer = makeImageLayer();
     layer->setBounds(state.bounds);
-    if (state.outlined) layer->setPath(rectanglePath(state.bounds));
+    if (state.outlined) layer->setPath(PathBuilder().addRect(state.bounds).build());
     c.setImageLayer(layer, state.image);
 }
 

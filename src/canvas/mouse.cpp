@@ -42,16 +42,6 @@ Path roundedRect(const Rect& r, double radius) {
     return b.build();
 }
 
-Path rectPath(const Rect& r) {
-    return PathBuilder()
-        .moveTo(r.origin)
-        .lineTo({r.maxX(), r.minY()})
-        .lineTo({r.maxX(), r.maxY()})
-        .lineTo({r.minX(), r.maxY()})
-        .close()
-        .build();
-}
-
 // A point of the window in a layer's own space.
 Point localPoint(const Layer& l, Point window) {
     const auto t = l.toRoot();
@@ -377,7 +367,7 @@ void ViewController::resetPageBounds() {
 void ViewController::fitImageLayerToPageBounds() {
     if (!imageLayer) return;
     imageLayer->setBounds(pageBounds);
-    imageLayer->setPath(rectPath(imageLayer->bounds()));
+    imageLayer->setPath(PathBuilder().addRect(imageLayer->bounds()).build());
     updateBoundsLayer();
 }
 

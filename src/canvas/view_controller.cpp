@@ -320,13 +320,7 @@ void ViewController::updatePageBoundsLayer() {
                          {pageBounds.size.width + 40, pageBounds.size.height + 40}};
         setSnappedPageBounds(grown);
     }
-    boundsLayer->setPath(PathBuilder()
-                             .moveTo(snappedPageBounds.origin)
-                             .lineTo({snappedPageBounds.maxX(), snappedPageBounds.minY()})
-                             .lineTo({snappedPageBounds.maxX(), snappedPageBounds.maxY()})
-                             .lineTo({snappedPageBounds.minX(), snappedPageBounds.maxY()})
-                             .close()
-                             .build());
+    boundsLayer->setPath(PathBuilder().addRect(snappedPageBounds).build());
 }
 
 Rect ViewController::snapPageBounds(const Rect& r) const {
@@ -437,13 +431,7 @@ void ViewController::updateBoundsLayer() {
         AffineTransform::concat(AffineTransform::scaling(k, k),
                                 AffineTransform::translation(R.size.width / 2, R.size.height / 2))));
     if (!imageLayer->path().isEmpty())
-        imageLayer->setPath(PathBuilder()
-                                .moveTo(b.origin)
-                                .lineTo({b.maxX(), b.minY()})
-                                .lineTo({b.maxX(), b.maxY()})
-                                .lineTo({b.minX(), b.maxY()})
-                                .close()
-                                .build());
+        imageLayer->setPath(PathBuilder().addRect(b).build());
 }
 
 namespace {

@@ -164,6 +164,10 @@ PathBuilder& PathBuilder::close() {
     return *this;
 }
 
+PathBuilder& PathBuilder::addRect(const Rect& r) {
+    return moveTo(r.origin).lineTo({r.maxX(), r.minY()}).lineTo({r.maxX(), r.maxY()}).lineTo({r.minX(), r.maxY()}).close();
+}
+
 PathBuilder& PathBuilder::addEllipse(const Rect& r) {
     // 4/3·(√2 − 1): the control distance that makes a cubic follow a quarter circle.
     constexpr double k = 0.5522847498307936;

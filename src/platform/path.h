@@ -59,6 +59,8 @@ public:
     // A closed ellipse inscribed in the rectangle, as four cubic arcs,
     // starting at the right-hand point and running counter-clockwise.
     PathBuilder& addEllipse(const Rect& rect);
+    // A closed rectangle from its origin, along x first.
+    PathBuilder& addRect(const Rect& rect);
     PathBuilder& addPath(const Path& path, const AffineTransform& t = {});
 
     PathBuilder& reserve(size_t elements);

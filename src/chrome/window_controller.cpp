@@ -321,7 +321,6 @@ void WindowController::setShapeMode(ShapeMode mode) {
 
 void WindowController::updateShapePopover() {
     shapeViewController()->update();
-    emit shapePopoverNeedsUpdate();
 }
 
 void WindowController::anglePatternDidChange(const Pattern& pattern) {
@@ -353,20 +352,12 @@ bool WindowController::isColorWellActive() const {
     return toolbarDelegate_ && toolbarDelegate_->colorWell && toolbarDelegate_->colorWell->isActive();
 }
 
-void WindowController::setColorWellActive(bool active) {
-    if (toolbarDelegate_ && toolbarDelegate_->colorWell) toolbarDelegate_->colorWell->setActive(active);
-}
-
 void WindowController::setScaleToolLabel(const std::string& label) {
-    const QString text = QString::fromStdString(label);
-    if (toolbarDelegate_ && toolbarDelegate_->scaleTool) toolbarDelegate_->scaleTool->setLabel(text);
-    emit scaleToolLabelChanged(text);
+    if (toolbarDelegate_ && toolbarDelegate_->scaleTool) toolbarDelegate_->scaleTool->setLabel(QString::fromStdString(label));
 }
 
 void WindowController::setRotateToolLabel(const std::string& label) {
-    const QString text = QString::fromStdString(label);
-    if (toolbarDelegate_ && toolbarDelegate_->rotateTool) toolbarDelegate_->rotateTool->setLabel(text);
-    emit rotateToolLabelChanged(text);
+    if (toolbarDelegate_ && toolbarDelegate_->rotateTool) toolbarDelegate_->rotateTool->setLabel(QString::fromStdString(label));
 }
 
 int64_t WindowController::toolCategory() const {

@@ -111,7 +111,6 @@ public:
     CollectionViewDelegate* delegate() const { return delegate_; }
 
     void setCollectionLayout(const CollectionLayout& layout);
-    const CollectionLayout& collectionLayout() const { return layout_; }
     void setAllowsMultipleSelection(bool allows) { allowsMultipleSelection_ = allows; }
     void setAllowsEmptySelection(bool allows) { allowsEmptySelection_ = allows; }
 

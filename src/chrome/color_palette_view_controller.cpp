@@ -15,6 +15,7 @@
 #include "document/document.h"
 #include "document/text_values.h"
 #include "platform/check.h"
+#include "platform/qt/qt_drawing.h"
 
 namespace tavrik::chrome {
 
@@ -96,7 +97,7 @@ void ColorSwatch::paintEvent(QPaintEvent*) {
                 if (int((x - swatch.left()) / cell + (y - swatch.top()) / cell) % 2)
                     p.fillRect(QRectF(x, y, cell, cell).intersected(swatch), Qt::lightGray);
     }
-    p.fillRect(swatch, toQColorValue(color_));
+    p.fillRect(swatch, qt::toQColor(color_));
     // The outline with a faint shadow below.
     p.setPen(QPen(QColor(0, 0, 0, 80), 1));
     p.drawPath(outline.translated(0, 0.5));

@@ -47,9 +47,6 @@ public:
     void setCurrentColor(const QColor& color);
     void beginDrag();
     void endDrag();
-    bool isDragging() const { return dragging_; }
-    // Counts the drags begun, so a receiver can tell a drag's first pick.
-    unsigned dragNumber() const { return dragNumber_; }
 
 signals:
     void picked(tavrik::chrome::ColorWell* well, const QColor& color);
@@ -69,6 +66,7 @@ private:
     unsigned coalescedDrag_ = 0;
     bool settingColor_ = false;
     bool dragging_ = false;
+    // Counts the drags begun, so a pick can tell whether it is its drag's first.
     unsigned dragNumber_ = 0;
 };
 

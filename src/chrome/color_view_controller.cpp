@@ -9,6 +9,7 @@
 #include "chrome/color_panel.h"
 #include "chrome/color_well.h"
 #include "document/document.h"
+#include "platform/qt/qt_drawing.h"
 
 namespace tavrik::chrome {
 
@@ -36,12 +37,6 @@ const SlotRow kSlots[kColorSlotCount] = {
 };
 
 }  // namespace
-
-QColor toQColorValue(const Color& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
-
-Color fromQColor(const QColor& color) {
-    return {float(color.redF()), float(color.greenF()), float(color.blueF()), float(color.alphaF())};
-}
 
 Color documentColor(const Document& document, ColorSlot slot) {
     switch (slot) {
@@ -131,7 +126,7 @@ void ColorViewController::showDocumentColors() {
     const Document* doc = document();
     if (!doc) return;
     for (int i = 0; i < kColorSlotCount; ++i)
-        if (wells_[size_t(i)]) wells_[size_t(i)]->setColor(toQColorValue(documentColor(*doc, ColorSlot(i))));
+        if (wells_[size_t(i)]) wells_[size_t(i)]->setColor(qt::toQColor(documentColor(*doc, ColorSlot(i))));
 }
 
 void ColorViewController::viewWillAppear() {
@@ -155,7 +150,7 @@ void ColorViewController::wellPicked(ColorWell* picked, const QColor& color) {
 
 void ColorViewController::colorAction(ColorSlot slot, const Color& senderColor) {
     if (ColorWell* own = well(slot)) {
-        const QColor shown = toQColorValue(senderColor);
+        const QColor shown = qt::toQColor(senderColor);
         if (own->color() != shown) own->setColor(shown);
     }
     Document* doc = document();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "chrome/color_well.h"
+#include "chrome/drawn_icon.h"
 #include "chrome/popover_view_controller.h"
 #include "platform/color.h"
 #include "platform/touch_bar.h"
@@ -76,8 +77,5 @@ private:
 // The colour a document holds for a slot, and its setter (undoable).
 Color documentColor(const Document& document, ColorSlot slot);
 void setDocumentColor(Document& document, ColorSlot slot, const Color& color);
-
-QColor toQColorValue(const Color& color);
-Color fromQColor(const QColor& color);
 
 }  // namespace tavrik::chrome

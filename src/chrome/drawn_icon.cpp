@@ -25,11 +25,12 @@ std::optional<QPalette::ColorRole> paletteRole(NamedColor color) {
     return std::nullopt;
 }
 
+Color fromQColor(const QColor& color) {
+    return {float(color.redF()), float(color.greenF()), float(color.blueF()), float(color.alphaF())};
+}
+
 Color resolve(NamedColor color, const QPalette& palette) {
-    if (const auto role = paletteRole(color)) {
-        const QColor c = palette.color(QPalette::Active, *role);
-        return {float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF())};
-    }
+    if (const auto role = paletteRole(color)) return fromQColor(palette.color(QPalette::Active, *role));
     if (color == NamedColor::darkGray) return {1.f / 3, 1.f / 3, 1.f / 3, 1};
     return Color::clear();
 }

@@ -33,6 +33,8 @@ enum class NamedColor {
 // The palette role a named colour follows; none for the fixed colours.
 std::optional<QPalette::ColorRole> paletteRole(NamedColor color);
 Color resolve(NamedColor color, const QPalette& palette);
+// The way back from a Qt colour; the way there is qt::toQColor.
+Color fromQColor(const QColor& color);
 // The palette drawn icons and chrome colours read: the application's.
 QPalette chromePalette();
 

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "chrome/drawn_icon.h"
+#include "platform/qt/qt_drawing.h"
 
 namespace tavrik::chrome {
 
@@ -31,8 +32,7 @@ void Button::enterEvent(QEnterEvent* event) {
     // Only while this application is in front, as tracking in the active
     // application does.
     if (!tracking_ || QGuiApplication::applicationState() != Qt::ApplicationActive) return;
-    const Color c = resolve(NamedColor::selectedMenuItem, chromePalette());
-    setHover(BackgroundStyle::emphasized, QColor::fromRgbF(c.red, c.green, c.blue, c.alpha));
+    setHover(BackgroundStyle::emphasized, qt::toQColor(resolve(NamedColor::selectedMenuItem, chromePalette())));
 }
 
 void Button::leaveEvent(QEvent* event) {

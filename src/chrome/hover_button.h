@@ -24,7 +24,6 @@ public:
     // Starts reacting to the pointer, with rounded corners; controllers call
     // it once the button is set up, as a loaded scene would.
     void awakeFromNib();
-    bool tracksHover() const { return tracking_; }
 
     // The hover step: background style and colour, then the image that goes
     // with the style, when there is one.

@@ -67,7 +67,6 @@ public:
     // The view the preview covers, normally the palette's; without it the
     // preview and the enlarged image do nothing.
     void setPaletteView(QWidget* paletteView);
-    QWidget* paletteView() const { return paletteView_; }
 
     // The kind shown. Figures are shared and never changed; the first is a
     // bare triangle figure of our own, never built.

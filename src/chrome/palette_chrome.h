@@ -32,7 +32,6 @@ public:
 
     TouchBarStrip* strip() const { return strip_; }
     QAction* showTouchBarAction() const { return showTouchBar_; }
-    CanvasTouchBar& canvasTouchBar() const { return *canvasBar_; }
 
 private:
     PaletteChrome(WindowController& window, QMenu* viewMenu);

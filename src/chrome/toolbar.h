@@ -133,8 +133,6 @@ public:
     ToolbarActions actions;
 
     const std::vector<std::string>& identifiers() const { return toolbar::identifierLists().allowed; }
-    const std::vector<std::string>& selectableIdentifiers() const { return toolbar::identifierLists().selectable; }
-    const std::vector<std::string>& defaultIidentifiers() const { return toolbar::identifierLists().defaults; }
 
     // The item of an identifier, made on first request and the same ever
     // after; spacers are the toolbar's own and get none.

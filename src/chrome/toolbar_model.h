@@ -77,7 +77,6 @@ public:
     // are not allowed, and second occurrences of an item other than a
     // spacer, are left out.
     void setCurrent(const std::vector<std::string>& identifiers);
-    void resetToDefaults() { setCurrent(defaults()); }
 
     // The selected item is kept as given even while no shown item has it,
     // so it lights up when the item is added back.

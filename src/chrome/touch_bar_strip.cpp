@@ -36,7 +36,7 @@ public:
         connect(this, &QToolButton::clicked, this, [this] {
             std::weak_ptr<touch::ColorPickerItem> weak = item_;
             QPointer<PickerButton> self = this;
-            ColorPanel::shared().edit(toQColorValue(item_->color), [weak, self](const QColor& color) {
+            ColorPanel::shared().edit(qt::toQColor(item_->color), [weak, self](const QColor& color) {
                 if (auto picker = weak.lock()) picker->pick(fromQColor(color));
                 if (self) self->update();
             });
@@ -53,7 +53,7 @@ protected:
         p.drawRoundedRect(r, 5, 5);
         // A line colour shows as a ring, a fill colour as a disc.
         const QRectF dot(r.center().x() - 9, r.center().y() - 9, 18, 18);
-        const QColor color = toQColorValue(item_->color);
+        const QColor color = qt::toQColor(item_->color);
         if (item_->kind() == touch::ColorPickerItem::Kind::strokeColor) {
             p.setPen(QPen(color, 4));
             p.setBrush(Qt::NoBrush);

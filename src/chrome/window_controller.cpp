@@ -23,6 +23,7 @@
 #include "document/document.h"
 #include "document/document_actions.h"
 #include "platform/check.h"
+#include "platform/qt/qt_drawing.h"
 #include "tiling/catalogue.h"
 
 namespace tavrik {
@@ -31,9 +32,6 @@ using chrome::Popover;
 using chrome::RectEdge;
 
 namespace {
-
-QColor toQColor(const Color& c) { return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha); }
-Color fromQColor(const QColor& c) { return {float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF())}; }
 
 // The rectangle path of a layer's own bounds, for outlining the background image.
 Path rectanglePath(const Rect& r) {
@@ -101,7 +99,7 @@ void WindowController::setDocument(Document* doc) {
             [doc](const Color& color) { doc->setShapeColor(color); },
             [well](const Color& color) {
                 const QSignalBlocker quiet(well);
-                well->setColor(toQColor(color));
+                well->setColor(qt::toQColor(color));
             });
     }
     if (c->document() != doc) c->setDocument(doc);
@@ -121,7 +119,7 @@ void WindowController::installToolbar() {
     addToolBar(Qt::TopToolBarArea, toolbar_);
     if (chrome::ColorWell* well = toolbarDelegate_->colorWell) {
         connect(well, &chrome::ColorWell::colorChanged, this, [this](const QColor& color) {
-            if (colorWellBinding_) colorWellBinding_->controlChanged(fromQColor(color));
+            if (colorWellBinding_) colorWellBinding_->controlChanged(chrome::fromQColor(color));
         });
     }
 }
@@ -321,7 +319,6 @@ void WindowController::setShapeMode(ShapeMode mode) {
 
 void WindowController::updateShapePopover() {
     shapeViewController()->update();
-    emit shapePopoverNeedsUpdate();
 }
 
 void WindowController::anglePatternDidChange(const Pattern& pattern) {
@@ -353,20 +350,12 @@ bool WindowController::isColorWellActive() const {
     return toolbarDelegate_ && toolbarDelegate_->colorWell && toolbarDelegate_->colorWell->isActive();
 }
 
-void WindowController::setColorWellActive(bool active) {
-    if (toolbarDelegate_ && toolbarDelegate_->colorWell) toolbarDelegate_->colorWell->setActive(active);
-}
-
 void WindowController::setScaleToolLabel(const std::string& label) {
-    const QString text = QString::fromStdString(label);
-    if (toolbarDelegate_ && toolbarDelegate_->scaleTool) toolbarDelegate_->scaleTool->setLabel(text);
-    emit scaleToolLabelChanged(text);
+    if (toolbarDelegate_ && toolbarDelegate_->scaleTool) toolbarDelegate_->scaleTool->setLabel(QString::fromStdString(label));
 }
 
 void WindowController::setRotateToolLabel(const std::string& label) {
-    const QString text = QString::fromStdString(label);
-    if (toolbarDelegate_ && toolbarDelegate_->rotateTool) toolbarDelegate_->rotateTool->setLabel(text);
-    emit rotateToolLabelChanged(text);
+    if (toolbarDelegate_ && toolbarDelegate_->rotateTool) toolbarDelegate_->rotateTool->setLabel(QString::fromStdString(label));
 }
 
 int64_t WindowController::toolCategory() const {

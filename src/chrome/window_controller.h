@@ -157,7 +157,6 @@ public:
     void setToolbarItemLabel(Shapes kind, const std::string& label) override;
     void updatePalette() override;
     bool isColorWellActive() const override;
-    void setColorWellActive(bool active);
     void setTouchBarItem(std::any item) override { touchBarItem_ = std::move(item); }
     const std::any& touchBarItem() const { return touchBarItem_; }
     std::string documentDisplayName() const override;
@@ -190,12 +189,9 @@ signals:
     void patternAngle2Changed();
     void anglePatternChanged();
     void shapeModeChanged();
-    void shapePopoverNeedsUpdate();
     void countTitleChanged(const QString& title);
     void toolbarItemLabelChanged(int kindRawValue, const QString& label);
     void paletteNeedsUpdate();
-    void scaleToolLabelChanged(const QString& label);
-    void rotateToolLabelChanged(const QString& label);
     void windowClosing();
 
 protected:

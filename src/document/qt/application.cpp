@@ -157,22 +157,7 @@ void registerActions(Application& app, WindowController& window, TavrikDocument&
         [doc](QAction*) { return doc && !doc->isUntitled() && doc->isEdited(); });
 
     // --- Window ---
-    // The reset actions send the document one setter with a fixed value; the
-    // document registers what undo it has and pushes the value on.
-    const struct {
-        const char* action;
-        void (Document::*setter)(double);
-        double value;
-    } resets[] = {
-        {"resetScale:", &Document::setScale, 20},
-        {"resetRotation:", &Document::setRotation, 0},
-        {"resetPatternAngle:", &Document::setPatternAngle, 90},
-        {"resetPatternAngle2:", &Document::setPatternAngle2, 0},
-    };
-    for (const auto& reset : resets)
-        router.add(reset.action, Responder::window, [doc, setter = reset.setter, value = reset.value](QAction*) {
-            if (doc) (doc->document().*setter)(value);
-        });
+    // The reset actions are the window controller's own.
     router.add("performClose:", Responder::window, [win](QAction*) {
         if (win) win->close();
     });

@@ -31,21 +31,6 @@ namespace tavrik {
 using chrome::Popover;
 using chrome::RectEdge;
 
-namespace {
-
-// The rectangle path of a layer's own bounds, for outlining the background image.
-Path rectanglePath(const Rect& r) {
-    PathBuilder b;
-    b.moveTo(r.origin)
-        .lineTo({r.origin.x + r.size.width, r.origin.y})
-        .lineTo({r.origin.x + r.size.width, r.origin.y + r.size.height})
-        .lineTo({r.origin.x, r.origin.y + r.size.height})
-        .close();
-    return b.build();
-}
-
-}  // namespace
-
 WindowController::WindowController(std::unique_ptr<NeighborScheduler> scheduler, QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose, false);  // the document owns its window
     view_ = new qt::View(this);
@@ -457,7 +442,7 @@ void WindowController::closeExport() { popover(kExport)->performClose(); }
 void WindowController::showChangeColorsPopover() {
     ViewController* c = canvas();
     if (!c || !c->imageLayer) return;
-    c->imageLayer->setPath(rectanglePath(c->imageLayer->bounds()));
+    c->imageLayer->setPath(PathBuilder().addRect(c->imageLayer->bounds()).build());
     view_->update();
     showPopover(popover(kChangeColors), contentView(), RectEdge::maxY);
 }

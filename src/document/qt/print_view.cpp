@@ -431,13 +431,13 @@ void beginYUp(QPainter& painter, double deviceHeight, double pixelsPerPoint) {
     painter.scale(pixelsPerPoint, -pixelsPerPoint);
 }
 
-QImage renderBitmap(const PrintView& view, int pixelWidth, int pixelHeight, bool alpha) {
+QImage renderBitmap(const PrintView& view, int pixelWidth, int pixelHeight, bool alpha, double pixelsPerPoint) {
     if (pixelWidth <= 0 || pixelHeight <= 0) return {};
     QImage image(pixelWidth, pixelHeight, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull()) return {};
     image.fill(alpha ? Qt::transparent : Qt::white);
     QPainter painter(&image);
-    beginYUp(painter, pixelHeight, 1);
+    beginYUp(painter, pixelHeight, pixelsPerPoint);
     view.drawRect(painter, view.frame);
     painter.end();
     return image;

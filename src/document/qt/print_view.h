@@ -75,9 +75,10 @@ public:
 void beginYUp(QPainter& painter, double deviceHeight, double pixelsPerPoint);
 
 // The view's frame drawn into a new bitmap of the given size: ARGB with
-// alpha when `alpha` is on, else RGB (three samples, 32 bits per pixel). A
-// null image when the bitmap cannot be made.
-QImage renderBitmap(const PrintView& view, int pixelWidth, int pixelHeight, bool alpha);
+// alpha when `alpha` is on, else RGB (three samples, 32 bits per pixel), at
+// `pixelsPerPoint` pixels per unit of the frame. A null image when the
+// bitmap cannot be made.
+QImage renderBitmap(const PrintView& view, int pixelWidth, int pixelHeight, bool alpha, double pixelsPerPoint = 1);
 
 // A document's print job: the printer in landscape and a printing view whose
 // frame is the page area (the paper less its margins, taken before the

@@ -30,13 +30,7 @@ PrintView sharePrintView(const Rect& rotatedExtent, PageSource document) {
 QImage renderSharePicture(const PrintView& view, double pixelsPerPoint) {
     if (!std::isfinite(pixelsPerPoint) || pixelsPerPoint <= 0) pixelsPerPoint = 1;
     const int side = int(std::ceil(kSharePictureSize * pixelsPerPoint));
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return {};
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    beginYUp(painter, side, pixelsPerPoint);
-    view.drawRect(painter, view.frame);
-    painter.end();
+    QImage image = renderBitmap(view, side, side, true, pixelsPerPoint);
     image.setDevicePixelRatio(pixelsPerPoint);
     return image;
 }

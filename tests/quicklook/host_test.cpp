@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "quicklook/host/plugin_host.h"
@@ -131,6 +132,9 @@ TEST_F(Host, WideThumbnailHasLetterboxBands) {
     EXPECT_EQ(at(image, 126, 64).rgba(), background.rgba());
 }
 
+// CMake passes "<name>-NOTFOUND" for a program it did not find.
+bool notInstalled(std::string_view program) { return program.empty() || program.ends_with("-NOTFOUND"); }
+
 // The same SVG drawn by another renderer, to compare with.
 QImage rsvgImage(const std::string& document, QSize size, const QString& dir) {
     const QString svg = dir + "/drawing.svg", png = dir + "/drawing.png";
@@ -153,7 +157,7 @@ double meanDifference(const QImage& a, const QImage& b) {
 }
 
 TEST_F(Host, PreviewMatchesAnotherRendererOfTheSameSvg) {
-    if (std::string(TAVRIK_RSVG_CONVERT).empty()) GTEST_SKIP() << "rsvg-convert is not installed (scripts/setup.sh)";
+    if (notInstalled(TAVRIK_RSVG_CONVERT)) GTEST_SKIP() << "rsvg-convert is not installed (scripts/setup.sh)";
     QTemporaryDir dir;
     // A tiling that is not the same upside down, and one in a double-line mode.
     for (const char* name : {"asymmetric.tavrik", "double_line.tavrik"}) {
@@ -172,7 +176,7 @@ TEST_F(Host, PreviewMatchesAnotherRendererOfTheSameSvg) {
 }
 
 TEST_F(Host, PdfPageHoldsThePictureAtOnePointPerUnit) {
-    if (std::string(TAVRIK_PDFTOPPM).empty()) GTEST_SKIP() << "pdftoppm is not installed (scripts/setup.sh)";
+    if (notInstalled(TAVRIK_PDFTOPPM)) GTEST_SKIP() << "pdftoppm is not installed (scripts/setup.sh)";
     QTemporaryDir dir;
     const auto picture = run(RequestKind::preview, fixture("double_line.tavrik"));
     ASSERT_TRUE(picture);

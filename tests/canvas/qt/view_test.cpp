@@ -190,6 +190,26 @@ TEST_F(ViewTest, TilesAreDrawnTheRightWayUp) {
     EXPECT_LT(pixel(lower).red(), 60);
 }
 
+// Compares the retained picture with a whole repaint of the same tree; -1
+// when the whole repaint has another size.
+int pixelsDifferingFromAFullRepaint(View& view) {
+    view.renderNow();
+    const QImage partial = view.cachedImage().copy();
+    view.invalidateCache();
+    view.renderNow();
+    const QImage& full = view.cachedImage();
+    EXPECT_EQ(full.size(), partial.size());
+    if (full.size() != partial.size()) return -1;
+    int differing = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x) {
+            const QColor a = full.pixelColor(x, y), b = partial.pixelColor(x, y);
+            differing += std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 ||
+                         std::abs(a.blue() - b.blue()) > 2 || std::abs(a.alpha() - b.alpha()) > 2;
+        }
+    return differing;
+}
+
 TEST_F(ViewTest, MovingTheHighlightRepaintsASmallAreaThatMatchesAFullRepaint) {
     std::vector<std::shared_ptr<Shape>> tiles;
     for (int x = 0; x < 6; ++x)
@@ -213,35 +233,7 @@ TEST_F(ViewTest, MovingTheHighlightRepaintsASmallAreaThatMatchesAFullRepaint) {
         for (int x = 0; x < partial.width(); ++x) changed += partial.pixel(x, y) != before.pixel(x, y);
     EXPECT_LT(changed, partial.width() * partial.height() / 10);
 
-    view->invalidateCache();
-    view->renderNow();
-    const QImage full = view->cachedImage();
-    ASSERT_EQ(full.size(), partial.size());
-    int differing = 0;
-    for (int y = 0; y < full.height(); ++y)
-        for (int x = 0; x < full.width(); ++x) {
-            const QColor a = full.pixelColor(x, y), b = partial.pixelColor(x, y);
-            differing += std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 ||
-                         std::abs(a.blue() - b.blue()) > 2 || std::abs(a.alpha() - b.alpha()) > 2;
-        }
-    EXPECT_EQ(differing, 0) << "the retained picture went stale";
-}
-
-// Compares the retained picture with a whole repaint of the same tree.
-int pixelsDifferingFromAFullRepaint(View& view) {
-    view.renderNow();
-    const QImage partial = view.cachedImage().copy();
-    view.invalidateCache();
-    view.renderNow();
-    const QImage& full = view.cachedImage();
-    int differing = 0;
-    for (int y = 0; y < full.height(); ++y)
-        for (int x = 0; x < full.width(); ++x) {
-            const QColor a = full.pixelColor(x, y), b = partial.pixelColor(x, y);
-            differing += std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 ||
-                         std::abs(a.blue() - b.blue()) > 2 || std::abs(a.alpha() - b.alpha()) > 2;
-        }
-    return differing;
+    EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << "the retained picture went stale";
 }
 
 TEST_F(ViewTest, ManyTilesStayRightThroughHoverRecolouringAndMoves) {

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenjp2-7-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
   locales
   librsvg2-bin desktop-file-utils libxml2-utils shared-mime-info poppler-utils
   clang-14 libclang-rt-14-dev

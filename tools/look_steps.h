@@ -13,7 +13,7 @@
 
 #include "chrome/popover.h"
 #include "chrome/window_controller.h"
-#include "document/qt/application.h"
+#include "app/application.h"
 #include "document/qt/document_controller.h"
 #include "document/qt/tavrik_document.h"
 

@@ -20,7 +20,7 @@
 #include "chrome/toolbar.h"
 #include "chrome/touch_bar_strip.h"
 #include "chrome/window_controller.h"
-#include "document/qt/application.h"
+#include "app/application.h"
 #include "document/qt/document_controller.h"
 #include "document/qt/tavrik_document.h"
 #include "look_steps.h"

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "document/qt/application.h"
+#include "app/application.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

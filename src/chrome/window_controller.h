@@ -24,7 +24,7 @@
 
 #include "canvas/canvas_types.h"
 #include "document/document_links.h"
-#include "document/qt/menus.h"
+#include "platform/qt/action_router.h"
 #include "tiling/modes.h"
 #include "tiling/pattern.h"
 #include "tiling/shapes.h"

@@ -20,7 +20,6 @@
 #include "chrome/press_and_hold.h"
 #include "chrome/simple_popovers.h"
 #include "chrome/tool_images.h"
-#include "document/qt/help_window.h"
 #include "tiling/catalogue.h"
 #include "window_fixture.h"
 
@@ -391,17 +390,6 @@ TEST_F(WindowChrome, CanvasCountsLabelTheToolbar) {
     // An item not yet on the toolbar is made and labelled all the same.
     w.window.setToolbarItemLabel(Shapes::pentagon, "2");
     EXPECT_EQ(w.window.toolbarDelegate()->existingItem(figures()[Shapes::pentagon].name)->label(), "2");
-}
-
-TEST(HelpWindow, EveryShowingReadsTheHelpAgain) {
-    qt::HelpWindow::showHelp();
-    QTextBrowser* browser = qt::HelpWindow::shared().browser();
-    EXPECT_TRUE(browser->isReadOnly());
-    EXPECT_TRUE(browser->toPlainText().contains("Tavrik"));
-    browser->setPlainText("scribbled");
-    qt::HelpWindow::showHelp();
-    EXPECT_TRUE(browser->toPlainText().contains("Laying tiles"));
-    qt::HelpWindow::shared().hide();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "document/qt/example_thumbnails.h"
+#include "app/example_thumbnails.h"
 #include "tiling/operations.h"
 
 // The icons live in the application library's resources.

@@ -1,4 +1,4 @@
-#include "document/qt/example_thumbnails.h"
+#include "app/example_thumbnails.h"
 
 #include <QCoreApplication>
 #include <QDir>

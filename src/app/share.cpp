@@ -1,4 +1,4 @@
-#include "document/qt/share.h"
+#include "app/share.h"
 
 #include <QApplication>
 #include <QClipboard>

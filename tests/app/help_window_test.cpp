@@ -1,4 +1,4 @@
-#include "document/qt/help_window.h"
+#include "app/help_window.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,17 @@ TEST(HelpWindow, OneReadOnlyWindowShowingTheHelpText) {
     EXPECT_TRUE(first.isVisible());
     EXPECT_EQ(&qt::HelpWindow::shared(), &first);
     first.close();
+}
+
+TEST(HelpWindow, EveryShowingReadsTheHelpAgain) {
+    qt::HelpWindow::showHelp();
+    QTextBrowser* browser = qt::HelpWindow::shared().browser();
+    EXPECT_TRUE(browser->isReadOnly());
+    EXPECT_TRUE(browser->toPlainText().contains("Tavrik"));
+    browser->setPlainText("scribbled");
+    qt::HelpWindow::showHelp();
+    EXPECT_TRUE(browser->toPlainText().contains("Laying tiles"));
+    qt::HelpWindow::shared().hide();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "document/qt/application.h"
+#include "app/application.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,14 +27,14 @@
 #include "chrome/window_controller.h"
 #include "document/document_actions.h"
 #include "document/export_geometry.h"
-#include "document/qt/canvas_actions.h"
+#include "app/canvas_actions.h"
 #include "document/qt/document_controller.h"
-#include "document/qt/example_thumbnails.h"
+#include "app/example_thumbnails.h"
 #include "document/qt/exports.h"
-#include "document/qt/help_window.h"
-#include "document/qt/menus.h"
+#include "app/help_window.h"
+#include "app/menus.h"
 #include "document/qt/print_view.h"
-#include "document/qt/share.h"
+#include "app/share.h"
 #include "document/qt/tavrik_document.h"
 #include "document/qt/user_prompts.h"
 #include "platform/check.h"

@@ -1,4 +1,4 @@
-#include "document/qt/help_window.h"
+#include "app/help_window.h"
 
 #include <QVBoxLayout>
 

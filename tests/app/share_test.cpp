@@ -1,4 +1,4 @@
-#include "document/qt/share.h"
+#include "app/share.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "page_fixtures.h"
+#include "document/qt/page_fixtures.h"
 #include "support/tilings.h"
 
 namespace tavrik {

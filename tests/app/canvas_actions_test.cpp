@@ -10,8 +10,8 @@
 #include "canvas/held_scheduler.h"
 #include "canvas/view_controller.h"
 #include "chrome/window_controller.h"
-#include "document/qt/canvas_actions.h"
-#include "document/qt/menus.h"
+#include "app/canvas_actions.h"
+#include "app/menus.h"
 #include "platform/bitmap.h"
 #include "tiling/shape.h"
 

@@ -12,7 +12,7 @@
 
 #include <set>
 
-#include "document/qt/menus.h"
+#include "app/menus.h"
 #include "document/tavrik.h"
 #include "tiling/shapes.h"
 

@@ -1,4 +1,4 @@
-#include "document/qt/canvas_actions.h"
+#include "app/canvas_actions.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -13,7 +13,7 @@
 #include "canvas/qt/view.h"
 #include "canvas/view_controller.h"
 #include "chrome/window_controller.h"
-#include "document/qt/menus.h"
+#include "app/menus.h"
 #include "platform/qt/qt_drawing.h"
 #include "tiling/catalogue.h"
 

@@ -2,12 +2,12 @@
 
 // The menus of a document window and what they are built from: the Tools
 // menu from the figure table (one item per tile kind, grouped by family
-// word), the Examples menu from the example documents, and the action router
-// that stands in for the desktop's responder chain: menu items name an
-// action ("selectTool:", "undo:"), and the first responder that registered
-// that action performs and validates it.
+// word), the Examples menu from the example documents, and the menu items
+// that send their action through a window's ActionRouter.
 
 #include <QString>
+
+#include "platform/qt/action_router.h"
 
 #include <functional>
 #include <map>
@@ -57,41 +57,6 @@ std::vector<ExampleEntry> exampleEntries(const QString& folder);
 
 // Where the program's own examples are: a Qt resource folder built into the program.
 QString examplesFolder();
-
-// --- Action routing ------------------------------------------------------
-
-// Who answers an action, in the order they are asked.
-enum class Responder { canvas, window, document, application };
-
-class ActionRouter {
-public:
-    using Perform = std::function<void(QAction* sender)>;
-    // Answers whether the item is enabled; may also set its check mark or title.
-    using Validate = std::function<bool(QAction* sender)>;
-
-    void add(const QString& action, Responder responder, Perform perform, Validate validate = {});
-    // Run around every performed action, so that one menu choice or shortcut is one undo step.
-    void setEventHooks(std::function<void()> begin, std::function<void()> end);
-    bool handles(const QString& action) const;
-    // Validates, then performs; false when nobody answers or the item is disabled.
-    bool perform(const QString& action, QAction* sender) const;
-    // Whether the item is enabled now (its check mark and title set on the way).
-    bool validate(QAction* item) const;
-
-private:
-    struct Entry {
-        Responder responder;
-        Perform perform;
-        Validate validate;
-    };
-    const Entry* first(const QString& action) const;
-    std::map<QString, std::vector<Entry>> entries_;
-    std::function<void()> begin_, end_;
-};
-
-// The action name a menu item sends, and its tag.
-QString actionName(const QAction* item);
-long long actionTag(const QAction* item);
 
 // Appends an item that sends `action` through `router`; the router answers
 // it while a shortcut scope is open. Items are validated when their menu

@@ -210,6 +210,7 @@ void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
     const WindowId own = host_ ? host_->windowId() : 0;
     if (event.window == own) {
         locationInWindow = event.locationInWindow;
+        keyHighlight_ = false;
         updateHover(skipPageEdges);
     }
     if (!boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty())) {

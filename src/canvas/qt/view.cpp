@@ -277,7 +277,10 @@ void LayerPainter::paintShape(QPainter& painter, const ShapeLayer& shape, const 
                               bool fills, bool strokes) {
     CachedPath& entry = cachedOf(shape);
     if (pixels_) {
-        if (entry.shape == -2) entry.shape = masks_.shapeOf(entry.source, entry.rule, entry.anchor);
+        if (entry.shape == -2 || entry.shapesEpoch != masks_.shapesEpoch()) {
+            entry.shape = masks_.shapeOf(entry.source, entry.rule, entry.anchor);
+            entry.shapesEpoch = masks_.shapesEpoch();
+        }
         if (entry.shape >= 0) {
             // Each part a mask takes is done; what is too large for one is drawn below.
             if (fills && masks_.draw(pixels_, clip_, entry.shape, entry.anchor, toDevice, nullptr,

@@ -123,6 +123,7 @@ private:
         QPainterPath path;     // made when first drawn directly
         bool converted = false;
         int shape = -2;  // its shape among the masks' (-1 none), -2 until asked
+        uint64_t shapesEpoch = 0;  // the masks' epoch `shape` was asked in
         Point anchor;
         uint64_t lastUse = 0;
     };

@@ -753,20 +753,36 @@ void View::mouseReleaseEvent(QMouseEvent* event) {
 
 void View::wheelEvent(QWheelEvent* event) {
     if (!controller_) return;
-    // Notches of the wheel; a touchpad reports pixels instead.
-    double delta = event->angleDelta().y() / 120.0;
-    if (delta == 0) delta = event->pixelDelta().y();
-    if (delta == 0) {
+    // Qt's X11 backend reports a vertical roll with Alt held on the
+    // horizontal axis; with Alt the roll is read from whichever axis has it.
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const auto along = [alt](QPoint p) { return p.y() != 0 || !alt ? p.y() : p.x(); };
+    // Eighths of a degree, 120 to a notch; a touchpad that reports only
+    // pixels has a notch every kWheelStepPixels.
+    double amount = along(event->angleDelta());
+    if (amount == 0) amount = along(event->pixelDelta()) * (120.0 / kWheelStepPixels);
+    // A new gesture, a turn of direction or another modifier starts counting afresh.
+    if (event->phase() == Qt::ScrollBegin || alt != wheelAlt_ || (amount > 0) != (wheelPending_ > 0))
+        wheelPending_ = 0;
+    wheelAlt_ = alt;
+    if (amount == 0) {
         event->ignore();
         return;
     }
+    // A touchpad's small deltas add up to whole notches.
+    wheelPending_ += amount;
+    const int steps = int(wheelPending_ / 120);
+    if (steps == 0) return;
+    wheelPending_ -= steps * 120.0;
     ScrollEvent out;
     out.locationInWindow = windowPoint(event->position(), height());
     out.modifiers = qt::modifierFlags(event->modifiers());
-    out.deltaY = delta;
+    // Rolling away from the user zooms in: the canvas reads a roll towards
+    // the user as a positive delta.
+    out.deltaY = steps > 0 ? -1 : 1;
     out.window = windowId();
     EventScope scope(*this, event->modifiers(), event->position());
-    controller_->scrollWheel(out);
+    for (int i = 0; i < std::abs(steps); ++i) controller_->scrollWheel(out);
 }
 
 void View::keyPressEvent(QKeyEvent* event) {

@@ -270,6 +270,10 @@ private:
 
     ClickCounter clicks_;
     bool leftDown_ = false;
+    // Wheel deltas not yet a whole notch, in eighths of a degree.
+    double wheelPending_ = 0;
+    bool wheelAlt_ = false;
+    static constexpr double kWheelStepPixels = 60;
     // The modifiers of the event being handled, which the canvas reads as "now".
     std::optional<Qt::KeyboardModifiers> eventModifiers_;
     std::optional<QPointF> eventPosition_;

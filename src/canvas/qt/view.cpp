@@ -374,7 +374,8 @@ void View::makeController(std::unique_ptr<NeighborScheduler> scheduler) {
     controller_ = scheduler ? ViewController::make(this, std::move(scheduler)) : ViewController::make(this);
     controller_->viewDidLoad();
     controller_->rootLayer()->setDamageHandler([this](const Rect& r) { layerDamaged(r); });
-    controller_->rootLayer()->setMoveHandler([this](const Layer&, const AffineTransform&) { layerMoved(); });
+    controller_->rootLayer()->setMoveHandler(
+        [this](const Layer& moved, const AffineTransform& before) { layerMoved(moved, before); });
     outlines_.clear();
     for (const std::shared_ptr<Layer>& l :
          std::initializer_list<std::shared_ptr<Layer>>{controller_->selectedLayer, controller_->selectedStrokeLayer,
@@ -462,11 +463,21 @@ void View::layerDamaged(const Rect& r) {
     update(pixels);
 }
 
-void View::layerMoved() {
+void View::layerMoved(const Layer& moved, const AffineTransform& before) {
     // The outlines moved with the tiling: their areas now are where a
     // change of theirs will be reported.
     for (Outline& o : outlines_) o.last = rootRectOf(*o.layer);
     if (!cacheValid_ && wholeUpdateRequested_) return;
+    // A layer the picture does not show yet (one just added, such as a
+    // dropped image) cannot be shifted with it: where it was and where it
+    // is now are painted again.
+    const bool shown = std::any_of(placements_.begin(), placements_.end(),
+                                   [&](const Placement& p) { return p.layer.lock().get() == &moved; });
+    if (!shown) {
+        if (!moved.hidden()) layerDamaged(before.applyToRect(moved.paintedBounds()));
+        layerDamaged(rootRectOf(moved));
+        return;
+    }
     moved_ = true;
     update();
 }

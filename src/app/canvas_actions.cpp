@@ -95,6 +95,10 @@ void registerCanvasActions(ActionRouter& router, WindowController& window) {
 }
 
 void fillSelectMenu(QMenu* menu, WindowController& window, const ActionRouter& router) {
+    // Clearing frees the items but not the submenus made for them, which
+    // belong to the menu: they go too, or every opening keeps its pictures.
+    for (QMenu* sub : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        if (sub->property("tavrikSelectOrientations").toBool()) delete sub;
     menu->clear();
     ViewController* canvas = window.canvas();
     if (!canvas) return;
@@ -106,6 +110,7 @@ void fillSelectMenu(QMenu* menu, WindowController& window, const ActionRouter& r
         if (entry.orientations.empty()) continue;
         // The kind's item opens its orientations; choosing the kind itself is its first entry.
         QMenu* sub = new QMenu(menu);
+        sub->setProperty("tavrikSelectOrientations", true);
         QAction* all = addMenuItem(sub, QString::fromStdString(entry.title), QStringLiteral("selectShapes:"), router);
         all->setProperty("selectKind", int(entry.kind));
         all->setIcon(item->icon());

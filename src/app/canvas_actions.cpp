@@ -64,7 +64,8 @@ void registerCanvasActions(ActionRouter& router, WindowController& window) {
     add("cut:", [](ViewController& c, QAction*) { c.cut(); });
     add("paste:", [](ViewController& c, QAction* sender) { c.paste(sender && actionTag(sender) == 1); });
     add("removeImage:", [](ViewController& c, QAction*) { c.removeImage(); });
-    add("setColorsWithImage:", [](ViewController& c, QAction*) { c.changeColors(); });
+    // The change-colours popover's button; the menu item opens the popover.
+    add("changeColors:", [](ViewController& c, QAction*) { c.changeColors(); });
     // Editing: Delete, Select All (Alt deselects all), Group and Ungroup.
     add("delete:", [](ViewController& c, QAction*) { c.deleteSelection(); });
     add("selectAll:", [](ViewController& c, QAction*) {

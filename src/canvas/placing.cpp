@@ -227,6 +227,11 @@ void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
     if (host_) host_->requestRedraw();
 }
 
+void ViewController::popoverMouseMoved(Point location, bool skipPageEdges) {
+    mouseMoved(MouseEvent{location, host_ ? host_->modifierFlags() : 0, 0, host_ ? host_->windowId() : 0},
+               skipPageEdges);
+}
+
 void ViewController::scrollWheel(const ScrollEvent& event) {
     if (event.deltaY == 0 || !std::isfinite(event.deltaY)) return;
     if (event.modifiers & modifier::option) {

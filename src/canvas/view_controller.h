@@ -82,6 +82,9 @@ public:
 
     // Events from the view. The view opens one undo group around each.
     void mouseMoved(const MouseEvent& event, bool skipPageEdges = false);
+    // The pointer moves over one of the window's popovers, at a point of this window.
+    void popoverMouseMoved(Point locationInWindow, bool skipPageEdges) override;
+    bool isPageBoundsLayerShown() const override { return boundsLayer && !boundsLayer->hidden(); }
     void mouseDown(const MouseEvent& event);
     void mouseDragged(const MouseEvent& event);
     void mouseUp(const MouseEvent& event);

@@ -227,6 +227,26 @@ TEST_F(DragEnd, EscapeEndsTheGestureSoTheReleaseChangesNothing) {
     EXPECT_FALSE(canvas->gestureInProgress());
 }
 
+// --- Pointer moves over a popover ----------------------------------------------
+
+TEST_F(PointerAndKeys, PointerMovesOverAPopoverReachTheCanvas) {
+    placeFirst(Shapes::square);
+    const auto tile = canvas->shapes.front();
+    moveTo({500, 500});
+    ASSERT_NE(canvas->selectedShape.lock(), tile);
+    // The popover lies over the tile: the document passes the move on.
+    document.mouseMoved(windowPoint(tile->center()), true);
+    EXPECT_EQ(canvas->locationInWindow, windowPoint(tile->center()));
+    EXPECT_EQ(canvas->selectedShape.lock(), tile) << "the canvas did not hover what lies under the pointer";
+    // With the page shown, a move over the page's edge finds its handle.
+    EXPECT_FALSE(document.viewController()->isPageBoundsLayerShown());
+    canvas->boundsLayer->setHidden(false);
+    EXPECT_TRUE(document.viewController()->isPageBoundsLayerShown());
+    const Rect page = canvas->snappedPageBounds;
+    document.mouseMoved(canvas->boundsLayer->toRoot().apply({page.minX(), page.midY()}), false);
+    EXPECT_EQ(canvas->dragAction, DragAction::leftBounds);
+}
+
 // --- Delete and the cursor ------------------------------------------------------
 
 TEST_F(PointerAndKeys, DeleteLeavesTheDragActionOfWhatIsNowUnderThePointer) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -68,7 +69,9 @@ bool ShareMenu::savePicture(const QString& path, QString* error) const {
 }
 
 QString ShareMenu::proposedPicturePath() const {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    // The pictures folder when there is one; the dialog would otherwise open somewhere unrelated.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
     // A name that is no file name of its own (a slash in it) is not proposed.
     QString name = documentName_.trimmed();
     if (name.endsWith(QStringLiteral(".tavrik"), Qt::CaseInsensitive)) name.chop(7);

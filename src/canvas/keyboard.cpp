@@ -37,6 +37,8 @@ bool ViewController::keyDown(const KeyEvent& event) {
         if (!candidate) return false;
         place(Shape::fromModel(candidate));
         commitAddedTiles();
+        // The chosen candidate is placed: the hover follows the pointer again.
+        keyHighlight_ = false;
         if (host_) host_->requestRedraw();
         return true;
     }

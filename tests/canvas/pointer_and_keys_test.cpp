@@ -150,6 +150,21 @@ TEST_F(PointerAndKeys, ArrowsWalkTheCandidatesAroundAPlacedTile) {
     }
 }
 
+TEST_F(PointerAndKeys, AfterReturnTheHoverFollowsThePointerAgain) {
+    placeFirst(Shapes::decagon);
+    const auto first = canvas->shapes.front();
+    moveTo(first->center());
+    scheduler->runAll();
+    ASSERT_EQ(canvas->selectedShape.lock(), first);
+    EXPECT_TRUE(press(key::rightArrow));
+    ASSERT_TRUE(std::dynamic_pointer_cast<NeighborModel>(canvas->selectedShape.lock()));
+    EXPECT_TRUE(press(key::carriageReturn));
+    ASSERT_EQ(canvas->shapes.size(), 2u);
+    scheduler->runAll();  // the new tile's candidates arrive
+    EXPECT_EQ(canvas->selectedShape.lock(), first) << "what lies under the pointer is hovered again";
+    EXPECT_TRUE(press(key::rightArrow)) << "the walk goes on from there";
+}
+
 // --- The end of a drag, and Escape ----------------------------------------------
 
 class DragEnd : public PointerAndKeys {

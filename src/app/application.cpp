@@ -305,13 +305,25 @@ void registerFileActions(WindowController& window, TavrikDocument& document) {
             doc->prompts().showError(win, QObject::tr("“%1” could not be printed.").arg(doc->displayName()), error);
     });
 
+    // Colours from the background image: the popover, only while there is an image.
+    router.add(
+        "setColorsWithImage:", Responder::document,
+        [&router](QAction* sender) { router.perform(QStringLiteral("showChangeColors:"), sender); },
+        [doc, win](QAction*) {
+            return doc && win && win->canvas() &&
+                   document_actions::validateMenuItem("setColorsWithImage:", !doc->isUntitled(),
+                                                      win->canvas()->imageLayer != nullptr);
+        });
+
     // Offered below the toolbar button that sent it, else below the canvas.
     router.add("share:", Responder::canvas, [doc, win](QAction* sender) {
         if (!doc || !win || !win->canvas()) return;
         QWidget* anchor = win->view();
-        if (sender)
+        if (sender) {
             for (QObject* shown : sender->associatedObjects())
                 if (auto* button = qobject_cast<QToolButton*>(shown)) anchor = button;
+            if (auto* button = qobject_cast<QWidget*>(sender->property("tavrikAnchor").value<QObject*>())) anchor = button;
+        }
         const std::weak_ptr<ViewController> canvas = win->view()->controller();
         qt::showShareMenu(
             anchor,
@@ -319,7 +331,7 @@ void registerFileActions(WindowController& window, TavrikDocument& document) {
                 const auto c = canvas.lock();
                 return c ? rotatedBounds(c->borderEdges, c->rotation) : Rect{};
             },
-            livePage(*doc));
+            livePage(*doc), doc->displayName());
     });
 
     router.add("showHelp:", Responder::application, [](QAction*) { qt::HelpWindow::showHelp(); });

@@ -47,7 +47,7 @@ struct MouseEvent {
 struct ScrollEvent {
     Point locationInWindow;
     ModifierFlags modifiers = 0;
-    double deltaY = 0;  // positive: away from the user
+    double deltaY = 0;  // in notches; positive: rolled towards the user
     WindowId window = 0;
 };
 

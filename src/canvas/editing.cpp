@@ -699,7 +699,9 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
         T->setFillColor(R.fillColor);
         T->setFillColor2(R.fillColor2);
         T->setShapeColor(R.shapeColor);
-        addRecentTool(T->figure().tool);
+        // Only a tile laid anew on an empty canvas is placed as a new tile
+        // is; the others come back without touching the recent kinds.
+        if (plan[i].free) addRecentTool(T->figure().tool);
     }
     attachRoutedLayers(restored, restingContainers());
     // Join the restored tiles with their neighbours through a grid of
@@ -855,6 +857,8 @@ void ViewController::deleteSelection() {
     markMovingTiles();
     deleteMovingTiles();
     hoverHitTest(canvasPoint(locationInWindow));
+    // The hover test changes the drag action only when the highlight changes.
+    updateHover(false);
     if (host_) host_->requestRedraw();
 }
 

@@ -338,7 +338,8 @@ void ViewController::Impl::pick(ViewController& c, Vertex P) {
 }
 
 void ViewController::showHover(const std::shared_ptr<ShapeModel>& model) {
-    if (!model || selectedShape.lock() == model) return;
+    // The same model again is nothing new, unless a drag hid its highlight.
+    if (!model || (selectedShape.lock() == model && !selectedLayer->hidden())) return;
     selectedShape = model;
     updateHover(false);
     selectedLayer->setPath(model->figure().path().transformed(model->transformation));
@@ -361,7 +362,8 @@ void ViewController::showHover(const std::shared_ptr<ShapeModel>& model) {
 }
 
 void ViewController::clearHover() {
-    if (selectedLayer->hidden()) return;
+    // A drag hides the highlight but keeps what it holds: that is cleared too.
+    if (selectedLayer->hidden() && selectedShape.expired()) return;
     selectedShape.reset();
     selectedLayer->setHidden(true);
     selectedLayer->setPath(Path());
@@ -415,7 +417,7 @@ void ViewController::updateHover(bool skipPageEdges) {
 
 void ViewController::neighborResultsArrived() {
     // Show what arrived where the pointer last was, without queueing again.
-    if (dragged || shapes.empty()) return;
+    if (dragged || shapes.empty() || keyHighlight_) return;
     if (!boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty())) return;
     impl_->pick(*this, canvasPoint(locationInWindow));
     if (host_) host_->requestRedraw();

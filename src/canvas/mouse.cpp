@@ -58,6 +58,8 @@ void ViewController::setGesture(bool inProgress) {
 
 void ViewController::mouseDown(const MouseEvent& event) {
     dragged = false;
+    pressPlaced_ = false;
+    gestureCancelled_ = false;
     setGesture(true);
     mouseMoved(event);
     if (!boundsLayer->hidden()) {
@@ -74,6 +76,7 @@ void ViewController::mouseDown(const MouseEvent& event) {
         if (hovered && !std::dynamic_pointer_cast<Shape>(hovered)) {
             place(Shape::fromModel(hovered));
             commitAddedTiles();
+            pressPlaced_ = true;
             if (host_) host_->requestRedraw();
             return;
         }
@@ -102,7 +105,7 @@ void ViewController::mouseDown(const MouseEvent& event) {
 }
 
 void ViewController::mouseDragged(const MouseEvent& event) {
-    if (event.clickCount > 1 || scale == 0) return;
+    if (event.clickCount > 1 || scale == 0 || gestureCancelled_) return;
     dragged = true;
     locationInWindow = event.locationInWindow;
     const Vertex p = canvasPoint(locationInWindow);
@@ -243,7 +246,10 @@ void ViewController::dragStep(const MouseEvent& event, Vertex p) {
 
 void ViewController::mouseUp(const MouseEvent& event) {
     resetMoveLayer();
-    auto hovered = selectedShape.lock();
+    const bool wasDragged = dragged;
+    // A press that placed a tile, and a gesture Escape ended, commit nothing.
+    const bool commits = !pressPlaced_ && !gestureCancelled_;
+    auto hovered = commits ? selectedShape.lock() : nullptr;
     if (hovered) {
         markLayer->setHidden(false);
         if (dragAction == DragAction::remove || dragAction == DragAction::cutAndPaste) {
@@ -291,9 +297,13 @@ void ViewController::mouseUp(const MouseEvent& event) {
                 updateMarkLayer();
             }
         }
-    } else if (event.clickCount > 1) {
+    } else if (commits && event.clickCount > 1) {
         if (!boundsLayer->hidden()) resetPageBounds();
         if (imageLayer && !imageLayer->path().isEmpty()) fitImageLayerToPageBounds();
+    }
+    if (!commits) {
+        rubberbandLayer->removeFromSuperlayer();
+        markLayer->setHidden(false);
     }
     if (rubberbandLayer->superlayer()) {
         const bool keep = event.modifiers & (modifier::option | modifier::shift);
@@ -349,6 +359,21 @@ void ViewController::mouseUp(const MouseEvent& event) {
     moving.clear();
     dragged = false;
     updateHover(false);
+    // The drag hid the highlight of what it held: what lies under the
+    // pointer now is hovered, as a move there would find it.
+    if (wasDragged || gestureCancelled_) {
+        selectedShape.reset();
+        selectedLayer->setHidden(true);
+        selectedLayer->setPath(Path());
+        const bool editing = !boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty());
+        if (!editing && event.window == (host_ ? host_->windowId() : 0)) {
+            locationInWindow = event.locationInWindow;
+            hoverHitTest(canvasPoint(locationInWindow));
+        }
+        updateHover(false);
+    }
+    pressPlaced_ = false;
+    gestureCancelled_ = false;
     setGesture(false);
     if (host_) host_->requestRedraw();
 }

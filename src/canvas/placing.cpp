@@ -210,6 +210,7 @@ void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
     const WindowId own = host_ ? host_->windowId() : 0;
     if (event.window == own) {
         locationInWindow = event.locationInWindow;
+        keyHighlight_ = false;
         updateHover(skipPageEdges);
     }
     if (!boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty())) {
@@ -224,6 +225,11 @@ void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
         }
     }
     if (host_) host_->requestRedraw();
+}
+
+void ViewController::popoverMouseMoved(Point location, bool skipPageEdges) {
+    mouseMoved(MouseEvent{location, host_ ? host_->modifierFlags() : 0, 0, host_ ? host_->windowId() : 0},
+               skipPageEdges);
 }
 
 void ViewController::scrollWheel(const ScrollEvent& event) {

@@ -114,7 +114,12 @@ void WindowController::connectToolbarActions() {
     a.selectTool = [this](int tag, Qt::KeyboardModifiers modifiers) {
         if (ViewController* c = canvas()) c->selectTool(tag, qt::modifierFlags(modifiers));
     };
-    a.share = [this](QWidget*) { actions_.perform(QStringLiteral("share:"), nullptr); };
+    a.share = [this](QWidget* button) {
+        // The offers open below the button that was pressed.
+        QAction sender;
+        sender.setProperty("tavrikAnchor", QVariant::fromValue<QObject*>(button));
+        actions_.perform(QStringLiteral("share:"), &sender);
+    };
     a.showIconMenu = [this](QWidget* sender) { showIconMenu(sender); };
     a.showCounts = [this](QWidget* sender) { showCounts(sender); };
     a.showScaleMenu = [this](QWidget* sender) { showScaleMenu(sender); };

@@ -277,7 +277,10 @@ void LayerPainter::paintShape(QPainter& painter, const ShapeLayer& shape, const 
                               bool fills, bool strokes) {
     CachedPath& entry = cachedOf(shape);
     if (pixels_) {
-        if (entry.shape == -2) entry.shape = masks_.shapeOf(entry.source, entry.rule, entry.anchor);
+        if (entry.shape == -2 || entry.shapesEpoch != masks_.shapesEpoch()) {
+            entry.shape = masks_.shapeOf(entry.source, entry.rule, entry.anchor);
+            entry.shapesEpoch = masks_.shapesEpoch();
+        }
         if (entry.shape >= 0) {
             // Each part a mask takes is done; what is too large for one is drawn below.
             if (fills && masks_.draw(pixels_, clip_, entry.shape, entry.anchor, toDevice, nullptr,
@@ -371,7 +374,8 @@ void View::makeController(std::unique_ptr<NeighborScheduler> scheduler) {
     controller_ = scheduler ? ViewController::make(this, std::move(scheduler)) : ViewController::make(this);
     controller_->viewDidLoad();
     controller_->rootLayer()->setDamageHandler([this](const Rect& r) { layerDamaged(r); });
-    controller_->rootLayer()->setMoveHandler([this](const Layer&, const AffineTransform&) { layerMoved(); });
+    controller_->rootLayer()->setMoveHandler(
+        [this](const Layer& moved, const AffineTransform& before) { layerMoved(moved, before); });
     outlines_.clear();
     for (const std::shared_ptr<Layer>& l :
          std::initializer_list<std::shared_ptr<Layer>>{controller_->selectedLayer, controller_->selectedStrokeLayer,
@@ -459,11 +463,21 @@ void View::layerDamaged(const Rect& r) {
     update(pixels);
 }
 
-void View::layerMoved() {
+void View::layerMoved(const Layer& moved, const AffineTransform& before) {
     // The outlines moved with the tiling: their areas now are where a
     // change of theirs will be reported.
     for (Outline& o : outlines_) o.last = rootRectOf(*o.layer);
     if (!cacheValid_ && wholeUpdateRequested_) return;
+    // A layer the picture does not show yet (one just added, such as a
+    // dropped image) cannot be shifted with it: where it was and where it
+    // is now are painted again.
+    const bool shown = std::any_of(placements_.begin(), placements_.end(),
+                                   [&](const Placement& p) { return p.layer.lock().get() == &moved; });
+    if (!shown) {
+        if (!moved.hidden()) layerDamaged(before.applyToRect(moved.paintedBounds()));
+        layerDamaged(rootRectOf(moved));
+        return;
+    }
     moved_ = true;
     update();
 }
@@ -750,20 +764,36 @@ void View::mouseReleaseEvent(QMouseEvent* event) {
 
 void View::wheelEvent(QWheelEvent* event) {
     if (!controller_) return;
-    // Notches of the wheel; a touchpad reports pixels instead.
-    double delta = event->angleDelta().y() / 120.0;
-    if (delta == 0) delta = event->pixelDelta().y();
-    if (delta == 0) {
+    // Qt's X11 backend reports a vertical roll with Alt held on the
+    // horizontal axis; with Alt the roll is read from whichever axis has it.
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const auto along = [alt](QPoint p) { return p.y() != 0 || !alt ? p.y() : p.x(); };
+    // Eighths of a degree, 120 to a notch; a touchpad that reports only
+    // pixels has a notch every kWheelStepPixels.
+    double amount = along(event->angleDelta());
+    if (amount == 0) amount = along(event->pixelDelta()) * (120.0 / kWheelStepPixels);
+    // A new gesture, a turn of direction or another modifier starts counting afresh.
+    if (event->phase() == Qt::ScrollBegin || alt != wheelAlt_ || (amount > 0) != (wheelPending_ > 0))
+        wheelPending_ = 0;
+    wheelAlt_ = alt;
+    if (amount == 0) {
         event->ignore();
         return;
     }
+    // A touchpad's small deltas add up to whole notches.
+    wheelPending_ += amount;
+    const int steps = int(wheelPending_ / 120);
+    if (steps == 0) return;
+    wheelPending_ -= steps * 120.0;
     ScrollEvent out;
     out.locationInWindow = windowPoint(event->position(), height());
     out.modifiers = qt::modifierFlags(event->modifiers());
-    out.deltaY = delta;
+    // Rolling away from the user zooms in: the canvas reads a roll towards
+    // the user as a positive delta.
+    out.deltaY = steps > 0 ? -1 : 1;
     out.window = windowId();
     EventScope scope(*this, event->modifiers(), event->position());
-    controller_->scrollWheel(out);
+    for (int i = 0; i < std::abs(steps); ++i) controller_->scrollWheel(out);
 }
 
 void View::keyPressEvent(QKeyEvent* event) {

@@ -123,6 +123,7 @@ private:
         QPainterPath path;     // made when first drawn directly
         bool converted = false;
         int shape = -2;  // its shape among the masks' (-1 none), -2 until asked
+        uint64_t shapesEpoch = 0;  // the masks' epoch `shape` was asked in
         Point anchor;
         uint64_t lastUse = 0;
     };
@@ -204,7 +205,19 @@ public:
 
     // A drop at a widget point: local image files become the background
     // image, colours paint the tile there. True when any item was a URL.
+    // Images are read and decoded away from the window: the last dropped
+    // one that is a regular file within the bounds below and decodes becomes
+    // the background when it is ready.
     bool performDrop(const QMimeData& dropped, QPointF position);
+    // Whether a dropped image is still being read.
+    bool dropPending() const { return dropsPending_ > 0; }
+    // Told, with the file's name and the reason, when a dropped image is
+    // past the bounds; the default shows a message over the window.
+    void setDropRefusalHandler(std::function<void(const QString& text, const QString& reason)> handler) {
+        dropRefused_ = std::move(handler);
+    }
+    static constexpr qint64 kMostDroppedBytes = qint64(256) << 20;
+    static constexpr qint64 kMostDroppedPixels = 40'000'000;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -222,7 +235,7 @@ protected:
 private:
     class EventScope;
     void layerDamaged(const Rect& rootRect);
-    void layerMoved();
+    void layerMoved(const Layer& moved, const AffineTransform& before);
     void contentChanged();
     void updateCache();
     void paintInBands(const QRegion& dirty);
@@ -267,8 +280,17 @@ private:
     int damageCount_ = 0;  // rectangles noted since the last paint
     static constexpr int kMaxDamageRects = 256;
 
+    void dropFinished(std::shared_ptr<const Bitmap> image, const QString& url, const QString& refusal,
+                      const QString& reason);
+    int dropsPending_ = 0;
+    std::function<void(const QString&, const QString&)> dropRefused_;
+
     ClickCounter clicks_;
     bool leftDown_ = false;
+    // Wheel deltas not yet a whole notch, in eighths of a degree.
+    double wheelPending_ = 0;
+    bool wheelAlt_ = false;
+    static constexpr double kWheelStepPixels = 60;
     // The modifiers of the event being handled, which the canvas reads as "now".
     std::optional<Qt::KeyboardModifiers> eventModifiers_;
     std::optional<QPointF> eventPosition_;

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDropEvent>
 #include <QImage>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +12,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "canvas/held_scheduler.h"
 #include "canvas/qt/view.h"
@@ -50,6 +53,7 @@ protected:
         canvas->updateTransform(false, 1);
         document.undoManager()->closeEventGroup();
         EXPECT_TRUE(dir.isValid());
+        view->setDropRefusalHandler([this](const QString& text, const QString& reason) { refusals << text + " " + reason; });
     }
     ~ViewDrops() override { document.setViewController(nullptr); }
 
@@ -91,8 +95,25 @@ protected:
         EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
         QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &event);
-        document.undoManager()->closeEventGroup();
+        settle();
         return event.isAccepted();
+    }
+    // Images are read away from the window: wait until what was dropped is in.
+    void settle() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view->dropPending(); }, 10000)) << "a drop never finished";
+        document.undoManager()->closeEventGroup();
+    }
+    // The retained picture against a whole repaint: the pixels that differ.
+    int stalePixels() {
+        view->renderNow();
+        const QImage partial = view->cachedImage().copy();
+        view->invalidateCache();
+        view->renderNow();
+        const QImage& full = view->cachedImage();
+        int differing = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) differing += full.pixel(x, y) != partial.pixel(x, y);
+        return differing;
     }
     static QMimeData* urls(const QList<QUrl>& list) {
         auto* data = new QMimeData;
@@ -101,6 +122,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QStringList refusals;
     Document document;
     std::unique_ptr<WindowController> window;
     View* view = nullptr;
@@ -160,6 +182,7 @@ TEST_F(ViewDrops, WhatIsNotALocalImageChangesNothingAndStillAnswersYes) {
     for (const auto& list : cases) {
         std::unique_ptr<QMimeData> data(urls(list));
         EXPECT_TRUE(view->performDrop(*data, QPointF(300, 200))) << list.front().toString().toStdString();
+        settle();
         EXPECT_FALSE(canvas->imageLayer);
         EXPECT_EQ(canvas->shapes.size(), 8u);
     }
@@ -169,6 +192,46 @@ TEST_F(ViewDrops, WhatIsNotALocalImageChangesNothingAndStillAnswersYes) {
     EXPECT_TRUE(drop(*data, QPoint(300, 200)));
     ASSERT_TRUE(canvas->imageLayer);
     EXPECT_EQ(canvas->imageLayer->contents()->colorAt(0, 0), (Color{0, 0, 1, 1}));
+    // Only that one was set: one undo takes the background away.
+    document.undoManager()->undo();
+    EXPECT_FALSE(canvas->imageLayer) << "the images before the last stayed in undo";
+}
+
+TEST_F(ViewDrops, WhatCannotBeReadAtOnceIsNotReadOnTheWindow) {
+    // A named pipe that nobody writes to: opening it would wait for ever.
+    const QByteArray pipe = dir.filePath("pipe.png").toLocal8Bit();
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    std::unique_ptr<QMimeData> data(urls({QUrl::fromLocalFile(QString::fromLocal8Bit(pipe))}));
+    EXPECT_TRUE(drop(*data, QPoint(300, 200)));
+    EXPECT_FALSE(canvas->imageLayer);
+    EXPECT_TRUE(refusals.empty()) << "a pipe is no image: nothing to say";
+
+    // An image past the pixel bound is refused with its name and the reason.
+    QImageWriter big(dir.filePath("huge.png"));
+    QImage wide(View::kMostDroppedPixels / 100 + 1, 100, QImage::Format_Mono);
+    wide.fill(0);
+    ASSERT_TRUE(big.write(wide));
+    std::unique_ptr<QMimeData> huge(urls({QUrl::fromLocalFile(dir.filePath("huge.png"))}));
+    EXPECT_TRUE(drop(*huge, QPoint(300, 200)));
+    EXPECT_FALSE(canvas->imageLayer);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_TRUE(refusals[0].contains(QStringLiteral("huge.png"))) << refusals[0].toStdString();
+}
+
+TEST_F(ViewDrops, ADroppedImageAndItsColoursShowAtOnceEverywhere) {
+    view->renderNow();  // the picture before the drop is kept and repainted in part
+    const QString path = writeImage("backdrop.png", QColor(200, 40, 200));
+    std::unique_ptr<QMimeData> data(urls({QUrl::fromLocalFile(path)}));
+    EXPECT_TRUE(drop(*data, QPoint(300, 200)));
+    ASSERT_TRUE(canvas->imageLayer);
+    EXPECT_EQ(stalePixels(), 0) << "the dropped image is not painted where it lies";
+    // Outlined as the colours popover shows it, then the tiles take its colours.
+    window->showChangeColorsPopover();
+    view->renderNow();
+    canvas->changeColors();
+    EXPECT_NE(canvas->shapes[0]->shapeColor(), (Color{1, 1, 1, 0.9f})) << "the tiles were not recoloured";
+    EXPECT_EQ(stalePixels(), 0) << "the recoloured tiles are painted only in part";
+    window->changeColorsPopOver()->performClose();
 }
 
 TEST_F(ViewDrops, AColourOnATilePaintsItUndoablyAndAnswersNo) {
@@ -199,12 +262,12 @@ TEST_F(ViewDrops, KeysAndTheWheelReachTheCanvas) {
     QWheelEvent away(QPointF(300, 200), view->mapToGlobal(QPointF(300, 200)), QPoint(), QPoint(0, 120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &away);
-    EXPECT_EQ(canvas->scale, scale - 1);
+    EXPECT_EQ(canvas->scale, scale + 1) << "rolling away zooms in";
     QWheelEvent turn(QPointF(300, 200), view->mapToGlobal(QPointF(300, 200)), QPoint(), QPoint(0, 120), Qt::NoButton,
                      Qt::AltModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &turn);
-    EXPECT_EQ(document.rotation(), -3);
-    EXPECT_EQ(canvas->rotation, -3);
+    EXPECT_EQ(document.rotation(), 3);
+    EXPECT_EQ(canvas->rotation, 3);
 }
 
 TEST_F(ViewDrops, RightClickMarksTheTileAndOpensTheColourChooser) {

@@ -326,6 +326,48 @@ TEST_F(ViewTest, ResizingLaysTheCanvasOutAgainAtOnce) {
     EXPECT_GT(pixel(widgetPoint({10, 10})).red(), 200);
 }
 
+// One wheel event as Qt delivers it to the view.
+void wheel(View& view, QPoint angle, QPoint pixels = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           Qt::ScrollPhase phase = Qt::NoScrollPhase) {
+    const QPointF at(200, 150);
+    QWheelEvent event(at, view.mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers, phase, false);
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+TEST_F(ViewTest, WheelZoomsAndTurnsAsTheDesktopRollsIt) {
+    // Rolling away from the user zooms in; with Alt it turns by 3 degrees,
+    // whichever axis the platform reports the roll on (X turns it sideways).
+    const struct Case {
+        const char* what;
+        std::vector<QPoint> angles, pixels;
+        Qt::KeyboardModifiers modifiers;
+        double scale, rotation;  // what the canvas has after the events, from 20 and 0
+    } cases[] = {
+        {"one notch away", {{0, 120}}, {}, Qt::NoModifier, 21, 0},
+        {"one notch towards", {{0, -120}}, {}, Qt::NoModifier, 19, 0},
+        {"two notches at once", {{0, 240}}, {}, Qt::NoModifier, 22, 0},
+        {"sideways without Alt", {{120, 0}}, {}, Qt::NoModifier, 20, 0},
+        {"Alt, away, as X delivers it", {{120, 0}}, {}, Qt::AltModifier, 20, 3},
+        {"Alt, towards, as X delivers it", {{-120, 0}}, {}, Qt::AltModifier, 20, -3},
+        {"Alt, away, vertical", {{0, 120}}, {}, Qt::AltModifier, 20, 3},
+        {"a touchpad swipe of small steps", std::vector<QPoint>(15, QPoint(0, 12)), {}, Qt::NoModifier, 21, 0},
+        {"small steps back and forth", {{0, 60}, {0, -60}, {0, 60}}, {}, Qt::NoModifier, 20, 0},
+        {"a touchpad that gives only pixels", std::vector<QPoint>(12, QPoint()), std::vector<QPoint>(12, QPoint(0, 10)),
+         Qt::NoModifier, 22, 0},
+    };
+    for (const Case& c : cases) {
+        canvas->scale = 20;
+        canvas->rotation = 0;
+        // A gesture of its own: what an earlier one left over counts no more.
+        wheel(*view, {}, {}, c.modifiers, Qt::ScrollBegin);
+        for (size_t i = 0; i < c.angles.size(); ++i)
+            wheel(*view, c.angles[i], i < c.pixels.size() ? c.pixels[i] : QPoint(), c.modifiers,
+                  c.angles.size() > 1 ? Qt::ScrollUpdate : Qt::NoScrollPhase);
+        EXPECT_EQ(canvas->scale, c.scale) << c.what;
+        EXPECT_EQ(canvas->rotation, c.rotation) << c.what;
+    }
+}
+
 TEST_F(ViewTest, ReturnPlacesTheHighlightedCandidateAndOtherKeysPassOn) {
     QTest::mouseMove(view, QPoint(200, 150));
     ASSERT_FALSE(canvas->selectedShape.expired());

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "canvas/qt/view.h"
@@ -292,19 +293,40 @@ TEST_F(WindowChrome, BoundControlsShowTheDocumentAndNeverEchoIt) {
 
 TEST_F(WindowChrome, ResetActionsSetTheirValuesEvenWhenCurrent) {
     ActionRouter& actions = w.window.actions();
-    for (int round = 0; round < 2; ++round) {
-        if (round == 0) {
-            w.doc.setScale(33), w.doc.setRotation(12), w.doc.setPatternAngle(70), w.doc.setPatternAngle2(15);
-        }
+    ViewController* canvas = w.window.canvas();
+    auto resetAll = [&] {
         for (const char* action : {"resetScale:", "resetRotation:", "resetPatternAngle:", "resetPatternAngle2:"})
             EXPECT_TRUE(actions.perform(QString::fromUtf8(action), nullptr)) << action;
+    };
+    auto expectDefaultsShown = [&] {
         EXPECT_EQ(w.doc.scale(), 20);
         EXPECT_EQ(w.doc.rotation(), 0);
         EXPECT_EQ(w.doc.patternAngle(), 90);
         EXPECT_EQ(w.doc.patternAngle2(), 0);
+        EXPECT_EQ(canvas->scaleValue(), 20);
+        EXPECT_EQ(canvas->rotationValue(), 0);
+        EXPECT_EQ(w.window.toolbarDelegate()->scaleTool->label(), "Scale: 20");
         EXPECT_EQ(w.window.toolbarDelegate()->rotateTool->label(), QString::fromUtf8("Rotate: 0°"));
         EXPECT_EQ(w.window.patternAngle(), 90);
-    }
+    };
+    w.doc.setScale(33), w.doc.setRotation(12), w.doc.setPatternAngle(70), w.doc.setPatternAngle2(15);
+    resetAll();
+    expectDefaultsShown();
+
+    // The document holds the defaults already, but the canvas and the
+    // toolbar show other values: a reset still stores its value, so it is
+    // pushed on and whoever observes the document hears of it.
+    canvas->setScale(33);
+    canvas->setRotation(12);
+    w.window.setScaleToolLabel("Scale: 33");
+    w.window.setRotateToolLabel("Rotate: 12°");
+    std::map<std::string, int> stores;
+    std::vector<Observation> observations;
+    for (const char* key : {"scale", "rotation", "patternAngle", "patternAngle2"})
+        observations.push_back(w.doc.observe(key, [&stores, key] { ++stores[key]; }));
+    resetAll();
+    EXPECT_EQ(stores, (std::map<std::string, int>{{"patternAngle", 1}, {"patternAngle2", 1}, {"rotation", 1}, {"scale", 1}}));
+    expectDefaultsShown();
 }
 
 TEST_F(WindowChrome, ExportPopoverShowsThePageAndClosesOnlyOnRequest) {

@@ -193,8 +193,13 @@ TEST_F(WindowChrome, OpenersFromMenusGoToTheContentView) {
     w.window.view()->setParent(nullptr);
     column->addWidget(w.window.view());
     w.window.setCentralWidget(holder);
-    w.window.setGeometry(QRect(QPoint(0, 0), QSize(700, 500)).translated(w.window.screen()->availableGeometry().topLeft()));
-    QTest::qWait(20);
+    const QRect placed = QRect(QPoint(0, 0), QSize(700, 500)).translated(w.window.screen()->availableGeometry().topLeft());
+    w.window.setGeometry(placed);
+    // The moved canvas is shown and laid out in its holder by posted events.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return w.window.geometry() == placed && w.window.view()->isVisible() &&
+               w.window.view()->geometry() == column->contentsRect();
+    }));
     const QRect inside(w.window.contentView()->mapToGlobal(QPoint(0, 0)), w.window.contentView()->size());
     w.window.showColorPopover();
     EXPECT_EQ(w.window.popover(WC::kColor)->placement().frame.right(), inside.right());
@@ -219,8 +224,8 @@ TEST_F(WindowChrome, APressAndHoldOpensItsPopoverOnceWhenItBegins) {
         Popover* p = w.window.popover(row.popover);
         QTest::mousePress(button(row.item), Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_FALSE(p->isShown()) << row.item;
-        QTest::qWait(row.holdMs + 150);
-        EXPECT_TRUE(p->isShown()) << row.item;
+        // Open, and the window system has made it the window that is typed into.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p->isShown() && p->isActiveWindow(); }, row.holdMs + 5000)) << row.item;
         // Closed while held, the end of the same press does not reopen it,
         // and the button's own action does not run.
         p->performClose();

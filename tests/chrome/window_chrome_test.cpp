@@ -224,7 +224,8 @@ TEST_F(WindowChrome, APressAndHoldOpensItsPopoverOnceWhenItBegins) {
         Popover* p = w.window.popover(row.popover);
         QTest::mousePress(button(row.item), Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_FALSE(p->isShown()) << row.item;
-        // Open, and the window system has made it the window that is typed into.
+        // Open and active: its activation has arrived, so that it cannot come during the next row's
+        // hold as a deactivation of the window, which cancels a hold.
         EXPECT_TRUE(QTest::qWaitFor([&] { return p->isShown() && p->isActiveWindow(); }, row.holdMs + 5000)) << row.item;
         // Closed while held, the end of the same press does not reopen it,
         // and the button's own action does not run.

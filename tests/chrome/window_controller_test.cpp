@@ -96,7 +96,7 @@ TEST_F(WindowControllerTest, CanvasLabelsAndCountsBecomeSignals) {
 }
 
 TEST_F(WindowControllerTest, ClosingAsksTheHandlerAndStopsTheSearchOnce) {
-    // A tile on the canvas and the pointer over it: its neighbours are being searched.
+    // A tile on the canvas, and the search for its neighbours queued.
     ViewController* canvas = window.canvas();
     auto tile = shapes::makeShape(Shapes::square);
     tile->transformation = AffineTransform::scaling(20, 20);

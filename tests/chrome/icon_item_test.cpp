@@ -207,9 +207,12 @@ TEST(IconItemPreview, ADoubleClickOnlyClearsTheMarkers) {
 TEST(IconItemPreview, AnEarlyReleaseShrinksWithoutMarkers) {
     Palette palette(Shapes::square);
     QTest::mousePress(palette.item, Qt::RightButton, {}, {36, 40});
-    QTest::qWait(IconItem::kOpenDuration + IconItem::kGrowDuration / 3);
+    // Released once the picture has begun to grow out of its cell.
+    ImageView* detail = palette.item->detailView();
+    ASSERT_TRUE(waitFor([&] { return detail->isVisible() && detail->width() > palette.item->imageView->width(); }))
+        << "the preview never started";
     QTest::mouseRelease(palette.item, Qt::RightButton, {}, {36, 40});
-    ASSERT_TRUE(waitFor([&] { return !palette.item->detailView()->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return !detail->isVisible(); }));
     QTest::qWait(IconItem::kGrowDuration);
     EXPECT_THAT(IconItem::markerLayers(), IsEmpty());
     EXPECT_FALSE(palette.item->detailView()->isVisible());

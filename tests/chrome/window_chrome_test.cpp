@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "canvas/qt/view.h"
@@ -192,8 +193,13 @@ TEST_F(WindowChrome, OpenersFromMenusGoToTheContentView) {
     w.window.view()->setParent(nullptr);
     column->addWidget(w.window.view());
     w.window.setCentralWidget(holder);
-    w.window.setGeometry(QRect(QPoint(0, 0), QSize(700, 500)).translated(w.window.screen()->availableGeometry().topLeft()));
-    QTest::qWait(20);
+    const QRect placed = QRect(QPoint(0, 0), QSize(700, 500)).translated(w.window.screen()->availableGeometry().topLeft());
+    w.window.setGeometry(placed);
+    // The moved canvas is shown and laid out in its holder by posted events.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return w.window.geometry() == placed && w.window.view()->isVisible() &&
+               w.window.view()->geometry() == column->contentsRect();
+    }));
     const QRect inside(w.window.contentView()->mapToGlobal(QPoint(0, 0)), w.window.contentView()->size());
     w.window.showColorPopover();
     EXPECT_EQ(w.window.popover(WC::kColor)->placement().frame.right(), inside.right());
@@ -218,8 +224,9 @@ TEST_F(WindowChrome, APressAndHoldOpensItsPopoverOnceWhenItBegins) {
         Popover* p = w.window.popover(row.popover);
         QTest::mousePress(button(row.item), Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_FALSE(p->isShown()) << row.item;
-        QTest::qWait(row.holdMs + 150);
-        EXPECT_TRUE(p->isShown()) << row.item;
+        // Open and active: its activation has arrived, so that it cannot come during the next row's
+        // hold as a deactivation of the window, which cancels a hold.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p->isShown() && p->isActiveWindow(); }, row.holdMs + 5000)) << row.item;
         // Closed while held, the end of the same press does not reopen it,
         // and the button's own action does not run.
         p->performClose();
@@ -292,19 +299,40 @@ TEST_F(WindowChrome, BoundControlsShowTheDocumentAndNeverEchoIt) {
 
 TEST_F(WindowChrome, ResetActionsSetTheirValuesEvenWhenCurrent) {
     ActionRouter& actions = w.window.actions();
-    for (int round = 0; round < 2; ++round) {
-        if (round == 0) {
-            w.doc.setScale(33), w.doc.setRotation(12), w.doc.setPatternAngle(70), w.doc.setPatternAngle2(15);
-        }
+    ViewController* canvas = w.window.canvas();
+    auto resetAll = [&] {
         for (const char* action : {"resetScale:", "resetRotation:", "resetPatternAngle:", "resetPatternAngle2:"})
             EXPECT_TRUE(actions.perform(QString::fromUtf8(action), nullptr)) << action;
+    };
+    auto expectDefaultsShown = [&] {
         EXPECT_EQ(w.doc.scale(), 20);
         EXPECT_EQ(w.doc.rotation(), 0);
         EXPECT_EQ(w.doc.patternAngle(), 90);
         EXPECT_EQ(w.doc.patternAngle2(), 0);
+        EXPECT_EQ(canvas->scaleValue(), 20);
+        EXPECT_EQ(canvas->rotationValue(), 0);
+        EXPECT_EQ(w.window.toolbarDelegate()->scaleTool->label(), "Scale: 20");
         EXPECT_EQ(w.window.toolbarDelegate()->rotateTool->label(), QString::fromUtf8("Rotate: 0°"));
         EXPECT_EQ(w.window.patternAngle(), 90);
-    }
+    };
+    w.doc.setScale(33), w.doc.setRotation(12), w.doc.setPatternAngle(70), w.doc.setPatternAngle2(15);
+    resetAll();
+    expectDefaultsShown();
+
+    // The document holds the defaults already, but the canvas and the
+    // toolbar show other values: a reset still stores its value, so it is
+    // pushed on and whoever observes the document hears of it.
+    canvas->setScale(33);
+    canvas->setRotation(12);
+    w.window.setScaleToolLabel("Scale: 33");
+    w.window.setRotateToolLabel("Rotate: 12°");
+    std::map<std::string, int> stores;
+    std::vector<Observation> observations;
+    for (const char* key : {"scale", "rotation", "patternAngle", "patternAngle2"})
+        observations.push_back(w.doc.observe(key, [&stores, key] { ++stores[key]; }));
+    resetAll();
+    EXPECT_EQ(stores, (std::map<std::string, int>{{"patternAngle", 1}, {"patternAngle2", 1}, {"rotation", 1}, {"scale", 1}}));
+    expectDefaultsShown();
 }
 
 TEST_F(WindowChrome, ExportPopoverShowsThePageAndClosesOnlyOnRequest) {

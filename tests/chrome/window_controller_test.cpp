@@ -5,16 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "canvas/held_scheduler.h"
 #include "canvas/view_controller.h"
 #include "chrome/window_controller.h"
+#include "tiling/shape.h"
 
 namespace tavrik {
 namespace {
 
 class WindowControllerTest : public ::testing::Test {
 protected:
-    WindowController window{std::make_unique<HeldScheduler>()};
+    // Made in this order: the window takes the scheduler, the test keeps a look at it.
+    std::unique_ptr<HeldScheduler> held_ = std::make_unique<HeldScheduler>();
+    HeldScheduler* scheduler = held_.get();
+    WindowController window{std::move(held_)};
 };
 
 TEST_F(WindowControllerTest, StartsWithTheDefaultToolState) {
@@ -90,6 +96,21 @@ TEST_F(WindowControllerTest, CanvasLabelsAndCountsBecomeSignals) {
 }
 
 TEST_F(WindowControllerTest, ClosingAsksTheHandlerAndStopsTheSearchOnce) {
+    // A tile on the canvas, and the search for its neighbours queued.
+    ViewController* canvas = window.canvas();
+    auto tile = shapes::makeShape(Shapes::square);
+    tile->transformation = AffineTransform::scaling(20, 20);
+    tile->updateLayer();
+    canvas->setShapes({tile});
+    canvas->updateBorder();
+    scheduler->runAll();
+    canvas->searchNeighbors({10, 10});
+    const std::vector<std::shared_ptr<Operation>> searching = scheduler->held();
+    ASSERT_FALSE(searching.empty());
+    auto cancelled = [&] {
+        return size_t(std::count_if(searching.begin(), searching.end(), [](const auto& op) { return op->isCancelled(); }));
+    };
+
     int asked = 0;
     bool allow = false;
     window.setCloseHandler([&] {
@@ -99,10 +120,13 @@ TEST_F(WindowControllerTest, ClosingAsksTheHandlerAndStopsTheSearchOnce) {
     window.show();
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(cancelled(), 0u) << "a refused close leaves the search running";
     allow = true;
     QSignalSpy closing(&window, &WindowController::windowClosing);
     EXPECT_TRUE(window.close());
     EXPECT_EQ(asked, 2);
+    EXPECT_EQ(cancelled(), searching.size()) << "the closed window's search goes on";
+    EXPECT_EQ(scheduler->runAll(), 0u);
     window.windowWillClose();
     window.windowWillClose();
     EXPECT_EQ(closing.count(), 1);

@@ -190,6 +190,12 @@ TEST_F(ViewTest, TilesAreDrawnTheRightWayUp) {
     EXPECT_LT(pixel(lower).red(), 60);
 }
 
+// Two pixels of a picture that differ by more than rounding.
+bool differ(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 || std::abs(a.blue() - b.blue()) > 2 ||
+           std::abs(a.alpha() - b.alpha()) > 2;
+}
+
 // Compares the retained picture with a whole repaint of the same tree; -1
 // when the whole repaint has another size.
 int pixelsDifferingFromAFullRepaint(View& view) {
@@ -202,11 +208,7 @@ int pixelsDifferingFromAFullRepaint(View& view) {
     if (full.size() != partial.size()) return -1;
     int differing = 0;
     for (int y = 0; y < full.height(); ++y)
-        for (int x = 0; x < full.width(); ++x) {
-            const QColor a = full.pixelColor(x, y), b = partial.pixelColor(x, y);
-            differing += std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 ||
-                         std::abs(a.blue() - b.blue()) > 2 || std::abs(a.alpha() - b.alpha()) > 2;
-        }
+        for (int x = 0; x < full.width(); ++x) differing += differ(full.pixelColor(x, y), partial.pixelColor(x, y));
     return differing;
 }
 
@@ -219,21 +221,38 @@ TEST_F(ViewTest, MovingTheHighlightRepaintsASmallAreaThatMatchesAFullRepaint) {
     view->renderNow();
     const QImage before = view->cachedImage().copy();
 
+    // The retained picture is painted over with a colour nothing draws: the
+    // pixels the next frame repaints lose it, the ones it leaves keep it.
+    const QRgb marker = qRgba(3, 251, 7, 255);
+    const_cast<QImage&>(view->cachedImage()).fill(marker);
+
     // Over a placed tile, the tile is highlighted beneath its see-through
     // face: the layers report what changed.
-    QTest::mouseMove(view, widgetPoint({30, 30}));
+    const QPoint hovered = widgetPoint({30, 30});
+    QTest::mouseMove(view, hovered);
     ASSERT_FALSE(canvas->selectedShape.expired());
     view->renderNow();
     const QImage partial = view->cachedImage().copy();
-    ASSERT_NE(partial, before) << "the highlight did not show";
+    view->invalidateCache();
+    view->renderNow();
+    const QImage full = view->cachedImage().copy();
+    ASSERT_EQ(partial.size(), before.size());
+    ASSERT_EQ(full.size(), before.size());
+    ASSERT_NE(full, before) << "the highlight did not show";
 
-    // How much changed: a few tiles' worth, not the window.
-    int changed = 0;
+    // What the view shows: the repainted pixels, and the earlier picture elsewhere.
+    int repainted = 0, stale = 0;
     for (int y = 0; y < partial.height(); ++y)
-        for (int x = 0; x < partial.width(); ++x) changed += partial.pixel(x, y) != before.pixel(x, y);
-    EXPECT_LT(changed, partial.width() * partial.height() / 10);
-
-    EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << "the retained picture went stale";
+        for (int x = 0; x < partial.width(); ++x) {
+            const bool painted = partial.pixel(x, y) != marker;
+            repainted += painted;
+            stale += differ((painted ? partial : before).pixelColor(x, y), full.pixelColor(x, y));
+        }
+    const qreal dpr = partial.devicePixelRatio();
+    EXPECT_NE(partial.pixel(int(hovered.x() * dpr), int(hovered.y() * dpr)), marker) << "the hovered tile was not repainted";
+    // A few tiles' worth, not the window.
+    EXPECT_LT(repainted, partial.width() * partial.height() / 10);
+    EXPECT_EQ(stale, 0) << "the retained picture went stale";
 }
 
 TEST_F(ViewTest, ManyTilesStayRightThroughHoverRecolouringAndMoves) {

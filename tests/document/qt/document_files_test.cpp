@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "document/qt/document_controller.h"
@@ -241,7 +242,11 @@ TEST_F(DocumentFiles, UntitledDocumentsAreNotAutosaved) {
     d->document().setLineWidth(9);
     runLoop(100);
     EXPECT_TRUE(d->isEdited());
+    EXPECT_TRUE(d->window()->isWindowModified());
+    // Neither asked where to save nor a failure shown.
     EXPECT_TRUE(prompts->proposedPaths.isEmpty());
+    EXPECT_TRUE(prompts->errors.empty()) << prompts->errors[0].text.toStdString() << ": "
+                                         << prompts->errors[0].reason.toStdString();
 }
 
 // A folder nobody can write to; as root, permissions do not stop a write,
@@ -306,15 +311,49 @@ TEST_F(DocumentFiles, AWriteFailingMidwayLeavesTheOldFileByteForByte) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
+// While one lives, a process run as root runs this thread as another user,
+// whom permissions do stop. Linux keeps credentials per thread and the raw
+// call changes only this thread's; root stays the saved ID, so that the end
+// of the scope takes it back. (A forked child could drop root for good, but
+// the save runs Qt code, which a child of a threaded process must not.)
+class WithoutRoot {
+public:
+    static constexpr uid_t kNobody = 65534;
+    WithoutRoot() : dropped_(geteuid() == 0 && syscall(SYS_setresuid, kNobody, kNobody, 0) == 0) {}
+    ~WithoutRoot() {
+        if (dropped_) {
+            EXPECT_EQ(syscall(SYS_setresuid, 0, 0, 0), 0);
+        }
+    }
+    WithoutRoot(const WithoutRoot&) = delete;
+    WithoutRoot& operator=(const WithoutRoot&) = delete;
+
+private:
+    bool dropped_;
+};
+
 TEST_F(DocumentFiles, AReadOnlyTargetIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may replace a read-only file";
+    // The folder lets anyone replace its files; the file itself is read-only.
     const QString file = write("locked.tavrik", kDrawing);
-    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
     TavrikDocument* d = controller->newDocument();
     d->document().setLineWidth(4);
-    EXPECT_FALSE(d->saveToPath(file));
+    {
+        WithoutRoot user;
+        ASSERT_NE(geteuid(), 0u) << "still root: the file's permissions would stop nothing";
+        EXPECT_FALSE(d->saveToPath(file));
+    }
     EXPECT_EQ(read(file), QByteArray(kDrawing));
-    EXPECT_EQ(prompts->errors.size(), 1u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before) << "no temporary file left beside it";
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    EXPECT_TRUE(prompts->errors[0].text.contains("locked.tavrik")) << prompts->errors[0].text.toStdString();
+    EXPECT_FALSE(prompts->errors[0].reason.isEmpty());
+    EXPECT_TRUE(d->isUntitled());
+    EXPECT_TRUE(d->isEdited());
 }
 
 TEST_F(DocumentFiles, RefusedFilesAreShownAndLeftByteForByte) {

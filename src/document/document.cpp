@@ -535,6 +535,7 @@ ReadRefusal Document::read(std::string_view data) {
     const DocumentSettings& s = m.settings;
     undoManager_.disableUndoRegistration();
     model = std::move(m.shapes);
+    modelPending = true;
     setPatternMode(s.patternMode);
     setPatternAngle(s.patternAngle);
     setPatternAngle2(s.patternAngle2);

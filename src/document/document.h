@@ -55,8 +55,11 @@ public:
     // The document's own undo manager; the canvas registers on it too.
     UndoManager* undoManager() { return &undoManager_; }
 
-    // Tiles read from a file, held until the canvas takes them.
+    // Tiles read from a file, held until the canvas takes them; the canvas
+    // then shows exactly these in place of what it held. A read also sets
+    // `modelPending`, so that a file without tiles empties an open canvas.
     std::vector<std::shared_ptr<Shape>> model;
+    bool modelPending = false;
 
     // --- Observable settings (key = getter name) --------------------------
     const Color& strokeColor() const { return strokeColor_; }

@@ -143,7 +143,8 @@ TEST_F(SavedTiles, ReadingAFileIntoTheOpenCanvasReplacesItsTiles) {
         EXPECT_EQ(document.shapeCount(), int64_t(c.tiles));
         expectNoGhosts();
         EXPECT_EQ(document.makeData(), c.text) << "what is saved next is what was read";
-        EXPECT_EQ(canvas->selectedShape.lock(), nullptr);
+        // No dropped tile stays highlighted; an empty canvas offers its free candidate.
+        EXPECT_EQ(std::dynamic_pointer_cast<Shape>(canvas->selectedShape.lock()), nullptr);
         EXPECT_TRUE(canvas->markLayer->path().isEmpty());
     }
     // The emptied canvas works as a new one: its free candidate places the first tile.
@@ -197,7 +198,7 @@ TEST_F(SavedTiles, UndoingTheRemovalOfTheOnlyTileDropsTheFreeHighlight) {
 TEST_F(SavedTiles, RandomEditingKeepsTheTextEqualToTheCanvas) {
     const std::vector<Shapes> kinds{Shapes::square, Shapes::triangle, Shapes::hexagon};
     const char32_t arrows[] = {key::upArrow, key::downArrow, key::leftArrow, key::rightArrow};
-    for (unsigned seed : {1u, 2u, 3u}) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
         document.read(Document().makeData());
@@ -212,8 +213,25 @@ TEST_F(SavedTiles, RandomEditingKeepsTheTextEqualToTheCanvas) {
             std::uniform_real_distribution<double> d(-40, 40);
             return {c.x + d(rng), c.y + d(rng)};
         };
-        for (int step = 0; step < 160; ++step) {
-            const int what = int(rng() % 16);
+        // A random tiling to start from, grown by clicks near its tiles:
+        // small ones empty easily, large ones hold long trees.
+        const size_t size = seed % 3 == 0 ? 20 : seed % 3 == 1 ? 6 : 2;
+        for (int grown = 0; grown < 40 && canvas->shapes.size() < size; ++grown) {
+            const Point w = windowPoint(nearTiling());
+            moveTo(w);
+            scheduler->runAll();
+            click(w);
+            event();
+        }
+        ASSERT_GE(canvas->shapes.size(), size);
+        saved = document.makeData();
+        for (int step = 0; step < 200; ++step) {
+            const int what = int(rng() % 17);
+            // A few dozen tiles, and copied groups of a few, hold every case;
+            // more only cost time (a group's search is the slow one).
+            const bool adds = what == 3 || what == 4 || what == 7 || what == 14;
+            if (adds && canvas->shapes.size() > 24) continue;
+            if (what == 10 && canvas->selectedShapeCount() > 4) continue;
             std::string name;
             switch (what) {
             case 0: case 1: case 2: {
@@ -251,6 +269,7 @@ TEST_F(SavedTiles, RandomEditingKeepsTheTextEqualToTheCanvas) {
                 canvas->updateMarkLayer();
                 break;
             }
+            case 16: name = "select all"; canvas->selectAll(0); canvas->updateMarkLayer(); break;
             case 13: name = "undo"; undo().undo(); break;
             case 14: name = "redo"; undo().redo(); break;
             case 15:

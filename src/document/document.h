@@ -189,6 +189,8 @@ public:
     virtual void restoreState(const RestorableState& state);
 
 private:
+    void noteNewTileColorChange(const Color& before, const Color& after, bool recolored);
+
     DocumentWindowController* windowController_ = nullptr;
     DocumentCanvas* viewController_ = nullptr;
     UndoManager undoManager_;

@@ -622,6 +622,11 @@ void Document::setGestureInProgress(bool inProgress) {
     didChangeValue("gestureInProgress");
 }
 
+void Document::setColorDragInProgress(bool inProgress) {
+    colorDragInProgress_ = inProgress;
+    didChangeValue("gestureInProgress");
+}
+
 void Document::encodeRestorableState(RestorableState& state) const {
     if (!windowController_) return;
     document_actions::encodeWindowState(state, windowController_->selectedToolKinds(), windowController_->toolCategory());

@@ -178,9 +178,11 @@ public:
 
     // --- Gesture in progress ----------------------------------------------
     // Set by the canvas while tiles are moved or a mouse button is down on
-    // it; no autosave runs meanwhile. Observable under "gestureInProgress".
-    bool gestureInProgress() const { return gestureInProgress_; }
+    // it, and by the colour panel while a drag in it picks this document's
+    // colours; no autosave runs meanwhile. Observable under "gestureInProgress".
+    bool gestureInProgress() const { return gestureInProgress_ || colorDragInProgress_; }
     void setGestureInProgress(bool inProgress);
+    void setColorDragInProgress(bool inProgress);
 
     // --- Restorable state of the window --------------------------------------
     // "selectedTools" (the window's kinds, the copied group left out) and
@@ -224,6 +226,7 @@ private:
     int64_t changeCount_ = 0;
     bool changedWithoutUndo_ = false;
     bool gestureInProgress_ = false;
+    bool colorDragInProgress_ = false;
 };
 
 // The degree text of the first pattern angle: (90 − angle) × 2 with at most

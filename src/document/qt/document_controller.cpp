@@ -147,6 +147,12 @@ std::vector<TavrikDocument*> DocumentController::recoverUntitledDocuments() {
     std::vector<TavrikDocument*> recovered;
     std::vector<QString> taken;
     for (const DocumentCopies::LeftBehind& left : copies_->leftBehind()) {
+        if (!left.failure.isEmpty()) {
+            prompts().showError(nullptr,
+                                tr("The changes kept in “%1” could not be opened.").arg(QDir::toNativeSeparators(left.path)),
+                                left.failure);
+            continue;
+        }
         TavrikDocument* document = newDocument();
         bool kept = false;
         try {

@@ -129,8 +129,11 @@ std::vector<DocumentCopies::LeftBehind> DocumentCopies::leftBehind() {
                 continue;
             }
             DocumentFile file = readDocumentFile(QFile::encodeName(path).toStdString());
-            if (file.outcome != DocumentFile::Outcome::read) continue;  // left for the next start
-            out.push_back({path, QByteArray::fromStdString(file.data)});
+            // One that cannot be read is left for the next start.
+            if (file.outcome != DocumentFile::Outcome::read)
+                out.push_back({path, {}, QString::fromStdString(file.reason)});
+            else
+                out.push_back({path, QByteArray::fromStdString(file.data), {}});
             keeps = true;
         }
         if (!keeps && folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty()) {

@@ -49,6 +49,7 @@ public:
     struct LeftBehind {
         QString path;  // of the copy, removed once the document is taken over
         QByteArray data;
+        QString failure;  // why it could not be read, when it could not
     };
     // Locks the sessions whose program has ended and answers their untitled
     // copies, oldest session first; everything else in them is removed.

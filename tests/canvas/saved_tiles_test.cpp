@@ -4,6 +4,7 @@
 // written text equal to the canvas after every step.
 
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -205,7 +206,6 @@ TEST_F(SavedTiles, RandomEditingKeepsTheTextEqualToTheCanvas) {
         undo().removeAllActions();
         canvas->selectTools(kinds);
         event();
-        std::string saved = document.makeData();
         // A point near the tiling: a tile's centre moved by up to two edges.
         const auto nearTiling = [&]() -> Vertex {
             const auto& tiles = canvas->shapes;
@@ -224,7 +224,7 @@ TEST_F(SavedTiles, RandomEditingKeepsTheTextEqualToTheCanvas) {
             event();
         }
         ASSERT_GE(canvas->shapes.size(), size);
-        saved = document.makeData();
+        std::string saved = document.makeData();
         for (int step = 0; step < 200; ++step) {
             const int what = int(rng() % 17);
             // A few dozen tiles, and copied groups of a few, hold every case;
@@ -251,7 +251,7 @@ TEST_F(SavedTiles, RandomEditingKeepsTheTextEqualToTheCanvas) {
             case 5: {
                 if (canvas->shapes.empty()) continue;
                 const double lengths[] = {15, 40, 70, 120};
-                const double a = double(rng() % 360) * 3.14159265358979 / 180, r = lengths[rng() % 4];
+                const double a = double(rng() % 360) * std::numbers::pi / 180, r = lengths[rng() % 4];
                 name = "drag " + std::to_string(int(r));
                 drag(canvas->shapes[rng() % canvas->shapes.size()]->center(), {r * std::cos(a), r * std::sin(a)});
                 break;
@@ -269,7 +269,6 @@ TEST_F(SavedTiles, RandomEditingKeepsTheTextEqualToTheCanvas) {
                 canvas->updateMarkLayer();
                 break;
             }
-            case 16: name = "select all"; canvas->selectAll(0); canvas->updateMarkLayer(); break;
             case 13: name = "undo"; undo().undo(); break;
             case 14: name = "redo"; undo().redo(); break;
             case 15:
@@ -283,6 +282,7 @@ TEST_F(SavedTiles, RandomEditingKeepsTheTextEqualToTheCanvas) {
                     EXPECT_EQ(document.makeData(), saved);
                 }
                 break;
+            case 16: name = "select all"; canvas->selectAll(0); canvas->updateMarkLayer(); break;
             }
             event();
             SCOPED_TRACE("step " + std::to_string(step) + ": " + name);

@@ -154,7 +154,7 @@ void registerActions(Application& app, WindowController& window, TavrikDocument&
         [doc](QAction*) {
             if (doc) doc->revertToSaved();
         },
-        [doc](QAction*) { return doc && !doc->isUntitled() && doc->isEdited(); });
+        [doc](QAction*) { return doc && doc->canRevertToSaved(); });
 
     // --- Window ---
     // The reset actions are the window controller's own.
@@ -446,7 +446,8 @@ ExampleImages& Application::exampleImages() {
 }
 
 void Application::launch(const QStringList& files) {
-    bool opened = false;
+    // What a program that did not quit left unsaved comes back first.
+    bool opened = !documents_->recoverUntitledDocuments().empty();
     for (const QString& file : files) opened = documents_->openDocument(file) != nullptr || opened;
     if (!opened) documents_->newDocument();
 }

@@ -31,8 +31,9 @@ public:
 
     DocumentController& documents() { return *documents_; }
 
-    // At launch: each named file is opened; an untitled document is made when
-    // no file is named, or none of them could be opened, so there is always a window.
+    // At launch: the untitled documents a program that did not quit left
+    // come back, then each named file is opened; an untitled document is
+    // made when nothing came back or opened, so there is always a window.
     void launch(const QStringList& files);
 
     // A new untitled document filled from the example and titled after it;

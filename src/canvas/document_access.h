@@ -34,8 +34,9 @@ Rect pageBounds(const Document& document);
 double exportScale(const Document& document);
 void setExportSize(Document& document, int64_t width, int64_t height);
 void setViewController(Document& document, DocumentCanvas* canvas);
-// The tiles read from a file, handed over once; the document's list is emptied.
-std::vector<std::shared_ptr<Shape>> takeModel(Document& document);
+// The tiles waiting in the document, handed over once (the document's list
+// is emptied); nothing when there are none and no read happened since.
+std::optional<std::vector<std::shared_ptr<Shape>>> takeModel(Document& document);
 void setRotation(Document& document, double degrees);
 void shapeColorWillChange(Document& document);
 void shapeColorDidChange(Document& document);

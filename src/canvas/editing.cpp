@@ -517,6 +517,28 @@ void ViewController::Impl::removeTiles(ViewController& c, const std::vector<std:
     borderValid = false;
 }
 
+void ViewController::Impl::dropTiles(ViewController& c) {
+    cancelAll(c);
+    c.clearHover();
+    c.selectedShape.reset();
+    // Wherever an edit left them, the routed layers leave their containers.
+    detachRoutedLayers(c.shapes);
+    c.shapes.clear();
+    c.moving.clear();
+    c.added.clear();
+    c.removed.clear();
+    c.pendingRelinks_.clear();
+    c.linkSnapshot_.clear();
+    c.hasLinkSnapshot_ = false;
+    c.moveLayer->setPosition({0, 0});
+    c.moveLayer->setTransform(AffineTransform::identity());
+    c.markLayer->setPath(Path());
+    c.markLayer->setHidden(false);
+    c.updateCrossingVisibility();
+    contentBoxValid = false;
+    borderValid = false;
+}
+
 void ViewController::deleteMovingTiles() {
     pendingRelinks_ = takeRelinks();
     impl_->removeTiles(*this, moving);
@@ -736,6 +758,11 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
                         if (seen.insert(other).second && boxesTouch(b, other->bounds())) t->joinEdges(*other);
                 }
         }
+    }
+    if (!restored.empty()) {
+        // As for a placement: the highlight and the empty canvas's candidates go.
+        clearHover();
+        neighbors.clear();
     }
     added = restored;
     commitAddedTiles();

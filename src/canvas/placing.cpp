@@ -96,6 +96,9 @@ void ViewController::add(const std::shared_ptr<Shape>& tile, const DocumentSetti
     shapes.push_back(tile);
     if (auto P = X.parent.lock()) P->edge = X.edges()[size_t(X.edgeOffset)];
     clearHover();
+    // The empty canvas's candidates are not glued to anything: placed beside
+    // a tile they would start a second tree, which the text cannot hold.
+    neighbors.clear();
     connectOverlapping(X);
     applyDocumentStyle(X, style);
     if (!X.customShapesColors) {

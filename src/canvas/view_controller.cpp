@@ -728,7 +728,11 @@ void ViewController::updateAngleCrossings() {
 
 void ViewController::setShapes(std::vector<std::shared_ptr<Shape>> tiles) {
     const double t = totalLineWidth();
+    // What the canvas showed goes, layers and all: a file read into an open
+    // window replaces the tiles, it does not add to them.
+    impl_->dropTiles(*this);
     shapes = std::move(tiles);
+    if (!shapes.empty()) neighbors.clear();
     impl_->borderValid = false;
     auto& patterns = anglePatterns();
     for (auto& tile : shapes) {
@@ -762,9 +766,8 @@ void ViewController::syncFromDocument() {
     Document& doc = *document_;
     canvas_document::disableUndoRegistration(undoManager_);
     canvas_document::setViewController(doc, this);
-    auto model = canvas_document::takeModel(doc);
-    if (!model.empty()) {
-        setShapes(std::move(model));
+    if (auto model = canvas_document::takeModel(doc)) {
+        setShapes(std::move(*model));
         updateCounts();
     }
     const auto s = canvas_document::settings(doc);

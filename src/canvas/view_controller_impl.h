@@ -26,6 +26,9 @@ struct ViewController::Impl {
     // Cancels every queued neighbour operation; group entries whose operation
     // has not finished are removed, so that the next search queues them again.
     void cancelAll(ViewController& c);
+    // Takes every tile off the canvas with its layers, and everything that
+    // refers to them (edit, hover, marks, queued searches), without undo.
+    void dropTiles(ViewController& c);
     // Removes a placed tile and, first, the tiles hanging from it; records them in `removed`.
     void removeShape(ViewController& c, const std::shared_ptr<Shape>& tile);
     // The same for several tiles in turn, recording what the removals one

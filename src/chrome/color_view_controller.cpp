@@ -101,10 +101,7 @@ QWidget* ColorViewController::loadView() {
         well->setObjectName(QString::fromUtf8(row.title));
         well->setToolTip(QString::fromUtf8(row.title));
         wells_[size_t(i)] = well;
-        ColorPanel::shared().attach(well, [this]() -> UndoManager* {
-            Document* doc = document();
-            return doc ? doc->undoManager() : nullptr;
-        });
+        ColorPanel::shared().attach(well, [this] { return document(); });
         auto* title = new QLabel(QString::fromUtf8(row.title), root);
         title->setBuddy(well);
         const int r = i % 5;

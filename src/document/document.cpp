@@ -325,49 +325,67 @@ Color Document::shapeColor() const {
 
 namespace {
 
-// Recolours the marked tiles that differ, one undo action per tile.
+// Recolours the marked tiles that differ, one undo action per tile; answers
+// whether any changed.
 template <typename Register>
-void recolorMarked(DocumentCanvas& canvas, TileColor which, const Color& color, Register&& registerRestore) {
+bool recolorMarked(DocumentCanvas& canvas, TileColor which, const Color& color, Register&& registerRestore) {
+    bool any = false;
     for (const auto& tile : canvas.tiles()) {
         if (!tile->marked || !differs(colorOf(*tile, which), color)) continue;
         registerRestore(ShapeInfo::of(*tile));
         setColorOf(*tile, which, color);
+        any = true;
     }
+    return any;
 }
 
 }  // namespace
 
+// With no tile marked the colour is the one new tiles get, which the file
+// stores: a change of it has no undo but is a change of the document.
+void Document::noteNewTileColorChange(const Color& before, const Color& after, bool recolored) {
+    if (!recolored && differs(before, after)) noteChangeWithoutUndo();
+}
+
 void Document::setFillColor(const Color& color) {
+    const Color before = fillColor();
     lastFillColor = color;
+    bool recolored = false;
     if (viewController_) {
-        recolorMarked(*viewController_, TileColor::fill, color, [this](ShapeInfo info) {
+        recolored = recolorMarked(*viewController_, TileColor::fill, color, [this](ShapeInfo info) {
             undoManager_.registerUndo(this, [this, info] { restoreShapeColors(info); });
             if (!undoManager_.isUndoing()) undoManager_.setActionName("Change Tile Fillcolor");
         });
         viewController_->setFillColorValue(color);
     }
     didChangeValue("fillColor");
+    noteNewTileColorChange(before, fillColor(), recolored);
 }
 
 void Document::setFillColor2(const Color& color) {
+    const Color before = fillColor2();
     lastFillColor2 = color;
+    bool recolored = false;
     if (viewController_) {
-        recolorMarked(*viewController_, TileColor::fill2, color, [this](ShapeInfo info) {
+        recolored = recolorMarked(*viewController_, TileColor::fill2, color, [this](ShapeInfo info) {
             undoManager_.registerUndo(this, [this, info] { restoreShapeColors(info); });
             if (!undoManager_.isUndoing()) undoManager_.setActionName("Change Tile Inner Fillcolor");
         });
         viewController_->setFillColor2Value(color);
     }
     didChangeValue("fillColor2");
+    noteNewTileColorChange(before, fillColor2(), recolored);
 }
 
 void Document::setShapeColor(const Color& color) {
+    const Color before = shapeColor();
     lastShapeColor = color;
     if (!viewController_) {
         didChangeValue("shapeColor");
+        noteNewTileColorChange(before, shapeColor(), false);
         return;
     }
-    recolorMarked(*viewController_, TileColor::shape, color, [this](ShapeInfo info) {
+    const bool recolored = recolorMarked(*viewController_, TileColor::shape, color, [this](ShapeInfo info) {
         undoManager_.registerUndo(this, [this, info] { restoreShapeColors(info); });
         if (!undoManager_.isUndoing()) undoManager_.setActionName("Change Tile Color");
     });
@@ -376,6 +394,7 @@ void Document::setShapeColor(const Color& color) {
     viewController_->shapeColorWillChange(color);
     viewController_->setShapeColorValue(color);
     viewController_->shapeColorDidChange(old);
+    noteNewTileColorChange(before, shapeColor(), recolored);
 }
 
 void Document::restoreShapeColors(const ShapeInfo& info) {
@@ -535,6 +554,7 @@ ReadRefusal Document::read(std::string_view data) {
     const DocumentSettings& s = m.settings;
     undoManager_.disableUndoRegistration();
     model = std::move(m.shapes);
+    modelPending = true;
     setPatternMode(s.patternMode);
     setPatternAngle(s.patternAngle);
     setPatternAngle2(s.patternAngle2);
@@ -599,6 +619,11 @@ void Document::markSaved() {
 
 void Document::setGestureInProgress(bool inProgress) {
     gestureInProgress_ = inProgress;
+    didChangeValue("gestureInProgress");
+}
+
+void Document::setColorDragInProgress(bool inProgress) {
+    colorDragInProgress_ = inProgress;
     didChangeValue("gestureInProgress");
 }
 

@@ -70,7 +70,12 @@ void encodeWindowState(RestorableState& state, const std::vector<Shapes>& select
     std::vector<int64_t> raw;
     for (const Shapes kind : selectedTools)
         if (kind != Shapes::multi) raw.push_back(shapes::rawValue(kind));
-    if (!raw.empty()) state.setIntegerList("selectedTools", std::move(raw));
+    // The store outlives the window: a list of nothing must not leave an
+    // earlier close's list to come back.
+    if (raw.empty())
+        state.remove("selectedTools");
+    else
+        state.setIntegerList("selectedTools", std::move(raw));
     state.setInteger("toolCategory", category);
 }
 

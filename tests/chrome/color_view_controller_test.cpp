@@ -5,6 +5,10 @@
 #include "chrome/color_view_controller.h"
 
 #include <QColorDialog>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "chrome/color_panel.h"
+#include "document/qt/user_prompts.h"
 #include "document_window_fixture.h"
 
 namespace tavrik::chrome {
@@ -199,6 +204,53 @@ TEST_F(ColorPopoverTest, ADragInThePanelIsOneUndoStep) {
     panel.setCurrentColor(QColor(4, 5, 6));
     doc.undo().closeEventGroup();
     EXPECT_EQ(doc.undo().undoCount(), 3u);
+}
+
+struct NoDialogs : UserPrompts {
+    QStringList errors;
+    void showError(QWidget*, const QString& text, const QString& reason) override { errors << text + " " + reason; }
+    SaveChoice askToSave(QWidget*, const QString&) override { return SaveChoice::cancel; }
+    QString askSavePath(QWidget*, const QString&) override { return {}; }
+    QStringList askOpenPaths(QWidget*, const QString&) override { return {}; }
+};
+
+// Waits as the application's loop does, so that each user event's undo group closes.
+void runLoop(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(ColorPopoverTest, ADragLongerThanTheAutosaveDelaySavesItsLastColour) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("drag.tavrik"));
+    auto prompts = std::make_shared<NoDialogs>();
+    doc.document.setPrompts(prompts);
+    ASSERT_TRUE(doc.document.saveToPath(file));
+    doc.document.setAutosaveDelay(20);
+    ColorPanel& panel = ColorPanel::shared();
+    colors.well(ColorSlot::stroke)->setActive(true);
+
+    panel.beginDrag();
+    for (int step = 1; step <= 4; ++step) {
+        panel.setCurrentColor(QColor(step * 50, 0, 0));
+        runLoop(80);  // each pick outlasts the autosave delay
+        EXPECT_TRUE(doc.document.isEdited()) << "a pick of the drag was not counted, step " << step;
+        EXPECT_TRUE(contents(file).contains("strokeColor: 3802DAFF\n")) << "the drag is one gesture: saved during it, step " << step;
+    }
+    panel.endDrag();
+    for (int waited = 0; waited < 3000 && !contents(file).contains("strokeColor: C80000FF\n"); waited += 20) runLoop(20);
+    EXPECT_TRUE(contents(file).contains("strokeColor: C80000FF\n")) << contents(file).toStdString();
+    EXPECT_FALSE(doc.document.isEdited());
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+    // Still one undo step, back to where the drag began.
+    doc.undo().undo();
+    EXPECT_TRUE(sameColor(doc.model().strokeColor(), {56.f / 255, 2.f / 255, 218.f / 255, 1}));
 }
 
 TEST_F(ColorPopoverTest, ClosingThePopoverLetsGoOfItsWell) {

@@ -198,9 +198,13 @@ TEST(WindowState, MissingWrongOrOutOfRangeValues) {
 
 TEST(WindowState, EncodingLeavesOutTheCopiedGroup) {
     MemoryStore only;
+    // The store keeps what an earlier close wrote: a list of nothing but the
+    // copied group must not bring that one back.
+    actions::encodeWindowState(only, {Shapes::square}, 1);
     actions::encodeWindowState(only, {Shapes::multi}, 4);
     EXPECT_FALSE(only.integerList("selectedTools"));
     EXPECT_EQ(only.integer("toolCategory"), 4);
+    EXPECT_TRUE(actions::decodeWindowState(only).selectedTools.empty());
 
     MemoryStore some;
     actions::encodeWindowState(some, {Shapes::square, Shapes::multi, Shapes::triangle}, 0);

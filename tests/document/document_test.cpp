@@ -437,6 +437,35 @@ TEST(DocumentChanges, UndoGroupsAndChangesWithoutUndoMarkTheDocument) {
     }
 }
 
+TEST(DocumentChanges, ColoursForNewTilesAreChangesOfTheFile) {
+    using Setter = void (Document::*)(const Color&);
+    const struct {
+        const char* key;
+        Setter set;
+    } rows[] = {
+        {"fillColor: ", &Document::setFillColor},
+        {"fillColor2: ", &Document::setFillColor2},
+        {"shapeColor: ", &Document::setShapeColor},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.key);
+        WithTiles w;  // no tile marked: the colour is the one new tiles get
+        const std::string before = w.doc.makeData();
+        (w.doc.*r.set)(kRed);
+        w.undo().closeEventGroup();
+        EXPECT_NE(w.doc.makeData(), before);
+        EXPECT_NE(w.doc.makeData().find(std::string(r.key) + "FF0000FF\n"), std::string::npos);
+        EXPECT_TRUE(w.doc.isEdited()) << "the file changed, the document does not say so";
+        w.doc.markSaved();
+        (w.doc.*r.set)(kRed);  // the same colour again changes nothing
+        w.undo().closeEventGroup();
+        EXPECT_FALSE(w.doc.isEdited());
+    }
+    Document reading;  // a file's colours are no edit of the user's
+    ASSERT_EQ(reading.read("Tavrik 0.4\n5\nfillColor: FF0000FF\n"), ReadRefusal::none);
+    EXPECT_FALSE(reading.isEdited());
+}
+
 TEST(DocumentChanges, DroppingTheUndoStackKeepsTheDocumentEdited) {
     Attached a;
     a.doc.setLineWidth(5);

@@ -74,7 +74,8 @@ void Scrubber::setSelectedIndex(int index) {
 }
 
 void Scrubber::scrollItem(int index, Alignment alignment) {
-    scrolls_.push_back({index, alignment});
+    lastScroll_ = ScrollRequest{index, alignment};
+    ++scrollCount_;
     notify();
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "canvas/qt/view.h"
@@ -19,6 +20,7 @@
 #include "chrome/mode_popovers.h"
 #include "chrome/press_and_hold.h"
 #include "chrome/simple_popovers.h"
+#include "chrome/drawn_icon.h"
 #include "chrome/tool_images.h"
 #include "tiling/catalogue.h"
 #include "window_fixture.h"
@@ -112,8 +114,7 @@ TEST_F(WindowChrome, EveryStoreOfTheModesReachesToolbarCanvasAndPopovers) {
     w.window.setPatternAngle2(w.window.patternAngle2());
     EXPECT_EQ(on(patternStack), std::vector<int>{pattern_mode::rawValue(PatternMode::starPattern)});
     // The angle pattern is one object with the toolbar.
-    Pattern pattern(1.0, 0.5);
-    w.window.anglePatternDidChange(pattern);
+    w.window.anglePatternDidChange(std::make_shared<Pattern>(1.0, 0.5));
     EXPECT_EQ(tb->anglePattern, w.window.anglePattern());
     // The shape mode, from the document as its setter applies it.
     w.doc.setShapeMode(ShapeMode::ballsPolygon);
@@ -121,6 +122,43 @@ TEST_F(WindowChrome, EveryStoreOfTheModesReachesToolbarCanvasAndPopovers) {
     EXPECT_EQ(tb->shapeMode, ShapeMode::ballsPolygon);
     EXPECT_EQ(tb->ballsTool->image().cacheKey(),
               chrome::namedImage(chrome::shapeModeImageName(ShapeMode::ballsPolygon)).cacheKey());
+}
+
+// One change of the document reaches the window (and through it the
+// canvas and the popovers) once: each push redoes a pass over every tile.
+TEST_F(WindowChrome, AModeOrAngleChangeIsPushedOnce) {
+    QSignalSpy modes(&w.window, &WC::patternModeChanged);
+    QSignalSpy angles(&w.window, &WC::patternAngleChanged);
+    QSignalSpy angles2(&w.window, &WC::patternAngle2Changed);
+    w.doc.setPatternMode(PatternMode::angle);
+    w.doc.setPatternAngle(60);
+    w.doc.setPatternAngle2(10);
+    EXPECT_EQ(modes.count(), 1);
+    EXPECT_EQ(angles.count(), 1);
+    EXPECT_EQ(angles2.count(), 1);
+    EXPECT_EQ(w.window.canvas()->patternMode, PatternMode::angle);
+}
+
+// The toolbar draws the canvas's own angle pattern, which the canvas
+// recomputes in place, so its pictures show every new angle.
+TEST_F(WindowChrome, TheToolbarDrawsTheCanvassOwnAnglePattern) {
+    chrome::ToolbarDelegate* tb = w.window.toolbarDelegate();
+    tb->item("Pattern");
+    tb->item("Lines");
+    w.doc.setPatternMode(PatternMode::shapeAndAngle);
+    const std::shared_ptr<Pattern>& own = w.window.canvas()->anglePatterns().at(size_t(shapes::index(Shapes::pentagon)));
+    auto picture = [](const QIcon& icon) { return chrome::renderIcon(icon, QSize(32, 32), 2); };
+    for (const auto& step : std::initializer_list<std::function<void()>>{
+             [&] { w.doc.setPatternAngle(60); }, [&] { w.window.resetPatternAngle(); }, [&] { w.doc.setPatternAngle2(20); }}) {
+        step();
+        EXPECT_EQ(tb->anglePattern.get(), own.get());
+        EXPECT_EQ(w.window.anglePattern().get(), own.get());
+        EXPECT_TRUE(picture(tb->patternTool->image()) ==
+                    picture(chrome::makeToolImage(own, PatternMode::shapeAndAngle, true, false, false)));
+        EXPECT_TRUE(picture(tb->linesTool->image()) ==
+                    picture(chrome::makeToolImage(own, PatternMode::shapeAndAngle, false, false, false)));
+    }
+    EXPECT_EQ(w.doc.patternAngle(), 90);
 }
 
 TEST_F(WindowChrome, ThePresenterShowsTheDocumentBesideTheAnchorsParent) {

@@ -34,12 +34,15 @@ public:
     PickerButton(std::shared_ptr<touch::ColorPickerItem> item, QWidget* parent) : QToolButton(parent), item_(std::move(item)) {
         setFixedSize(TouchBarStrip::kItemWidth, TouchBarStrip::kItemHeight);
         setToolTip(QString::fromStdString(item_->customizationLabel));
+        // The latest button of an item draws its colour changes.
+        QPointer<PickerButton> self = this;
+        item_->changed = [self] {
+            if (self) self->update();
+        };
         connect(this, &QToolButton::clicked, this, [this] {
             std::weak_ptr<touch::ColorPickerItem> weak = item_;
-            QPointer<PickerButton> self = this;
-            ColorPanel::shared().edit(qt::toQColor(item_->color), [weak, self](const QColor& color) {
+            ColorPanel::shared().edit(qt::toQColor(item_->color), [weak](const QColor& color) {
                 if (auto picker = weak.lock()) picker->pick(fromQColor(color));
-                if (self) self->update();
             });
         });
     }

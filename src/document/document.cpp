@@ -385,6 +385,20 @@ void Document::restoreShapeColors(const ShapeInfo& info) {
     tile.setFillColor(info.fillColor);
     tile.setFillColor2(info.fillColor2);
     tile.setShapeColor(info.shapeColor);
+    // The colours the document answers may have been this tile's.
+    announceTileColors();
+}
+
+void Document::announceTileColors() {
+    didChangeValue("shapeColor");
+    didChangeValue("fillColor");
+    didChangeValue("fillColor2");
+}
+
+void Document::marksDidChange() {
+    didChangeValue("selectedShapeCount");
+    didChangeValue("hideSelectedShapeCount");
+    announceTileColors();
 }
 
 // --- Zoom, rotation, page ---------------------------------------------------------

@@ -87,6 +87,9 @@ public:
     void setShapeColor(const Color& color);
     // Puts a snapshot's three colours back on the canvas tile with its index.
     void restoreShapeColors(const ShapeInfo& info);
+    // The canvas's marked tiles changed: announces the keys read from them
+    // ("selectedShapeCount", "hideSelectedShapeCount" and the three tile colours).
+    void marksDidChange();
 
     double patternAngle() const { return patternAngle_; }
     void setPatternAngle(double degrees);
@@ -186,6 +189,8 @@ public:
     virtual void restoreState(const RestorableState& state);
 
 private:
+    void announceTileColors();
+
     DocumentWindowController* windowController_ = nullptr;
     DocumentCanvas* viewController_ = nullptr;
     UndoManager undoManager_;

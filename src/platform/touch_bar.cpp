@@ -35,7 +35,14 @@ std::shared_ptr<ColorPickerItem> ColorPickerItem::strokeColorPicker(std::string 
 
 void ColorPickerItem::pick(const Color& picked) {
     color = picked;
+    if (changed) changed();
     if (action) action(*this);
+}
+
+void ColorPickerItem::showColor(const Color& shown) {
+    if (shown == color) return;
+    color = shown;
+    if (changed) changed();
 }
 
 void Scrubber::registerItemView(const std::string& identifier, ViewFactory factory) {

@@ -85,6 +85,10 @@ public:
     Action action;
     // What the user does: the colour is taken, then the action runs.
     void pick(const Color& picked);
+    // A colour from elsewhere (the document changed): shown, no action.
+    void showColor(const Color& shown);
+    // Called after the colour changed, for whoever draws the picker.
+    std::function<void()> changed;
 
 private:
     Kind kind_;

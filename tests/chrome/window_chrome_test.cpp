@@ -4,6 +4,8 @@
 // effects, the reset actions and closing a window with popovers open.
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QSignalSpy>
@@ -22,6 +24,8 @@
 #include "chrome/simple_popovers.h"
 #include "chrome/drawn_icon.h"
 #include "chrome/tool_images.h"
+#include "document/document.h"
+#include "platform/qt/qt_drawing.h"
 #include "tiling/catalogue.h"
 #include "window_fixture.h"
 
@@ -326,6 +330,132 @@ TEST_F(WindowChrome, BoundControlsShowTheDocumentAndNeverEchoIt) {
     w.window.popover(WC::kScale)->performClose();
     scale->field->setValue(70);
     EXPECT_EQ(w.doc.scale(), 50);
+}
+
+// The slider and the field of the scale and rotate popovers both show the
+// document's value after every change, whichever of them made it.
+TEST_F(WindowChrome, SliderAndFieldFollowEachOtherThroughTheDocument) {
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<chrome::SliderKeyViewController*()> controller;
+        double (Document::*get)() const;
+        double fromSlider, typed;
+    } rows[] = {
+        {"scale", [&] { w.window.showScaleMenu(button("Scale")); }, [&] { return w.window.scaleViewController(); },
+         &Document::scale, 42.5, 63},
+        {"rotate", [&] { w.window.showRotateMenu(button("Rotate")); }, [&] { return w.window.rotateViewController(); },
+         &Document::rotation, -30.5, 75},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.open();
+        chrome::SliderKeyViewController* c = row.controller();
+        c->slider->setValue(int(row.fromSlider * 10));
+        EXPECT_EQ((w.doc.*row.get)(), row.fromSlider);
+        EXPECT_EQ(c->field->value(), row.fromSlider);
+        c->field->selectAll();
+        QTest::keyClicks(c->field, QString::number(row.typed));
+        QTest::keyClick(c->field, Qt::Key_Return);
+        EXPECT_EQ((w.doc.*row.get)(), row.typed);
+        EXPECT_EQ(c->slider->doubleValue(), row.typed);
+        c->field->stepUp();  // the arrows step at once
+        EXPECT_EQ((w.doc.*row.get)(), row.typed + 1);
+        EXPECT_EQ(c->slider->doubleValue(), row.typed + 1);
+        w.window.popover(WC::kScale)->performClose();
+        w.window.popover(WC::kRotate)->performClose();
+    }
+}
+
+// A number typed into the export popover is applied once, when editing
+// ends (Return or leaving the field), never digit by digit.
+TEST_F(WindowChrome, ExportFieldsApplyTheTypedNumberWhenEditingEnds) {
+    // A page of 200 by 100 points, exported at 4 pixels a point.
+    w.doc.setPageBounds({{0, 0}, {200, 100}});
+    w.window.canvas()->setSnappedPageBounds({{0, 0}, {200, 100}});
+    w.doc.setExportScale(2);
+    w.doc.setExportScale(4);
+    ASSERT_EQ(w.doc.exportWidth(), 800);
+    ASSERT_EQ(w.doc.exportHeight(), 400);
+    w.window.showExportPopover();
+    chrome::ExportViewController* e = w.window.exportViewController();
+    struct Size {
+        int64_t width, height;
+        double scale;
+        bool operator==(const Size&) const = default;
+    };
+    auto now = [&] { return Size{w.doc.exportWidth(), w.doc.exportHeight(), w.doc.exportScale()}; };
+    const auto leave = [](QWidget* field) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+    };
+    const auto press = [](Qt::Key key) { return [key](QWidget* field) { QTest::keyClick(field, key); }; };
+    const struct {
+        QSpinBox* field;
+        const char* keys;
+        std::function<void(QWidget*)> end;
+        Size after;
+    } rows[] = {
+        // Wider than the scaled page: the scale stays, the picture gains margins.
+        {e->widthField, "2000", press(Qt::Key_Return), {2000, 400, 4}},
+        // Lower than the page at this scale: the scale follows, and the width with it.
+        {e->heightField, "100", press(Qt::Key_Enter), {200, 100, 1}},
+        {e->widthField, "1000", leave, {1000, 100, 1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keys);
+        const Size before = now();
+        row.field->selectAll();
+        for (const char* key = row.keys; *key; ++key) {
+            QTest::keyClick(row.field, *key);
+            EXPECT_TRUE(now() == before) << "after " << *key;
+        }
+        row.end(row.field);
+        EXPECT_TRUE(now() == row.after);
+        EXPECT_EQ(e->widthField->value(), row.after.width);
+        EXPECT_EQ(e->heightField->value(), row.after.height);
+    }
+    w.window.closeExport();
+}
+
+// The counts popover and the toolbar's colour well follow the marks, however
+// they change: Select All, the Select menu, undo.
+TEST_F(WindowChrome, TheCountsAndTheColourWellFollowTheMarks) {
+    ViewController* canvas = w.window.canvas();
+    addTile(0, false);
+    addTile(30, false);
+    for (size_t i = 0; i < canvas->shapes.size(); ++i) canvas->shapes[i]->index = int64_t(i);
+    canvas->shapes[0]->setShapeColor({1, 0, 0, 1});
+    canvas->shapes[1]->setShapeColor({0, 1, 0, 1});
+    w.window.showCounts(button("Count"));
+    chrome::CountViewController* counts = w.window.countViewController();
+    chrome::ColorWell* well = w.window.toolbarDelegate()->colorWell;
+    const QColor canvasColor = qt::toQColor(canvas->shapeColor);
+    ASSERT_TRUE(counts->selectedShapeCountLabel->isHidden());
+
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        const char* selected;  // empty: the row is hidden
+        QColor well;
+    } rows[] = {
+        {"Select All", [&] { canvas->selectAll(0); }, "2", QColor(255, 0, 0)},
+        {"Deselect All", [&] { canvas->selectAll(modifier::option); }, "", canvasColor},
+        {"Select menu", [&] { canvas->selectTiles(Shapes::square, canvas->shapes[1]->variant()), canvas->updateMarkLayer(); },
+         "1", QColor(0, 255, 0)},
+        {"a tile colour", [&] { w.doc.setShapeColor({0, 0, 1, 1}); }, "1", QColor(0, 0, 255)},
+        {"undo", [&] { w.doc.undoManager()->undo(); }, "1", QColor(0, 255, 0)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.step();
+        w.doc.undoManager()->closeEventGroup();
+        EXPECT_EQ(counts->selectedShapeCountLabel->isHidden(), *row.selected == 0);
+        if (*row.selected) {
+            EXPECT_EQ(counts->selectedShapeCountLabel->text(), row.selected);
+        }
+        EXPECT_EQ(well->color(), row.well);
+    }
 }
 
 TEST_F(WindowChrome, ResetActionsSetTheirValuesEvenWhenCurrent) {

@@ -28,6 +28,8 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     registerHelpResources();
     setWindowTitle(tr("Tavrik Help"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Help for the documents' windows: it never keeps the program running without them.
+    setAttribute(Qt::WA_QuitOnClose, false);
     browser_ = new QTextBrowser(this);
     browser_->setReadOnly(true);
     browser_->setOpenExternalLinks(true);

@@ -114,6 +114,10 @@ Popover::Popover(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     setAutoFillBackground(true);
+    // Switching to another program is a press outside too.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && behavior_ == Behavior::transient && shown_) performClose();
+    });
 }
 
 Popover::~Popover() {

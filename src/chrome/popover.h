@@ -4,8 +4,8 @@
 // preferred edge, flipped to the other side when there is no room there and
 // kept on the screen. A transient popover closes on a press outside it,
 // except in the shared colour panel, in menus it opened itself or in a tool
-// strip of its own window. Its content controller hears when its view
-// appears and disappears.
+// strip of its own window, and when the program is no longer the active one.
+// Its content controller hears when its view appears and disappears.
 
 #include <QPointer>
 #include <QRect>

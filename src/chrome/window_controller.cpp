@@ -97,7 +97,9 @@ void WindowController::setDocument(Document* doc) {
 // --- Building ------------------------------------------------------------
 
 void WindowController::installToolbar() {
-    toolbarModel_ = std::make_unique<toolbar::Model>(&toolbarSettings_);
+    // One configuration for every window's toolbar, kept in the user's settings.
+    static chrome::AppSettings toolbarSettings;
+    toolbarModel_ = std::make_unique<toolbar::Model>(&toolbarSettings);
     toolbarDelegate_ = new chrome::ToolbarDelegate;
     connectToolbarActions();
     toolbar_ = new chrome::Toolbar(toolbarDelegate_, toolbarModel_.get(), this);

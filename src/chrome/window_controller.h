@@ -210,7 +210,6 @@ private:
 
     ActionRouter actions_;
     qt::View* view_ = nullptr;
-    chrome::AppSettings toolbarSettings_;
     std::unique_ptr<toolbar::Model> toolbarModel_;
     QPointer<chrome::ToolbarDelegate> toolbarDelegate_;
     QPointer<chrome::Toolbar> toolbar_;

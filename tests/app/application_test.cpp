@@ -18,6 +18,8 @@
 #include "canvas/view_controller.h"
 #include "chrome/window_controller.h"
 #include "app/application.h"
+#include "app/help_window.h"
+#include "chrome/color_panel.h"
 #include "document/qt/document_controller.h"
 #include "app/menus.h"
 #include "document/qt/tavrik_document.h"
@@ -99,6 +101,31 @@ TEST_F(ApplicationTest, ClosingTheLastWindowClosesItsDocumentAndQuits) {
     EXPECT_FALSE(timedOut) << "the program did not quit";
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(app.documents().documents().empty());
+}
+
+// The help window and the colour panel are no documents: left open, they do
+// not keep the program running once the last document window has closed.
+TEST_F(ApplicationTest, TheHelpWindowAndTheColourPanelDoNotKeepTheProgramRunning) {
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    qt::HelpWindow::showHelp();
+    chrome::ColorPanel::shared().edit(Qt::red, [](const QColor&) {});
+    ASSERT_TRUE(chrome::ColorPanel::shared().isShown());
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    safety.start(5000);
+    const int code = QApplication::exec();
+    EXPECT_FALSE(timedOut) << "the program did not quit";
+    EXPECT_EQ(code, 0);
+    qt::HelpWindow::shared().hide();
+    chrome::ColorPanel::shared().close();
 }
 
 TEST_F(ApplicationTest, LaunchOpensTheNamedFilesAndAnUntitledOneWhenNoneOpens) {

@@ -160,6 +160,26 @@ TEST_F(ColorPopoverTest, WidthFieldsSetTheDocumentsWidthsWithUndo) {
     EXPECT_EQ(colors.borderWidthField->value(), 0);
 }
 
+// Closing the colour panel lets go of the well it edited, so the toolbar's
+// well leaves colour painting on the canvas; a strip picker's edit ends too.
+TEST_F(ColorPopoverTest, ClosingThePanelLetsGoOfItsWell) {
+    ColorWell* toolbarWell = doc.window->toolbarDelegate()->colorWell;
+    ColorPanel::shared().attach(toolbarWell);  // as the window's chrome attaches it
+    for (ColorWell* well : {toolbarWell, colors.well(ColorSlot::fill)}) {
+        well->setActive(true);
+        ASSERT_TRUE(ColorPanel::shared().isShown());
+        ColorPanel::shared().dialog()->close();  // as the window's close button does
+        EXPECT_FALSE(well->isActive());
+        EXPECT_EQ(ColorPanel::shared().activeWell(), nullptr);
+    }
+    EXPECT_FALSE(doc.window->isColorWellActive());
+    int picks = 0;
+    ColorPanel::shared().edit(Qt::red, [&](const QColor&) { ++picks; });
+    ColorPanel::shared().dialog()->close();
+    ColorPanel::shared().setCurrentColor(Qt::blue);
+    EXPECT_EQ(picks, 0);
+}
+
 TEST(ColorPopoverIdentifiers, TheBarHasEightPickersWithTheirIdentifiers) {
     EXPECT_EQ(ColorViewController::colorsIdentifier(), "org.tavrik.Tavrik.Colors");
     EXPECT_THAT(ColorViewController::itemIdentifiers(),

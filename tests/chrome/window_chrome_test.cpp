@@ -4,6 +4,9 @@
 // effects, the reset actions and closing a window with popovers open.
 
 #include <QAction>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QScreen>
@@ -456,6 +459,30 @@ TEST_F(WindowChrome, TheCountsAndTheColourWellFollowTheMarks) {
         }
         EXPECT_EQ(well->color(), row.well);
     }
+}
+
+// The toolbar's configuration is one for every window that shows it:
+// customising it in one window changes the others' too.
+TEST_F(WindowChrome, CustomisingTheToolbarChangesEveryWindowsToolbar) {
+    DocumentWindow other;
+    chrome::Toolbar* here = w.window.toolbar();
+    std::unique_ptr<QDialog> dialog(here->makeCustomizationDialog());
+    auto* shown = dialog->findChild<QListWidget*>("shown");
+    ASSERT_TRUE(shown);
+    shown->clearSelection();
+    shown->item(0)->setSelected(true);  // "Shapes"
+    QTest::mouseClick(dialog->findChild<QPushButton*>("remove"), Qt::LeftButton);
+    dialog->accept();
+    const std::vector<std::string> customised = here->shownIdentifiers();
+    ASSERT_NE(customised, here->model()->defaults());
+    EXPECT_EQ(other.window.toolbar()->shownIdentifiers(), customised);
+    EXPECT_EQ(other.window.toolbar()->model()->current(), customised);
+    // A window made afterwards starts from it too; the defaults come back for all.
+    DocumentWindow later;
+    EXPECT_EQ(later.window.toolbar()->shownIdentifiers(), customised);
+    later.window.toolbar()->model()->setCurrent(here->model()->defaults());
+    EXPECT_EQ(here->shownIdentifiers(), here->model()->defaults());
+    EXPECT_EQ(other.window.toolbar()->shownIdentifiers(), here->model()->defaults());
 }
 
 TEST_F(WindowChrome, ResetActionsSetTheirValuesEvenWhenCurrent) {

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@
 #include "chrome/color_panel.h"
 #include "chrome/color_view_controller.h"
 #include "chrome/icon_menu_view_controller.h"
+#include "chrome/palette_categories.h"
 #include "chrome/palette_scenes.h"
+#include "chrome/popover.h"
 #include "chrome/scenes.h"
 #include "document/document.h"
 #include "platform/qt/qt_drawing.h"
@@ -129,6 +132,32 @@ TEST_F(PaletteChromeTest, AClickOnAStripPickerWhileThePopoverIsShownPicksForTheD
     EXPECT_FALSE(picker->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(picker);
+}
+
+// A section chosen from a segment's menu scrolls the palette to it; the
+// palette stays on the screen.
+TEST_F(PaletteChromeTest, ChoosingASectionFromASegmentsMenuKeepsThePalette) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(doc->window));
+    doc->window->showIconMenu(nullptr);
+    Popover* popover = doc->window->popover(WindowController::kIconMenu);
+    ASSERT_TRUE(popover->isShown());
+    auto* palette = qobject_cast<IconMenuViewController*>(doc->window->iconMenuViewController());
+    QMenu* menu = palette->segmentedControl()->menu(int(Category::edge));
+    ASSERT_TRUE(menu && !menu->actions().isEmpty());
+    QAction* last = menu->actions().back();
+    const int section = last->property("tag").toInt();
+    menu->popup(popover->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(last).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(popover->isShown());
+    EXPECT_EQ(palette->category(), int(Category::edge));
+    const auto header = palette->collectionView()->headerRect(section);
+    ASSERT_TRUE(header);
+    const QRect shown(QPoint(0, palette->collectionView()->verticalScrollBar()->value()),
+                      palette->collectionView()->viewport()->size());
+    EXPECT_TRUE(shown.intersects(*header));
+    popover->performClose();
 }
 
 TEST_F(PaletteChromeTest, TheToolbarWellAndThePopoverWellsShareOnePanel) {

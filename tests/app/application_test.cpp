@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "app/silent_prompts.h"
 #include "document/tavrik.h"
 #include "platform/operation_queue.h"
+#include "platform/user_defaults.h"
 
 namespace tavrik {
 namespace {
@@ -126,6 +128,27 @@ TEST_F(ApplicationTest, TheHelpWindowAndTheColourPanelDoNotKeepTheProgramRunning
     EXPECT_EQ(code, 0);
     qt::HelpWindow::shared().hide();
     chrome::ColorPanel::shared().close();
+}
+
+// What main sets up before the first window: the program's names, and the
+// user defaults read from the user's settings ("ExportFileFormat" picks
+// JPEG, "RevealExports" keeps the file manager closed).
+TEST(ApplicationSetUp, TheUserDefaultsAreTheUsersSettings) {
+    const QString organization = QCoreApplication::organizationName(), name = QCoreApplication::applicationName();
+    setUpApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Tavrik");
+    QSettings().setValue(QStringLiteral("ExportFileFormat"), 1);
+    QSettings().setValue(QStringLiteral("RevealExports"), 0);
+    EXPECT_EQ(user_defaults::standard().integer("ExportFileFormat"), 1);
+    EXPECT_EQ(user_defaults::standard().integer("RevealExports"), 0);
+    user_defaults::standard().setInteger("ExportFileFormat", 0);
+    EXPECT_EQ(QSettings().value(QStringLiteral("ExportFileFormat")).toInt(), 0);
+    QSettings().remove(QStringLiteral("ExportFileFormat"));
+    QSettings().remove(QStringLiteral("RevealExports"));
+    // The other tests inject their own defaults, under the test program's names.
+    user_defaults::setStandard(std::make_shared<MemoryStore>());
+    QCoreApplication::setOrganizationName(organization);
+    QCoreApplication::setApplicationName(name);
 }
 
 TEST_F(ApplicationTest, LaunchOpensTheNamedFilesAndAnUntitledOneWhenNoneOpens) {

@@ -177,8 +177,9 @@ void IconItem::setPaletteView(QWidget* paletteView) { paletteView_ = paletteView
 void IconItem::setFigure(std::shared_ptr<const Figure> figure) {
     TAVRIK_CHECK(figure != nullptr, "a palette cell needs a figure");
     // The pictures draw the figure they were made from; drop them with it.
+    // An open preview keeps its picture, and its figure, until it ends.
     imageView->setImage(std::nullopt);
-    if (detailView_) detailView_->setImage(std::nullopt);
+    if (detailView_ && previewOwner() != this) detailView_->setImage(std::nullopt);
     figure_ = std::move(figure);
 }
 
@@ -366,7 +367,20 @@ void IconItem::endPreview() {
         qApp->removeEventFilter(&PreviewEnd::shared());
     }
     rightButtonDown_ = false;
-    rightMouseUp();
+    const bool sameKind = !previewFigure_ || previewFigure_ == figure_;
+    previewFigure_.reset();
+    if (sameKind) {
+        rightMouseUp();
+        return;
+    }
+    // The cell shows another kind now: the picture goes at once, and its
+    // image waits for the cell's next preview.
+    removeMarkers();
+    if (animation_) animation_->stop();
+    if (detailView_) {
+        detailView_->hide();
+        detailView_->setImage(std::nullopt);
+    }
 }
 
 void IconItem::rightMouseDown(int clickCount) {
@@ -378,6 +392,7 @@ void IconItem::rightMouseDown(int clickCount) {
         qApp->installEventFilter(&PreviewEnd::shared());
     }
     ImageView* view = detailView();
+    previewFigure_ = figure_;
     if (view->parentWidget() != paletteView_) view->setParent(paletteView_);
     if (!view->image()) {
         const double side = std::min(paletteView_->width(), paletteView_->height());

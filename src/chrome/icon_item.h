@@ -135,6 +135,7 @@ private:
     QPointer<QWidget> paletteView_;
     QPointer<ImageView> detailView_;
     QPointer<QPropertyAnimation> animation_;
+    std::shared_ptr<const Figure> previewFigure_;  // the kind an open preview shows
     bool rightButtonDown_ = false;
     QColor fill_;
     QColor border_;

@@ -302,10 +302,18 @@ TEST(IconItemInAGrid, TheReleaseEndsThePreviewWhateverScrolledUnderIt) {
     ASSERT_TRUE(waitFor([&] { return !IconItem::markerLabels().empty(); }));
     ImageView* detail = first->detailView();
 
-    QWheelEvent wheel(QPointF(inPalette), grid.palette.mapToGlobal(QPointF(inPalette)), QPoint(), QPoint(0, -960),
-                      Qt::RightButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(grid.view->viewport(), &wheel);
-    ASSERT_GT(grid.view->verticalScrollBar()->value(), 0) << "the grid scrolled under the preview";
+    // The wheel turns until the held cell has left the view and serves another kind.
+    for (int turn = 0; turn < 200 && (grid.cell(0) == first || !first->isVisible()); ++turn) {
+        QWheelEvent wheel(QPointF(inPalette), grid.palette.mapToGlobal(QPointF(inPalette)), QPoint(), QPoint(0, -120),
+                          Qt::RightButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(grid.view->viewport(), &wheel);
+    }
+    ASSERT_NE(grid.cell(0), first) << "the grid scrolled the held cell away";
+    ASSERT_TRUE(first->isVisible()) << "and the cell shows another kind";
+    ASSERT_NE(&first->figure(), figureOf(Shapes::triangle).get());
+    // Held, the preview keeps showing the kind it opened with.
+    EXPECT_TRUE(detail->isVisible());
+    ASSERT_TRUE(detail->image());
     QWidget* under = grid.palette.childAt(inPalette);
     if (under == detail || !under) under = grid.view->contentWidget();
     ASSERT_NE(under, first);

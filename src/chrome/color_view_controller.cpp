@@ -43,19 +43,19 @@ const SlotRow kSlots[kColorSlotCount] = {
 // which only they use), the tile borders.
 struct WidthRow {
     ColorSlot beside;
-    const char* name;
+    const char* key;  // also the field's object name
     const char* tip;
-    const char* key;
     double (Document::*get)() const;
     void (Document::*set)(double);
+    QPointer<QDoubleSpinBox> ColorViewController::*field;
 };
 const WidthRow kWidths[] = {
-    {ColorSlot::stroke, "lineWidth", "Width of the pattern lines", "lineWidth", &Document::lineWidth,
-     &Document::setLineWidth},
-    {ColorSlot::stroke2, "lineWidth2", "Width of each outer line of the double lines", "lineWidth2",
-     &Document::lineWidth2, &Document::setLineWidth2},
-    {ColorSlot::border, "borderWidth", "Width of the tile borders", "borderWidth", &Document::borderWidth,
-     &Document::setBorderWidth},
+    {ColorSlot::stroke, "lineWidth", "Width of the pattern lines", &Document::lineWidth, &Document::setLineWidth,
+     &ColorViewController::lineWidthField},
+    {ColorSlot::stroke2, "lineWidth2", "Width of each outer line of the double lines", &Document::lineWidth2,
+     &Document::setLineWidth2, &ColorViewController::lineWidth2Field},
+    {ColorSlot::border, "borderWidth", "Width of the tile borders", &Document::borderWidth, &Document::setBorderWidth,
+     &ColorViewController::borderWidthField},
 };
 
 }  // namespace
@@ -136,7 +136,7 @@ QWidget* ColorViewController::loadView() {
         for (const WidthRow& width : kWidths) {
             if (width.beside != row.slot) continue;
             auto* field = new QDoubleSpinBox(root);
-            field->setObjectName(QString::fromUtf8(width.name));
+            field->setObjectName(QString::fromUtf8(width.key));
             field->setToolTip(QString::fromUtf8(width.tip));
             field->setRange(0, 100);
             field->setDecimals(2);
@@ -144,9 +144,7 @@ QWidget* ColorViewController::loadView() {
             field->setSuffix(tr(" pt"));
             applyWhenEditingEnds(field);
             grid->addWidget(field, r, c + 2);
-            (width.set == &Document::setLineWidth    ? lineWidthField
-             : width.set == &Document::setLineWidth2 ? lineWidth2Field
-                                                     : borderWidthField) = field;
+            this->*width.field = field;
         }
     }
     auto* border = new QPushButton(QStringLiteral("Border On/Off"), root);
@@ -185,12 +183,8 @@ void ColorViewController::viewWillAppear() {
         const ColorSlot slot = row.slot;
         bindings_.add(std::make_unique<Observation>(doc->observe(row.key, [this, slot] { showDocumentColor(slot); })));
     }
-    for (const WidthRow& width : kWidths) {
-        QDoubleSpinBox* field = width.set == &Document::setLineWidth    ? lineWidthField
-                                : width.set == &Document::setLineWidth2 ? lineWidth2Field
-                                                                        : borderWidthField;
-        bindDouble(bindings_, *doc, width.key, width.get, width.set, nullptr, field, context);
-    }
+    for (const WidthRow& width : kWidths)
+        bindDouble(bindings_, *doc, width.key, width.get, width.set, nullptr, this->*width.field, context);
 }
 
 void ColorViewController::viewDidDisappear() {

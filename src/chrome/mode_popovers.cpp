@@ -149,8 +149,9 @@ QWidget* LinesViewController::loadView() {
             update();  // a click toggles the button itself; the document's mode decides
         });
     });
-    // The angle between the two rays that meet over an edge's midpoint grows
-    // as the pattern angle shrinks: the slider grows to the right with the text.
+    // The degree text is the angle between the two rays that leave an edge's
+    // midpoint, which grows as the pattern angle shrinks: the slider grows to
+    // the right with the text.
     auto angleRow = [view, layout](const QString& title, const char* name, QWidget*& row) {
         row = new QWidget(view);
         auto* line = new QHBoxLayout(row);

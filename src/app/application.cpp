@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -34,6 +35,7 @@
 #include "app/help_window.h"
 #include "app/menus.h"
 #include "document/qt/print_view.h"
+#include "document/qt/settings_store.h"
 #include "app/share.h"
 #include "document/qt/tavrik_document.h"
 #include "document/qt/user_prompts.h"
@@ -92,6 +94,14 @@ private:
     QIcon documentIcon_;
     std::map<QString, Entry> entries_;
 };
+
+void setUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("Tavrik"));
+    QApplication::setOrganizationName(QStringLiteral("Tavrik"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tavrik"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVRIK_VERSION));
+    installSettingsUserDefaults();
+}
 
 void runMainThreadQueueOnEventLoop() {
     // One queued drain at a time, however many functions are posted meanwhile.
@@ -245,6 +255,18 @@ qt::PageSource livePage(TavrikDocument& document) {
     return [doc]() -> std::shared_ptr<qt::PageContent> { return doc ? qt::pageContent(doc->document()) : nullptr; };
 }
 
+// The program's name, version and licence. No licence has been granted for
+// Tavrik, so the panel says what the law gives without one.
+void showAboutPanel(QWidget* parent) {
+    const QString text =
+        QObject::tr("<h3>Tavrik %1</h3>"
+                    "<p>Designs geometric tilings and the strapwork and star patterns drawn over them.</p>"
+                    "<p>Copyright © 2026 the Tavrik developers. All rights reserved.</p>"
+                    "<p>Built with Qt %2.</p>")
+            .arg(QStringLiteral(TAVRIK_VERSION), QString::fromLatin1(QT_VERSION_STR));
+    QMessageBox::about(parent, QObject::tr("About Tavrik"), text);
+}
+
 // Print, the exports beside the document, sharing and help.
 void registerFileActions(WindowController& window, TavrikDocument& document) {
     ActionRouter& router = window.actions();
@@ -335,6 +357,7 @@ void registerFileActions(WindowController& window, TavrikDocument& document) {
     });
 
     router.add("showHelp:", Responder::application, [](QAction*) { qt::HelpWindow::showHelp(); });
+    router.add("orderFrontStandardAboutPanel:", Responder::application, [win](QAction*) { showAboutPanel(win); });
 }
 
 // The display modes of the View menu, with the current ones checked.

@@ -22,6 +22,11 @@ class WindowController;
 // event loop of the main thread. Called once at start-up.
 void runMainThreadQueueOnEventLoop();
 
+// What the program sets up once its QApplication exists, before the first
+// window: its names (which place its settings) and its user defaults, read
+// from and written to the user's settings.
+void setUpApplication();
+
 class Application : public QObject {
     Q_OBJECT
 

@@ -37,6 +37,8 @@ void shapeColorWillChange(Document&) {
 
 void shapeColorDidChange(Document& document) { document.didChangeValue("shapeColor"); }
 
+void marksDidChange(Document& document) { document.marksDidChange(); }
+
 bool isUndoing(const UndoManager* manager) { return manager && manager->isUndoing(); }
 
 void registerUndo(UndoManager* manager, const void* target, const std::string& actionName, std::function<void()> handler) {

@@ -40,6 +40,9 @@ std::optional<std::vector<std::shared_ptr<Shape>>> takeModel(Document& document)
 void setRotation(Document& document, double degrees);
 void shapeColorWillChange(Document& document);
 void shapeColorDidChange(Document& document);
+// The marked tiles changed: their count and the colours the document
+// answers from the first of them are announced again.
+void marksDidChange(Document& document);
 
 // Undo through the manager, when there is one. The action name is set only
 // when the manager is not undoing.

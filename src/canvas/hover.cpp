@@ -505,6 +505,9 @@ void ViewController::updateMarkLayer() {
     for (const auto& tile : shapes)
         if (tile->marked) b.addPath(tile->layer()->path());
     markLayer->setPath(b.build());
+    // Every change of the marks ends here: what the document answers from
+    // the marked tiles (their count, the first one's colours) may be new.
+    if (document_) canvas_document::marksDidChange(*document_);
 }
 
 }  // namespace tavrik

@@ -784,10 +784,10 @@ void ViewController::syncFromDocument() {
     updateShadowColor(s.shadowColor);
     updateBorderColor(s.borderColor);
     backgroundColor = s.backgroundColor;
-    setPatternMode(s.patternMode);
+    // The window's store pushes the mode back into the canvas: one pass over the tiles.
+    patternMode = s.patternMode;
     setShapeMode(s.shapeMode);
     windowController_->setPatternMode(patternMode);
-    windowController_->patternModeDidChange();
     windowController_->setShapeMode(shapeMode);
     setShapeMode(windowController_->shapeMode());
     windowController_->updateShapePopover();
@@ -801,7 +801,7 @@ void ViewController::syncFromDocument() {
     selectTools(windowController_->selectedTools());
     updateTransform(true, 1);
     updateAnglePatterns();
-    windowController_->anglePatternDidChange(*anglePatterns()[size_t(shapes::index(Shapes::pentagon))]);
+    windowController_->anglePatternDidChange(anglePatterns()[size_t(shapes::index(Shapes::pentagon))]);
     canvas_document::enableUndoRegistration(undoManager_);
     if (host_) host_->requestRedraw();
 }

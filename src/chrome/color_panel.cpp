@@ -25,6 +25,8 @@ QColorDialog* ColorPanel::dialog() {
         dialog_->setWindowTitle(QStringLiteral("Colors"));
         dialog_->setModal(false);
         dialog_->setAttribute(Qt::WA_DeleteOnClose, false);
+        // A panel of the documents' windows: it never keeps the program running without them.
+        dialog_->setAttribute(Qt::WA_QuitOnClose, false);
         connect(dialog_, &QColorDialog::currentColorChanged, this, &ColorPanel::colorChosen);
         Popover::setSharedColorPanel(dialog_);
     }
@@ -126,8 +128,20 @@ void ColorPanel::endDrag() {
     endGesture();
 }
 
+void ColorPanel::panelClosed() {
+    // What the panel edited is no longer edited: a well left active would
+    // keep the canvas painting tiles with no panel on the screen.
+    receiver_ = nullptr;
+    dragging_ = false;
+    if (ColorWell* well = active_) {
+        active_ = nullptr;
+        well->setActive(false);
+    }
+}
+
 bool ColorPanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Hide && dialog_ && watched == dialog_.data()) panelClosed();
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && dialog_) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->isWidgetType() && (widget == dialog_ || dialog_->isAncestorOf(widget))) {

@@ -2,7 +2,8 @@
 
 // The one colour panel of the process: a non-modal colour dialog with alpha
 // that edits the colour of the active colour well. Only one well is active
-// at a time; activating a well lets go of the previous one. A pick goes to
+// at a time; activating a well lets go of the previous one, and closing the
+// panel lets go of the active well. A pick goes to
 // the active well, then `picked` names it. A press and drag inside the panel
 // is one drag and makes one undo step: after the drag's first pick, the
 // well's document takes no undo registrations while the pick is applied, so
@@ -59,6 +60,7 @@ protected:
 private:
     ColorPanel();
     void wellActiveChanged(ColorWell* well, bool active);
+    void panelClosed();
     void colorChosen(const QColor& color);
 
     QPointer<QColorDialog> dialog_;

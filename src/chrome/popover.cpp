@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 namespace tavrik::chrome {
 
@@ -78,6 +79,11 @@ QPointer<QWidget>& colorPanel() {
     return panel;
 }
 
+std::vector<QPointer<QWidget>>& toolStrips() {
+    static std::vector<QPointer<QWidget>> strips;
+    return strips;
+}
+
 }  // namespace
 
 Placement placePopover(const QRect& anchor, AnchorKind kind, QSize size, RectEdge preferred, const QRect& screen) {
@@ -108,6 +114,10 @@ Popover::Popover(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     setAutoFillBackground(true);
+    // Switching to another program is a press outside too.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && behavior_ == Behavior::transient && shown_) performClose();
+    });
 }
 
 Popover::~Popover() {
@@ -125,6 +135,12 @@ void Popover::setContentController(ContentController* controller) {
 
 void Popover::setSharedColorPanel(QWidget* panel) { colorPanel() = panel; }
 QWidget* Popover::sharedColorPanel() { return colorPanel(); }
+
+void Popover::addToolStrip(QWidget* strip) {
+    auto& strips = toolStrips();
+    std::erase_if(strips, [](const QPointer<QWidget>& s) { return s.isNull(); });
+    if (strip) strips.emplace_back(strip);
+}
 
 void Popover::showRelativeTo(const QRect& rect, QWidget* positioningView, RectEdge preferred) {
     if (!positioningView) return;
@@ -182,6 +198,9 @@ bool Popover::eventFilter(QObject* watched, QEvent* event) {
     if (QWidget* panel = colorPanel())
         for (const QWidget* w = widget; w; w = w->parentWidget())
             if (w == panel) return false;
+    const QWidget* ownWindow = positioningView_ ? positioningView_->window() : nullptr;
+    for (const QPointer<QWidget>& strip : toolStrips())
+        if (strip && strip->window() == ownWindow && (strip == widget || strip->isAncestorOf(widget))) return false;
     // A press on the view the popover is shown at closes it and ends there,
     // so that clicking the opener again closes rather than reopens.
     bool onOpener = false;

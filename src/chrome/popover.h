@@ -3,8 +3,9 @@
 // A popover: a frameless window shown beside an anchor rectangle on a
 // preferred edge, flipped to the other side when there is no room there and
 // kept on the screen. A transient popover closes on a press outside it,
-// except in the shared colour panel or in menus it opened itself. Its
-// content controller hears when its view appears and disappears.
+// except in the shared colour panel, in menus it opened itself or in a tool
+// strip of its own window, and when the program is no longer the active one.
+// Its content controller hears when its view appears and disappears.
 
 #include <QPointer>
 #include <QRect>
@@ -88,6 +89,9 @@ public:
     // The shared colour panel, whose presses never close a popover.
     static void setSharedColorPanel(QWidget* panel);
     static QWidget* sharedColorPanel();
+    // A window's tool strip, which stands for controls beside the screen:
+    // its presses never close a popover of the same window.
+    static void addToolStrip(QWidget* strip);
 
 signals:
     void didShow(tavrik::chrome::Popover* popover);

@@ -97,7 +97,9 @@ void WindowController::setDocument(Document* doc) {
 // --- Building ------------------------------------------------------------
 
 void WindowController::installToolbar() {
-    toolbarModel_ = std::make_unique<toolbar::Model>(&toolbarSettings_);
+    // One configuration for every window's toolbar, kept in the user's settings.
+    static chrome::AppSettings toolbarSettings;
+    toolbarModel_ = std::make_unique<toolbar::Model>(&toolbarSettings);
     toolbarDelegate_ = new chrome::ToolbarDelegate;
     connectToolbarActions();
     toolbar_ = new chrome::Toolbar(toolbarDelegate_, toolbarModel_.get(), this);
@@ -311,9 +313,10 @@ void WindowController::updateShapePopover() {
     shapeViewController()->update();
 }
 
-void WindowController::anglePatternDidChange(const Pattern& pattern) {
-    // The toolbar holds the same pattern object, so it sees the new lines.
-    if (&pattern != anglePattern_.get()) *anglePattern_ = pattern;
+void WindowController::anglePatternDidChange(std::shared_ptr<Pattern> pattern) {
+    // The canvas's own object, which it recomputes in place: the toolbar
+    // draws it when shown, so it never holds an old angle.
+    if (pattern) anglePattern_ = std::move(pattern);
     toolbarDelegate_->anglePattern = anglePattern_;
     toolbarDelegate_->updateAngleToolImages();
     emit anglePatternChanged();

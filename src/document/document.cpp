@@ -191,10 +191,7 @@ void Document::setPatternAngle(double degrees) {
                       [this](auto old) { setPatternAngle(old); });
     patternAngle_ = degrees;
     if (changed) {
-        if (windowController_) {
-            windowController_->setPatternAngle(degrees);
-            windowController_->patternAngleDidChange();
-        }
+        if (windowController_) windowController_->setPatternAngle(degrees);
         if (viewController_) viewController_->updateAnglePatterns();
         setPatternAngleDegrees(patternAngleDegreesText(degrees));
     }
@@ -212,10 +209,7 @@ void Document::setPatternAngle2(double degrees) {
                       [this](auto old) { setPatternAngle2(old); });
     patternAngle2_ = degrees;
     if (changed) {
-        if (windowController_) {
-            windowController_->setPatternAngle2(degrees);
-            windowController_->patternAngle2DidChange();
-        }
+        if (windowController_) windowController_->setPatternAngle2(degrees);
         if (viewController_) viewController_->updateAnglePatterns();
     }
     didChangeValue("patternAngle2");
@@ -229,10 +223,8 @@ void Document::setPatternMode(PatternMode mode) {
 }
 
 void Document::applyPatternMode() {
-    if (windowController_) {
-        windowController_->setPatternMode(patternMode_);
-        windowController_->patternModeDidChange();
-    }
+    // The window's store pushes on, once.
+    if (windowController_) windowController_->setPatternMode(patternMode_);
     auto tone = [](bool on) { return on ? LabelTone::label : LabelTone::tertiary; };
     setShapesVisible(tone(pattern_mode::showsTiles(patternMode_)));
     setPatternVisible(tone(pattern_mode::showsLines(patternMode_)));
@@ -412,6 +404,20 @@ void Document::restoreShapeColors(const ShapeInfo& info) {
     tile.setFillColor(info.fillColor);
     tile.setFillColor2(info.fillColor2);
     tile.setShapeColor(info.shapeColor);
+    // The colours the document answers may have been this tile's.
+    announceTileColors();
+}
+
+void Document::announceTileColors() {
+    didChangeValue("shapeColor");
+    didChangeValue("fillColor");
+    didChangeValue("fillColor2");
+}
+
+void Document::marksDidChange() {
+    didChangeValue("selectedShapeCount");
+    didChangeValue("hideSelectedShapeCount");
+    announceTileColors();
 }
 
 // --- Zoom, rotation, page ---------------------------------------------------------

@@ -90,6 +90,9 @@ public:
     void setShapeColor(const Color& color);
     // Puts a snapshot's three colours back on the canvas tile with its index.
     void restoreShapeColors(const ShapeInfo& info);
+    // The canvas's marked tiles changed: announces the keys read from them
+    // ("selectedShapeCount", "hideSelectedShapeCount" and the three tile colours).
+    void marksDidChange();
 
     double patternAngle() const { return patternAngle_; }
     void setPatternAngle(double degrees);
@@ -192,6 +195,7 @@ public:
 
 private:
     void noteNewTileColorChange(const Color& before, const Color& after, bool recolored);
+    void announceTileColors();
 
     DocumentWindowController* windowController_ = nullptr;
     DocumentCanvas* viewController_ = nullptr;

@@ -105,14 +105,11 @@ class DocumentWindowController {
 public:
     virtual ~DocumentWindowController() = default;
 
-    // Store, then the matching ...DidChange passes the value on (toolbar
-    // images, the canvas's pattern layers, the pattern and lines popovers).
+    // Each store passes the value on once (toolbar images, the canvas's
+    // pattern layers, the pattern and lines popovers), also when unchanged.
     virtual void setPatternMode(PatternMode mode) = 0;
-    virtual void patternModeDidChange() = 0;
     virtual void setPatternAngle(double degrees) = 0;
-    virtual void patternAngleDidChange() = 0;
     virtual void setPatternAngle2(double degrees) = 0;
-    virtual void patternAngle2DidChange() = 0;
 
     // The window controller's and its toolbar delegate's shape mode, then the
     // balls tool image.

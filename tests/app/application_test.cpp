@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,8 @@
 #include "canvas/view_controller.h"
 #include "chrome/window_controller.h"
 #include "app/application.h"
+#include "app/help_window.h"
+#include "chrome/color_panel.h"
 #include "document/qt/document_controller.h"
 #include "app/menus.h"
 #include "document/qt/tavrik_document.h"
@@ -26,6 +29,7 @@
 #include "app/silent_prompts.h"
 #include "document/tavrik.h"
 #include "platform/operation_queue.h"
+#include "platform/user_defaults.h"
 
 namespace tavrik {
 namespace {
@@ -100,6 +104,52 @@ TEST_F(ApplicationTest, ClosingTheLastWindowClosesItsDocumentAndQuits) {
     EXPECT_FALSE(timedOut) << "the program did not quit";
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(app.documents().documents().empty());
+}
+
+// The help window and the colour panel are no documents: left open, they do
+// not keep the program running once the last document window has closed.
+TEST_F(ApplicationTest, TheHelpWindowAndTheColourPanelDoNotKeepTheProgramRunning) {
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    qt::HelpWindow::showHelp();
+    chrome::ColorPanel::shared().edit(Qt::red, [](const QColor&) {});
+    ASSERT_TRUE(chrome::ColorPanel::shared().isShown());
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    safety.start(5000);
+    const int code = QApplication::exec();
+    EXPECT_FALSE(timedOut) << "the program did not quit";
+    EXPECT_EQ(code, 0);
+    qt::HelpWindow::shared().hide();
+    chrome::ColorPanel::shared().close();
+}
+
+// What main sets up before the first window: the program's names, and the
+// user defaults read from the user's settings ("ExportFileFormat" picks
+// JPEG, "RevealExports" keeps the file manager closed).
+TEST(ApplicationSetUp, TheUserDefaultsAreTheUsersSettings) {
+    const QString organization = QCoreApplication::organizationName(), name = QCoreApplication::applicationName();
+    setUpApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Tavrik");
+    QSettings().setValue(QStringLiteral("ExportFileFormat"), 1);
+    QSettings().setValue(QStringLiteral("RevealExports"), 0);
+    EXPECT_EQ(user_defaults::standard().integer("ExportFileFormat"), 1);
+    EXPECT_EQ(user_defaults::standard().integer("RevealExports"), 0);
+    user_defaults::standard().setInteger("ExportFileFormat", 0);
+    EXPECT_EQ(QSettings().value(QStringLiteral("ExportFileFormat")).toInt(), 0);
+    QSettings().remove(QStringLiteral("ExportFileFormat"));
+    QSettings().remove(QStringLiteral("RevealExports"));
+    // The other tests inject their own defaults, under the test program's names.
+    user_defaults::setStandard(std::make_shared<MemoryStore>());
+    QCoreApplication::setOrganizationName(organization);
+    QCoreApplication::setApplicationName(name);
 }
 
 TEST_F(ApplicationTest, LaunchOpensTheNamedFilesAndAnUntitledOneWhenNoneOpens) {

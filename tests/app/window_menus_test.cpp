@@ -147,7 +147,7 @@ TEST_F(WindowMenus, ExportItemsWaitForTheFirstSaveAndTheOthersAreAlwaysThere) {
     const Row rows[] = {
         {"File", "export:", 0, false},          {"File", "export:", 1, false},  {"File", "exportPNG:", -1, false},
         {"File", "printDocument:", -1, true},    {"File", "share:", -1, true},   {"Help", "showHelp:", -1, true},
-        {"View", "selectLinesMode:", 3, true},  {"View", "selectShapeMode:", 2, true},
+        {"Help", "orderFrontStandardAboutPanel:", -1, true}, {"View", "selectLinesMode:", 3, true},  {"View", "selectShapeMode:", 2, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.action) + " " + std::to_string(row.tag));
@@ -321,6 +321,14 @@ TEST_F(WindowMenus, ShareAndHelpOpenFromTheirItems) {
     item(*window, "Help", "showHelp:")->trigger();
     EXPECT_TRUE(qt::HelpWindow::shared().isVisible());
     qt::HelpWindow::shared().hide();
+
+    // About: the program's name, version and licence.
+    item(*window, "Help", "orderFrontStandardAboutPanel:")->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    const QString about = boxes.shown.front();
+    EXPECT_TRUE(about.contains("Tavrik")) << about.toStdString();
+    EXPECT_TRUE(about.contains(QStringLiteral(TAVRIK_VERSION))) << about.toStdString();
+    EXPECT_TRUE(about.contains("rights reserved")) << about.toStdString();
 }
 
 TEST_F(WindowMenus, ShareFromTheToolbarOpensUnderItsButtonAndProposesTheDocumentsName) {

@@ -50,6 +50,9 @@ TEST_F(Sync, TakesTheDocumentsTilesAndSettings) {
     EXPECT_EQ(canvas->selectedTools, (std::set<Shapes>{Shapes::square, Shapes::pentagon}));
     EXPECT_EQ(window.countTitle, "2");
     EXPECT_GE(window.anglePatternChanges, 1);
+    // The window holds the canvas's own angle pattern, and the mode came back once.
+    EXPECT_EQ(window.anglePattern.get(), canvas->anglePatterns().at(size_t(shapes::index(Shapes::pentagon))).get());
+    EXPECT_EQ(window.patternModeChanges, 1);
     EXPECT_EQ(document.undoManager()->undoCount(), 0u) << "taking over a document is no edit";
     // The text written back holds the same tiles.
     const auto text = document.makeData();

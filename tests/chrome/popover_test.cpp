@@ -199,6 +199,20 @@ TEST_F(PopoverBehaviour, ApplicationDefinedStaysAndEscapeCloses) {
     EXPECT_FALSE(popover->isShown());
 }
 
+// Switching to another program closes a transient popover, as a press
+// outside it would; one the program closes itself stays.
+TEST_F(PopoverBehaviour, TransientClosesWhenTheProgramIsLeft) {
+    for (const auto behavior : {Popover::Behavior::transient, Popover::Behavior::applicationDefined}) {
+        popover->setBehavior(behavior);
+        show();
+        ASSERT_TRUE(popover->isShown());
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        EXPECT_EQ(popover->isShown(), behavior == Popover::Behavior::applicationDefined);
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        popover->performClose();
+    }
+}
+
 TEST_F(PopoverBehaviour, WindowAnchorGoesInside) {
     popover->showRelativeTo(QRect(), window.get(), RectEdge::maxX);
     const QRect frame(window->mapToGlobal(QPoint()), window->size());

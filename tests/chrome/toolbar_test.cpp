@@ -354,5 +354,28 @@ TEST_F(ToolbarTest, CustomisationDialogEditsAndRemembersTheList) {
     EXPECT_EQ(tb::Model(&settings).current(), want);
 }
 
+// A count replacing a kind's name keeps the item as wide as it was, so the
+// items after it stay where they are.
+TEST_F(ToolbarTest, AnItemKeepsItsWidthWhenACountReplacesItsLabel) {
+    MemorySettings settings;
+    tb::Model model(&settings);
+    QMainWindow window;
+    auto* bar = new Toolbar(&delegate, &model, &window);
+    window.addToolBar(bar);
+    window.resize(1600, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ToolbarItem* decagon = delegate.item("Decagon");
+    ToolbarItem* pentagon = delegate.item("Pentagon");
+    const int width = decagon->width();
+    const int next = pentagon->mapTo(&window, QPoint()).x();
+    for (const char* label : {"3", "12", "Decagon"}) {
+        decagon->setLabel(QString::fromUtf8(label));
+        QTest::qWait(50);  // the toolbar lays itself out again in turns of the event loop
+        EXPECT_EQ(decagon->width(), width) << label;
+        EXPECT_EQ(pentagon->mapTo(&window, QPoint()).x(), next) << label;
+    }
+}
+
 }  // namespace
 }  // namespace tavrik::chrome

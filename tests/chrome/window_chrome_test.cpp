@@ -4,6 +4,11 @@
 // effects, the reset actions and closing a window with popovers open.
 
 #include <QAction>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QSignalSpy>
@@ -13,6 +18,7 @@
 
 #include <cmath>
 #include <map>
+#include <functional>
 #include <numbers>
 
 #include "canvas/qt/view.h"
@@ -20,7 +26,10 @@
 #include "chrome/mode_popovers.h"
 #include "chrome/press_and_hold.h"
 #include "chrome/simple_popovers.h"
+#include "chrome/drawn_icon.h"
 #include "chrome/tool_images.h"
+#include "document/document.h"
+#include "platform/qt/qt_drawing.h"
 #include "tiling/catalogue.h"
 #include "window_fixture.h"
 
@@ -113,8 +122,7 @@ TEST_F(WindowChrome, EveryStoreOfTheModesReachesToolbarCanvasAndPopovers) {
     w.window.setPatternAngle2(w.window.patternAngle2());
     EXPECT_EQ(on(patternStack), std::vector<int>{pattern_mode::rawValue(PatternMode::starPattern)});
     // The angle pattern is one object with the toolbar.
-    Pattern pattern(1.0, 0.5);
-    w.window.anglePatternDidChange(pattern);
+    w.window.anglePatternDidChange(std::make_shared<Pattern>(1.0, 0.5));
     EXPECT_EQ(tb->anglePattern, w.window.anglePattern());
     // The shape mode, from the document as its setter applies it.
     w.doc.setShapeMode(ShapeMode::ballsPolygon);
@@ -122,6 +130,43 @@ TEST_F(WindowChrome, EveryStoreOfTheModesReachesToolbarCanvasAndPopovers) {
     EXPECT_EQ(tb->shapeMode, ShapeMode::ballsPolygon);
     EXPECT_EQ(tb->ballsTool->image().cacheKey(),
               chrome::namedImage(chrome::shapeModeImageName(ShapeMode::ballsPolygon)).cacheKey());
+}
+
+// One change of the document reaches the window (and through it the
+// canvas and the popovers) once: each push redoes a pass over every tile.
+TEST_F(WindowChrome, AModeOrAngleChangeIsPushedOnce) {
+    QSignalSpy modes(&w.window, &WC::patternModeChanged);
+    QSignalSpy angles(&w.window, &WC::patternAngleChanged);
+    QSignalSpy angles2(&w.window, &WC::patternAngle2Changed);
+    w.doc.setPatternMode(PatternMode::angle);
+    w.doc.setPatternAngle(60);
+    w.doc.setPatternAngle2(10);
+    EXPECT_EQ(modes.count(), 1);
+    EXPECT_EQ(angles.count(), 1);
+    EXPECT_EQ(angles2.count(), 1);
+    EXPECT_EQ(w.window.canvas()->patternMode, PatternMode::angle);
+}
+
+// The toolbar draws the canvas's own angle pattern, which the canvas
+// recomputes in place, so its pictures show every new angle.
+TEST_F(WindowChrome, TheToolbarDrawsTheCanvassOwnAnglePattern) {
+    chrome::ToolbarDelegate* tb = w.window.toolbarDelegate();
+    tb->item("Pattern");
+    tb->item("Lines");
+    w.doc.setPatternMode(PatternMode::shapeAndAngle);
+    const std::shared_ptr<Pattern>& own = w.window.canvas()->anglePatterns().at(size_t(shapes::index(Shapes::pentagon)));
+    auto picture = [](const QIcon& icon) { return chrome::renderIcon(icon, QSize(32, 32), 2); };
+    for (const auto& step : std::initializer_list<std::function<void()>>{
+             [&] { w.doc.setPatternAngle(60); }, [&] { w.window.resetPatternAngle(); }, [&] { w.doc.setPatternAngle2(20); }}) {
+        step();
+        EXPECT_EQ(tb->anglePattern.get(), own.get());
+        EXPECT_EQ(w.window.anglePattern().get(), own.get());
+        EXPECT_TRUE(picture(tb->patternTool->image()) ==
+                    picture(chrome::makeToolImage(own, PatternMode::shapeAndAngle, true, false, false)));
+        EXPECT_TRUE(picture(tb->linesTool->image()) ==
+                    picture(chrome::makeToolImage(own, PatternMode::shapeAndAngle, false, false, false)));
+    }
+    EXPECT_EQ(w.doc.patternAngle(), 90);
 }
 
 TEST_F(WindowChrome, ThePresenterShowsTheDocumentBesideTheAnchorsParent) {
@@ -295,6 +340,156 @@ TEST_F(WindowChrome, BoundControlsShowTheDocumentAndNeverEchoIt) {
     w.window.popover(WC::kScale)->performClose();
     scale->field->setValue(70);
     EXPECT_EQ(w.doc.scale(), 50);
+}
+
+// The slider and the field of the scale and rotate popovers both show the
+// document's value after every change, whichever of them made it.
+TEST_F(WindowChrome, SliderAndFieldFollowEachOtherThroughTheDocument) {
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<chrome::SliderKeyViewController*()> controller;
+        double (Document::*get)() const;
+        double fromSlider, typed;
+    } rows[] = {
+        {"scale", [&] { w.window.showScaleMenu(button("Scale")); }, [&] { return w.window.scaleViewController(); },
+         &Document::scale, 42.5, 63},
+        {"rotate", [&] { w.window.showRotateMenu(button("Rotate")); }, [&] { return w.window.rotateViewController(); },
+         &Document::rotation, -30.5, 75},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.open();
+        chrome::SliderKeyViewController* c = row.controller();
+        c->slider->setValue(int(row.fromSlider * 10));
+        EXPECT_EQ((w.doc.*row.get)(), row.fromSlider);
+        EXPECT_EQ(c->field->value(), row.fromSlider);
+        c->field->selectAll();
+        QTest::keyClicks(c->field, QString::number(row.typed));
+        QTest::keyClick(c->field, Qt::Key_Return);
+        EXPECT_EQ((w.doc.*row.get)(), row.typed);
+        EXPECT_EQ(c->slider->doubleValue(), row.typed);
+        c->field->stepUp();  // the arrows step at once
+        EXPECT_EQ((w.doc.*row.get)(), row.typed + 1);
+        EXPECT_EQ(c->slider->doubleValue(), row.typed + 1);
+        w.window.popover(WC::kScale)->performClose();
+        w.window.popover(WC::kRotate)->performClose();
+    }
+}
+
+// A number typed into the export popover is applied once, when editing
+// ends (Return or leaving the field), never digit by digit.
+TEST_F(WindowChrome, ExportFieldsApplyTheTypedNumberWhenEditingEnds) {
+    // A page of 200 by 100 points, exported at 4 pixels a point.
+    w.doc.setPageBounds({{0, 0}, {200, 100}});
+    w.window.canvas()->setSnappedPageBounds({{0, 0}, {200, 100}});
+    w.doc.setExportScale(2);
+    w.doc.setExportScale(4);
+    ASSERT_EQ(w.doc.exportWidth(), 800);
+    ASSERT_EQ(w.doc.exportHeight(), 400);
+    w.window.showExportPopover();
+    chrome::ExportViewController* e = w.window.exportViewController();
+    struct Size {
+        int64_t width, height;
+        double scale;
+        bool operator==(const Size&) const = default;
+    };
+    auto now = [&] { return Size{w.doc.exportWidth(), w.doc.exportHeight(), w.doc.exportScale()}; };
+    const auto leave = [](QWidget* field) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+    };
+    const auto press = [](Qt::Key key) { return [key](QWidget* field) { QTest::keyClick(field, key); }; };
+    const struct {
+        QSpinBox* field;
+        const char* keys;
+        std::function<void(QWidget*)> end;
+        Size after;
+    } rows[] = {
+        // Wider than the scaled page: the scale stays, the picture gains margins.
+        {e->widthField, "2000", press(Qt::Key_Return), {2000, 400, 4}},
+        // Lower than the page at this scale: the scale follows, and the width with it.
+        {e->heightField, "100", press(Qt::Key_Enter), {200, 100, 1}},
+        {e->widthField, "1000", leave, {1000, 100, 1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keys);
+        const Size before = now();
+        row.field->selectAll();
+        for (const char* key = row.keys; *key; ++key) {
+            QTest::keyClick(row.field, *key);
+            EXPECT_TRUE(now() == before) << "after " << *key;
+        }
+        row.end(row.field);
+        EXPECT_TRUE(now() == row.after);
+        EXPECT_EQ(e->widthField->value(), row.after.width);
+        EXPECT_EQ(e->heightField->value(), row.after.height);
+    }
+    w.window.closeExport();
+}
+
+// The counts popover and the toolbar's colour well follow the marks, however
+// they change: Select All, the Select menu, undo.
+TEST_F(WindowChrome, TheCountsAndTheColourWellFollowTheMarks) {
+    ViewController* canvas = w.window.canvas();
+    addTile(0, false);
+    addTile(30, false);
+    for (size_t i = 0; i < canvas->shapes.size(); ++i) canvas->shapes[i]->index = int64_t(i);
+    canvas->shapes[0]->setShapeColor({1, 0, 0, 1});
+    canvas->shapes[1]->setShapeColor({0, 1, 0, 1});
+    w.window.showCounts(button("Count"));
+    chrome::CountViewController* counts = w.window.countViewController();
+    chrome::ColorWell* well = w.window.toolbarDelegate()->colorWell;
+    const QColor canvasColor = qt::toQColor(canvas->shapeColor);
+    ASSERT_TRUE(counts->selectedShapeCountLabel->isHidden());
+
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        const char* selected;  // empty: the row is hidden
+        QColor well;
+    } rows[] = {
+        {"Select All", [&] { canvas->selectAll(0); }, "2", QColor(255, 0, 0)},
+        {"Deselect All", [&] { canvas->selectAll(modifier::option); }, "", canvasColor},
+        {"Select menu", [&] { canvas->selectTiles(Shapes::square, canvas->shapes[1]->variant()), canvas->updateMarkLayer(); },
+         "1", QColor(0, 255, 0)},
+        {"a tile colour", [&] { w.doc.setShapeColor({0, 0, 1, 1}); }, "1", QColor(0, 0, 255)},
+        {"undo", [&] { w.doc.undoManager()->undo(); }, "1", QColor(0, 255, 0)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.step();
+        w.doc.undoManager()->closeEventGroup();
+        EXPECT_EQ(counts->selectedShapeCountLabel->isHidden(), *row.selected == 0);
+        if (*row.selected) {
+            EXPECT_EQ(counts->selectedShapeCountLabel->text(), row.selected);
+        }
+        EXPECT_EQ(well->color(), row.well);
+    }
+}
+
+// The toolbar's configuration is one for every window that shows it:
+// customising it in one window changes the others' too.
+TEST_F(WindowChrome, CustomisingTheToolbarChangesEveryWindowsToolbar) {
+    DocumentWindow other;
+    chrome::Toolbar* here = w.window.toolbar();
+    std::unique_ptr<QDialog> dialog(here->makeCustomizationDialog());
+    auto* shown = dialog->findChild<QListWidget*>("shown");
+    ASSERT_TRUE(shown);
+    shown->clearSelection();
+    shown->item(0)->setSelected(true);  // "Shapes"
+    QTest::mouseClick(dialog->findChild<QPushButton*>("remove"), Qt::LeftButton);
+    dialog->accept();
+    const std::vector<std::string> customised = here->shownIdentifiers();
+    ASSERT_NE(customised, here->model()->defaults());
+    EXPECT_EQ(other.window.toolbar()->shownIdentifiers(), customised);
+    EXPECT_EQ(other.window.toolbar()->model()->current(), customised);
+    // A window made afterwards starts from it too; the defaults come back for all.
+    DocumentWindow later;
+    EXPECT_EQ(later.window.toolbar()->shownIdentifiers(), customised);
+    later.window.toolbar()->model()->setCurrent(here->model()->defaults());
+    EXPECT_EQ(here->shownIdentifiers(), here->model()->defaults());
+    EXPECT_EQ(other.window.toolbar()->shownIdentifiers(), here->model()->defaults());
 }
 
 TEST_F(WindowChrome, ResetActionsSetTheirValuesEvenWhenCurrent) {

@@ -46,7 +46,7 @@ TEST_F(WindowControllerTest, EveryStorePushesAlsoWhenUnchanged) {
         {"pattern angle", &WindowController::patternAngleChanged, [&] { window.setPatternAngle(window.patternAngle()); }},
         {"second angle", &WindowController::patternAngle2Changed, [&] { window.setPatternAngle2(window.patternAngle2()); }},
         {"shape mode", &WindowController::shapeModeChanged, [&] { window.setShapeMode(window.shapeMode()); }},
-        {"angle pattern", &WindowController::anglePatternChanged, [&] { window.anglePatternDidChange(*window.anglePattern()); }},
+        {"angle pattern", &WindowController::anglePatternChanged, [&] { window.anglePatternDidChange(window.anglePattern()); }},
     };
     for (const Row& row : rows) {
         QSignalSpy spy(&window, row.signal);
@@ -73,14 +73,15 @@ TEST_F(WindowControllerTest, TheCanvasToolSelectionLandsInTheWindow) {
     EXPECT_EQ(std::set<Shapes>(tools.begin(), tools.end()), (std::set<Shapes>{Shapes::square, Shapes::hexagon}));
 }
 
-TEST_F(WindowControllerTest, TheAnglePatternIsOneSharedObject) {
-    const std::shared_ptr<Pattern> shared = window.anglePattern();
-    Pattern other(1.0, 0.5);
-    other.pathElements.push_back(PathElement::move(0.5, 0));
-    window.anglePatternDidChange(other);
-    EXPECT_EQ(window.anglePattern(), shared) << "whoever holds the pattern sees the new lines";
-    EXPECT_EQ(shared->angle, 1.0);
-    EXPECT_EQ(shared->pathElements.size(), 1u);
+TEST_F(WindowControllerTest, TheAnglePatternIsTheObjectHandedOver) {
+    // The canvas hands over its own pattern, which it recomputes in place;
+    // the window and the toolbar keep that very object, no copy.
+    auto own = std::make_shared<Pattern>(1.0, 0.5);
+    window.anglePatternDidChange(own);
+    EXPECT_EQ(window.anglePattern(), own);
+    EXPECT_EQ(window.toolbarDelegate()->anglePattern, own);
+    window.setPatternMode(PatternMode::angle);
+    EXPECT_EQ(window.toolbarDelegate()->patternForTool(), own);
 }
 
 TEST_F(WindowControllerTest, CanvasLabelsAndCountsBecomeSignals) {

@@ -85,10 +85,12 @@ TEST(Generator, ThumbnailTakesTheHostsSizeAndPreviewTheDrawingsAspect) {
     EXPECT_NEAR(preview.result()->size.height, 960.0 * 46 / 186, 1e-9);
 }
 
+// Unreadable files, and text that is no document (the program refuses to
+// open it): one log line, nothing drawn, so no picture stands for the file.
 TEST(Generator, UnreadableFilesLogOneLineAndDrawNothing) {
     const std::string notUTF8 = fixture("not_utf8.tavrik"), missing = fixture("no_such_file.tavrik");
-    const std::string directory = TAVRIK_QL_FIXTURES;
-    for (const std::string& path : {notUTF8, missing, directory}) {
+    const std::string directory = TAVRIK_QL_FIXTURES, notTavrik = fixture("not_tavrik.tavrik");
+    for (const std::string& path : {notUTF8, missing, directory, notTavrik}) {
         SCOPED_TRACE(path);
         Request request(RequestKind::preview, path);
         testing::internal::CaptureStderr();

@@ -246,6 +246,8 @@ TEST(HostTool, WritesImagesAndAnswersWithItsStatus) {
         {{"-p", asymmetric, pdf}, 0, pdf, {}},
         {{"-t", QString::fromStdString(fixture("not_utf8.tavrik")), png}, 1, {}, {}},
         {{"-t", QString::fromStdString(fixture("missing.tavrik")), png}, 1, {}, {}},
+        {{"-t", QString::fromStdString(fixture("not_tavrik.tavrik")), png}, 1, {}, {}},
+        {{"-p", QString::fromStdString(fixture("not_tavrik.tavrik")), pdf}, 1, {}, {}},
         {{"-t", asymmetric, dir.filePath(QStringLiteral("no/such/dir.png"))}, 1, {}, {}},
         {{"-t", "-p", asymmetric, png}, 2, {}, {}},
         {{asymmetric, png}, 2, {}, {}},
@@ -265,6 +267,7 @@ TEST(HostTool, WritesImagesAndAnswersWithItsStatus) {
         EXPECT_EQ(tool.exitCode(), c.status) << tool.readAllStandardError().toStdString();
         if (c.written.isEmpty()) {
             EXPECT_FALSE(QFile::exists(png));
+            EXPECT_FALSE(QFile::exists(pdf));
             continue;
         }
         QFile out(c.written);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 
+#include "document/document.h"
 #include "document/document_file.h"
 #include "document/line_widths.h"
 #include "document/tavrik.h"
@@ -122,6 +123,12 @@ int32_t draw(RequestKind kind, Request& request, const char* url, Size maxSize) 
     const std::optional<std::string> text = readText(url, error);
     if (!text) {
         std::fprintf(stderr, "Error opening the file: %s\n", error.c_str());
+        return 0;
+    }
+    // What the program refuses to open gets no picture either: a blank one
+    // would stand for the file in a file manager as if it were a drawing.
+    if (const ReadRefusal refusal = checkDocumentData(*text); refusal != ReadRefusal::none) {
+        std::fprintf(stderr, "Error opening the file: “%s”: %s\n", url, refusalReason(refusal).c_str());
         return 0;
     }
     std::call_once(tableBuilt, [] { figures(); });

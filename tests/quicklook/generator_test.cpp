@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "document/document.h"
 #include "document/line_widths.h"
 #include "document/tavrik.h"
 #include "quicklook/plugin/entry_points.h"
@@ -167,16 +168,17 @@ bool shows(QRgb pixel, const Color& colour) {
 }
 
 // Damaged documents: characters of the format put in at random places, lines
-// cut short. Each is still text, so each is drawn, without a fault and without
-// a word in the log: what the reader could keep over the background it read,
-// or the background alone when no tile was left.
+// cut short. What the program would still open is drawn, without a fault and
+// without a word in the log: what the reader could keep over the background it
+// read, or the background alone when no tile was left. What it would refuse
+// (its "Tavrik" line broken) gets one line in the log and no picture at all.
 TEST(Generator, DamagedDocumentsNeverFault) {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("damaged.tavrik")).toStdString();
     static constexpr char kAlphabet[] = "0123456789,,,-.:: \n\neEinfa";
     uint32_t seed = 20261231;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-    int bare = 0, tiled = 0;
+    int bare = 0, tiled = 0, refused = 0;
     for (const char* name : {"asymmetric.tavrik", "wide.tavrik", "double_line.tavrik"}) {
         std::ifstream in(fixture(name), std::ios::binary);
         const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -196,7 +198,15 @@ TEST(Generator, DamagedDocumentsNeverFault) {
                 Request request(k, path, {32, 32});
                 testing::internal::CaptureStderr();
                 EXPECT_EQ(generate(k, request, path.c_str(), request.maxSize()), 0);
-                EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+                const std::string log = testing::internal::GetCapturedStderr();
+                if (checkDocumentData(text) != ReadRefusal::none) {
+                    ++refused;
+                    EXPECT_EQ(log.rfind("Error opening the file: ", 0), 0u) << log;
+                    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+                    EXPECT_EQ(request.contextsCreated(), 0) << "nothing drawn for a refused file";
+                    continue;
+                }
+                EXPECT_EQ(log, "");
                 EXPECT_EQ(request.contextsCreated(), 1);
                 ASSERT_TRUE(request.result());
                 const Size size = request.result()->size;
@@ -223,9 +233,10 @@ TEST(Generator, DamagedDocumentsNeverFault) {
             }
         }
     }
-    // Both outcomes are met, so both branches above are exercised.
+    // Every outcome is met, so every branch above is exercised.
     EXPECT_GT(bare, 0);
     EXPECT_GT(tiled, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST(Generator, OuterLineTakesTheExportsWidth) {

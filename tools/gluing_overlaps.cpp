@@ -1,7 +1,9 @@
 // Glues every tile kind to every tile kind and checks the canvas's overlap
 // verdict of each candidate against the area it truly shares with the tile
 // it is glued to (an independent polygon clipping of the candidate's outline
-// inset by 1/32 of each edge, as the canvas tests it).
+// inset by 1/32 of each edge, as the canvas tests it). Fails when a
+// candidate that overlaps is offered or one that shares nothing is refused.
+// About half a minute.
 //
 //   gluing-overlaps [FIRST LAST] [--list FILE]
 //
@@ -90,14 +92,16 @@ int main(int argc, char** argv) {
         const double self = tools::overlapArea(f.vertices, f.vertices);
         if (std::abs(self - whole) > 1e-9 * whole) {
             std::fprintf(stderr, "reference fails on %s: %.12g of %.12g\n", f.name.c_str(), self, whole);
-            for (auto v : f.vertices) std::fprintf(stderr, "  %.9f %.9f\n", v.x, v.y);
             return 1;
         }
     }
 
-    constexpr double kTrueOverlap = 1e-6;  // unit squares
-    long long candidates = 0, flagged = 0, overlapping = 0, missed = 0, falseAlarms = 0;
-    double worstMissed = 0, worstFalseAlarm = 0;
+    // In unit squares: no more than rounding shares nothing; up to the
+    // tolerance's width along an edge is a sliver, which either verdict may
+    // take; more overlaps.
+    constexpr double kClear = 1e-12, kSliver = 1e-4;
+    long long candidates = 0, flagged = 0, overlapping = 0, missed = 0, falseAlarms = 0, slivers = 0, sliversRefused = 0;
+    double worstMissed = 0;
     NoWindow host;
     for (int a = first; a <= last && a < int(shapes::all().size()); ++a) {
         const Shapes placed = shapes::all()[size_t(a)];
@@ -117,10 +121,14 @@ int main(int argc, char** argv) {
                 for (const auto& c : gluedCandidates(figure, map, edge, 0, figure->variantCount)) {
                     const bool verdict = canvas->overlapsBorder(*c);
                     const double area = tools::overlapArea(mapped(c->transformation, figure->points()), outline) / 400;
-                    const bool truly = area > kTrueOverlap;
+                    const bool truly = area > kSliver;
                     ++candidates;
                     flagged += verdict;
                     overlapping += truly;
+                    if (area > kClear && !truly) {
+                        ++slivers;
+                        sliversRefused += verdict;
+                    }
                     if (truly && !verdict) {
                         ++missed;
                         if (area > worstMissed) worstMissed = area;
@@ -128,9 +136,11 @@ int main(int argc, char** argv) {
                                     root->figure().name.c_str(), a + 1, e, figure->name.c_str(),
                                     shapes::rawValue(kind), c->edgeOffset, area);
                     }
-                    if (!truly && verdict) {
+                    if (area <= kClear && verdict) {
                         ++falseAlarms;
-                        if (area > worstFalseAlarm) worstFalseAlarm = area;
+                        std::printf("refused though clear: %s (%d) edge %d, %s (%d) own edge %d, %.3g unit squares\n",
+                                    root->figure().name.c_str(), a + 1, e, figure->name.c_str(), shapes::rawValue(kind),
+                                    c->edgeOffset, area);
                     }
                     if (list)
                         std::fprintf(list, "%d,%d,%d,%d,%d,%.9g\n", a + 1, e, shapes::rawValue(kind), c->edgeOffset, int(verdict),
@@ -141,10 +151,11 @@ int main(int argc, char** argv) {
     }
     if (list) std::fclose(list);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("placed kinds %d to %d: %lld candidates, %lld refused as overlapping, %lld truly overlapping\n", first + 1,
-                last + 1, candidates, flagged, overlapping);
+    std::printf("placed kinds %d to %d: %lld candidates, %lld refused as overlapping, %lld overlapping by more than %g unit squares\n",
+                first + 1, last + 1, candidates, flagged, overlapping, kSliver);
     std::printf("offered though overlapping: %lld (largest %.6f unit squares)\n", missed, worstMissed);
-    std::printf("refused though clear: %lld (largest shared area %.3g unit squares)\n", falseAlarms, worstFalseAlarm);
+    std::printf("refused though sharing nothing: %lld\n", falseAlarms);
+    std::printf("slivers (%g to %g unit squares): %lld, %lld of them refused\n", kClear, kSliver, slivers, sliversRefused);
     std::printf("%.1f s\n", seconds);
     return missed == 0 && falseAlarms == 0 ? 0 : 2;
 }

@@ -16,8 +16,6 @@ namespace tavrik {
 
 namespace {
 
-constexpr double kEpsilon = 1.0 / 512;
-
 double roundToGrid(double v) { return std::round(v * 1024) / 1024; }
 
 Vertex apply(const AffineTransform& t, Vertex v) {
@@ -37,25 +35,6 @@ bool insideLines(const std::vector<Line>& lines, Vertex p) {
         }
     }
     return inside;
-}
-
-bool same(Vertex a, Vertex b) { return std::hypot(a.x - b.x, a.y - b.y) < kEpsilon; }
-
-// Whether the side s→e properly crosses the line a→d (both ends strictly on
-// opposite sides of each other's line, with the tolerance).
-bool properlyCrosses(Vertex s, Vertex e, Vertex a, Vertex d) {
-    if (std::hypot(e.x - s.x, e.y - s.y) <= kEpsilon) return false;
-    if (same(a, s) || same(a, e)) return false;
-    const Orientation oa = orientation(s, e, a);
-    if (oa == Orientation::colinear) return false;
-    if (same(d, s) || same(d, e)) return false;
-    const Orientation od = orientation(s, e, d);
-    if (od == Orientation::colinear || od == oa) return false;
-    if (same(a, d)) return false;
-    const Orientation os = orientation(a, d, s);
-    if (os == Orientation::colinear) return false;
-    const Orientation oe = orientation(a, d, e);
-    return oe != Orientation::colinear && oe != os;
 }
 
 bool strictlyInsideBox(const Line& box, Vertex p) {
@@ -90,6 +69,7 @@ void ViewController::updateBorder() {
     impl_->borderPointsOf = borderEdges.data();
     impl_->borderPointsCount = borderEdges.size();
     impl_->contentBoxValid = false;
+    impl_->overlapIndexValid = false;
     impl_->borderValid = true;
     impl_->borderTiles = shapes.size();
     updateCrossings();
@@ -98,6 +78,7 @@ void ViewController::updateBorder() {
 
 void ViewController::Impl::extendBorder(ViewController& c, size_t count) {
     cancelAll(c);
+    overlapIndexValid = false;
     const size_t first = c.shapes.size() - count;
     // Old edges that the new tiles joined, and the tiles they belong to.
     std::vector<const Edge*> joined;
@@ -208,17 +189,9 @@ void ViewController::resetNeighborChecks(const std::vector<Shapes>& kinds) {
 
 bool ViewController::overlapsBorder(const NeighborModel& candidate) const {
     const auto& inset = candidate.figure().points();
-    const size_t n = inset.size();
-    if (n == 0) return false;
-    std::vector<Vertex> p(n);
-    for (size_t i = 0; i < n; ++i) p[i] = apply(candidate.transformation, inset[i]);
-    for (size_t i = 0; i < n; ++i) {
-        if (insideLines(border, p[i])) return true;
-        const Vertex& s = p[(i + n - 1) % n];
-        for (const Line& l : border)
-            if (properlyCrosses(s, p[i], l.vertex0, l.vertex1)) return true;
-    }
-    return false;
+    std::vector<Vertex> p(inset.size());
+    for (size_t i = 0; i < inset.size(); ++i) p[i] = apply(candidate.transformation, inset[i]);
+    return impl_->borderIndex(*this).overlaps(p);
 }
 
 bool ViewController::candidateFits(NeighborModel& candidate) {

@@ -9,6 +9,7 @@
 
 #include "canvas/view_controller.h"
 #include "platform/operation_queue.h"
+#include "tiling/outline_overlap.h"
 
 namespace tavrik {
 
@@ -56,6 +57,18 @@ struct ViewController::Impl {
     // How far from an edge's start a candidate glued there can reach, per
     // unit of edge length: the largest diameter among the kinds offered.
     double reachFactor(const ViewController& c) const;
+
+    // The border as the overlap verdict reads it, built at the first verdict
+    // after the border changed.
+    BorderIndex overlapIndex;
+    bool overlapIndexValid = false;
+    const BorderIndex& borderIndex(const ViewController& c) {
+        if (!overlapIndexValid || overlapIndex.size() != c.border.size()) {
+            overlapIndex = BorderIndex(c.border);
+            overlapIndexValid = true;
+        }
+        return overlapIndex;
+    }
 
     // Whether the border is what a full rebuild over the first `borderTiles`
     // tiles gives, so that appended tiles can be added to it instead.

@@ -53,6 +53,7 @@ struct GrownCanvas {
         canvas = ViewController::make(&host, std::move(held));
         canvas->viewDidLoad();
         canvas->setUndoManager(&undo);
+        canvas->selectedTools.clear();  // the growth searches by itself
         auto root = shapes::makeShape(Shapes::pentagon);
         root->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
         root->updateLayer();

@@ -23,6 +23,11 @@ struct ViewController::Impl {
     // searched again.
     // The hover choice at a point among the candidates already there (no search).
     void pick(ViewController& c, Vertex at);
+    struct NearCandidate {
+        double distance;  // squared, from the point to the candidate's centre
+        std::shared_ptr<NeighborModel> candidate;
+    };
+    std::vector<NearCandidate> pickList;  // pick's working list, kept for its room
 
     // Cancels every queued neighbour operation; group entries whose operation
     // has not finished are removed, so that the next search queues them again.
@@ -62,6 +67,7 @@ struct ViewController::Impl {
     // after the border changed.
     BorderIndex overlapIndex;
     bool overlapIndexValid = false;
+    bool cornerInside(const ViewController& c, const NeighborModel& candidate, size_t limit, std::vector<Vertex>& mapped);
     const BorderIndex& borderIndex(const ViewController& c) {
         if (!overlapIndexValid || overlapIndex.size() != c.border.size()) {
             overlapIndex = BorderIndex(c.border);

@@ -56,11 +56,13 @@ BorderIndex::BorderIndex(std::span<const Line> border) : lines_(border.begin(), 
     bandHeight_ = std::max(length / double(counted), 1.0);
     if (span / bandHeight_ >= double(kMaxBands - 1)) bandHeight_ = span / double(kMaxBands - 1);
     bands_.resize(size_t(span / bandHeight_) + 1);
+    firstBand_.assign(lines_.size(), 0);
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         if (!finite(l)) continue;  // a line without a place bounds nothing
         const size_t first = bandOf(std::min(l.vertex0.y, l.vertex1.y) - kOn);
         const size_t last = bandOf(std::max(l.vertex0.y, l.vertex1.y) + kOn);
+        firstBand_[i] = uint32_t(first);
         for (size_t k = first; k <= last; ++k) bands_[k].lines.push_back(uint32_t(i));
     }
 }
@@ -80,7 +82,7 @@ void BorderIndex::forEachNear(double minX, double minY, double maxX, double maxY
         for (uint32_t i : bands_[k].lines) {
             const Line& l = lines_[i];
             // A line sits in a run of bands: take it in the first of them the query reaches.
-            if (k != std::max(first, bandOf(std::min(l.vertex0.y, l.vertex1.y) - kOn))) continue;
+            if (k != std::max(first, size_t(firstBand_[i]))) continue;
             if (std::max(l.vertex0.x, l.vertex1.x) + kOn < minX || std::min(l.vertex0.x, l.vertex1.x) - kOn > maxX) continue;
             if (std::max(l.vertex0.y, l.vertex1.y) + kOn < minY || std::min(l.vertex0.y, l.vertex1.y) - kOn > maxY) continue;
             each(l);
@@ -100,6 +102,11 @@ bool BorderIndex::inside(Vertex p) const {
         }
     }
     return in;
+}
+
+bool BorderIndex::wellInside(Vertex p) const {
+    bool sameWay = false;
+    return inside(p) && !nearLine(p, {0, 0}, sameWay);
 }
 
 // Whether the point lies on a line; `sameWay` tells whether one such line
@@ -179,10 +186,8 @@ bool BorderIndex::overlaps(std::span<const Vertex> polygon) const {
 
     // A corner well inside a tile settles it at once, as it does for most
     // candidates that overlap.
-    for (const Vertex& v : q) {
-        bool sameWay = false;
-        if (!nearLine(v, {0, 0}, sameWay) && inside(v)) return true;
-    }
+    for (const Vertex& v : q)
+        if (wellInside(v)) return true;
     // The polygon's sides inside the tiling.
     std::vector<Line> sides;
     sides.reserve(n);

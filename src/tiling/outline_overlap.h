@@ -36,6 +36,8 @@ public:
 
     // Even-odd, ray in +x: a point on a line is decided by the rounding.
     bool inside(Vertex p) const;
+    // Inside and on no line: a polygon with such a corner overlaps.
+    bool wellInside(Vertex p) const;
 
 private:
     friend struct BorderIndexView;
@@ -48,6 +50,7 @@ private:
     bool nearLine(Vertex p, Vertex direction, bool& sameWay) const;
 
     std::vector<Line> lines_;
+    std::vector<uint32_t> firstBand_;  // per line, the lowest band holding it
     std::vector<Band> bands_;
     double minY_ = 0, bandHeight_ = 1;
 };

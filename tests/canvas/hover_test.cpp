@@ -221,6 +221,18 @@ TEST_F(Hover, OverlappingCandidateIsMarkedOnceAndSkippedUntilAReset) {
     EXPECT_EQ(over->checked, Checked::overlapping);
 }
 
+TEST_F(Hover, ANearerCandidateThatOverlapsGivesWayToTheNextThatFits) {
+    const auto over = squareCandidate(10, 0);    // centre (20, 10), half over the placed square
+    const auto beside = squareCandidate(20, 0);  // centre (30, 10)
+    const auto far = squareCandidate(22, 0);     // centre (32, 10), fits as well, but farther
+    offer(1, {far, beside});
+    offer(2, {over});
+    canvas->hoverHitTest({24, 10});
+    EXPECT_EQ(hovered(), beside);
+    EXPECT_EQ(over->checked, Checked::overlapping);
+    EXPECT_EQ(beside->checked, Checked::ok);
+}
+
 TEST_F(Hover, FallsBackToThePlacedTileUnderThePointer) {
     canvas->hoverHitTest({5, 5});
     EXPECT_EQ(hovered(), canvas->shapes[0]);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
+#include <numbers>
 
 #include "document/tavrik.h"
 #include "document/text_values.h"
@@ -238,16 +239,46 @@ std::string settingsText(const DocumentSettings& s) {
 
 namespace {
 
+// The reader lays the root tile at scale(20, 20), and the others follow by
+// gluing: the tiles come back moved by the map that takes the root's
+// transformation there. A root may lie elsewhere (another tile becomes the
+// root when the first is deleted or grabbed); then the rotation and the
+// user's page are written for the tiles as they will be read, so that every
+// tile keeps its place on the page. False when nothing needs to change.
+bool settingsAsRead(const Shape& root, const DocumentSettings& settings, DocumentSettings& out) {
+    const AffineTransform& t = root.transformation;
+    if (t == AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale)) return false;
+    // Placements only turn, scale and move; anything else is left as it is.
+    if (!std::isfinite(t.a) || !std::isfinite(t.b) || !std::isfinite(t.tx) || !std::isfinite(t.ty) || !(t.determinant() > 0))
+        return false;
+    const double turn = std::atan2(t.b, t.a) * 180 / std::numbers::pi;  // what the reader takes off
+    double rotation = settings.rotation + turn;
+    if (std::abs(settings.rotation) <= 180) rotation = std::remainder(rotation, 360);  // within the control's range
+    if (!std::isfinite(rotation)) return false;
+    out = settings;
+    out.rotation = rotation;
+    if (settings.pageBounds.size.width != 0 && settings.pageBounds.size.height != 0) {
+        // The root's corner goes to the origin: on the page everything moves by its place there.
+        const Point shift = AffineTransform::rotation(settings.rotation * std::numbers::pi / 180).apply({t.tx, t.ty});
+        out.pageBounds.origin = {settings.pageBounds.origin.x - shift.x, settings.pageBounds.origin.y - shift.y};
+    }
+    return true;
+}
+
 std::string composeDocumentText(const std::vector<std::shared_ptr<Shape>>& tiles, TileSource source, const DocumentSettings& settings) {
     std::string out = "Tavrik 0.4\n";
     out.reserve(tiles.size() * 48 + 1024);  // a tile line is about 40 characters
+    DocumentSettings moved;
+    const DocumentSettings* written = &settings;
     for (const auto& t : tiles) {
         if (t->parent.expired()) {
+            const size_t before = out.size();
             appendTilesText(out, *t, source);
+            if (out.size() != before && settingsAsRead(*t, settings, moved)) written = &moved;
             break;
         }
     }
-    out += settingsText(settings);
+    out += settingsText(*written);
     return out;
 }
 

@@ -126,6 +126,16 @@ bool readFinite(std::string_view text, double& field) {
     return true;
 }
 
+// The view draws canvas points at about scale / 20 times the window's fit,
+// turned by the rotation in degrees. A scale of zero, or one so small that
+// the view's determinant vanishes, leaves no way back from the window to
+// the canvas; one so large that the points handed to the painter grow past
+// what it draws (the garbage starts near 10²⁰) shows nothing right. The
+// controls stay far inside (0.1 to 10,000), so these bounds only turn away
+// damaged values. A rotation must have a finite angle in radians.
+bool viewScale(double v) { return std::isfinite(v) && std::abs(v) >= 1e-12 && std::abs(v) <= 1e12; }
+bool viewRotation(double v) { return std::isfinite(v * std::numbers::pi / 180); }
+
 }  // namespace
 
 std::string groupJoinFlags(const Shape& tile) {
@@ -302,12 +312,16 @@ struct RealSetting {
     std::string_view key;
     double DocumentSettings::*field;
     bool Tavrik::*seen;
+    bool (*usable)(double) = nullptr;  // beyond finiteness
 };
 constexpr RealSetting kRealSettings[] = {
-    {"patternAngle", &DocumentSettings::patternAngle, nullptr}, {"patternAngle2", &DocumentSettings::patternAngle2, nullptr},
-    {"lineWidth", &DocumentSettings::lineWidth, nullptr},       {"lineWidth2", &DocumentSettings::lineWidth2, &Tavrik::hasLineWidth2},
-    {"borderWidth", &DocumentSettings::borderWidth, nullptr},   {"scale", &DocumentSettings::scale, nullptr},
-    {"rotation", &DocumentSettings::rotation, nullptr},
+    {"patternAngle", &DocumentSettings::patternAngle, nullptr},
+    {"patternAngle2", &DocumentSettings::patternAngle2, nullptr},
+    {"lineWidth", &DocumentSettings::lineWidth, nullptr},
+    {"lineWidth2", &DocumentSettings::lineWidth2, &Tavrik::hasLineWidth2},
+    {"borderWidth", &DocumentSettings::borderWidth, nullptr},
+    {"scale", &DocumentSettings::scale, nullptr, viewScale},
+    {"rotation", &DocumentSettings::rotation, nullptr, viewRotation},
 };
 
 struct ColorSetting {
@@ -414,7 +428,11 @@ private:
         } else if (const auto real = std::find_if(std::begin(kRealSettings), std::end(kRealSettings),
                                                   [&](const auto& r) { return r.key == key; });
                    real != std::end(kRealSettings)) {
-            if (readFinite(value, s.*real->field) && real->seen) model_.*real->seen = true;
+            double v = 0;
+            if (readFinite(value, v) && (!real->usable || real->usable(v))) {
+                s.*real->field = v;
+                if (real->seen) model_.*real->seen = true;
+            }
         } else if (const auto color = std::find_if(std::begin(kColorSettings), std::end(kColorSettings),
                                                    [&](const auto& c) { return c.key == key; });
                    color != std::end(kColorSettings)) {

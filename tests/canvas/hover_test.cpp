@@ -338,10 +338,10 @@ TEST_F(CanvasTest, AClickBesideXOneFifthPlacesNoHexagonOverItsEdge) {
     moveTo(at);
     scheduler->runAll();
     click(at);
-    for (const auto& tile : canvas->shapes) {
-        if (tile == canvas->shapes[0]) continue;
-        EXPECT_LT(sharedArea(*tile, *canvas->shapes[0]), 1e-4) << tile->figure().name;
-    }
+    // The hexagon that fits beside the overlapping one is placed instead.
+    ASSERT_EQ(canvas->shapes.size(), 2u);
+    EXPECT_EQ(canvas->shapes[1]->figure().tool, Shapes::hexagon);
+    EXPECT_LT(sharedArea(*canvas->shapes[1], *canvas->shapes[0]), 1e-4);
 }
 
 TEST_F(CanvasTest, PageAndColourHandlesSetTheDragAction) {

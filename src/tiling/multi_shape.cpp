@@ -92,12 +92,6 @@ std::shared_ptr<MultiShape> MultiShape::make(const std::shared_ptr<Shape>& selec
     return group;
 }
 
-std::shared_ptr<const Figure> MultiShape::figureSnapshot() const {
-    auto copy = std::make_shared<Figure>(Shapes::multi, "Multi");
-    copy->vertices = figure_->vertices;
-    copy->variantCount = figure_->variantCount;
-    return copy;
-}
 
 bool MultiShape::isTemplate(const Shape* tile) const {
     return std::any_of(templates_.begin(), templates_.end(), [tile](const auto& t) { return t.get() == tile; });

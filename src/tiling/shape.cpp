@@ -24,7 +24,10 @@ Shape::Shape(std::shared_ptr<const Figure> figure) : ShapeModel(std::move(figure
 
 std::shared_ptr<Shape> Shape::make(std::shared_ptr<const Figure> figure) {
     std::shared_ptr<Shape> tile(new Shape(std::move(figure)));
-    for (const auto& e : tile->edges()) e->shape = tile;
+    for (const auto& e : tile->edges()) {
+        e->shape = tile;
+        e->neighbors = std::make_shared<NeighborSlot>();
+    }
     return tile;
 }
 
@@ -325,8 +328,8 @@ void Shape::joinEdges(Shape& other) {
                 if (d2 < kSamePointSquaredDistance) {
                     e->join = f;
                     f->join = e;
-                    if (!e->neighbors->empty()) e->neighbors->clear();
-                    if (!f->neighbors->empty()) f->neighbors->clear();
+                    if (e->neighbors && !e->neighbors->empty()) e->neighbors->clear();
+                    if (f->neighbors && !f->neighbors->empty()) f->neighbors->clear();
                     break;
                 }
             }

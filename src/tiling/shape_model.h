@@ -137,8 +137,10 @@ public:
     bool groupJoin = false;      // the glue lies inside a copied or grouped set of tiles
     std::weak_ptr<Edge> next;    // the following edge of the same tile
     std::weak_ptr<Shape> shape;  // the placed tile owning this edge; absent for a candidate's
-    // Candidates per kind; shared so that an operation can still hand over to it.
-    std::shared_ptr<NeighborSlot> neighbors = std::make_shared<NeighborSlot>();
+    // Candidates per kind; shared so that an operation can still hand over to
+    // it. Only a placed tile's edges have one: nothing is ever glued to a
+    // candidate's edge, and a candidate with many edges would pay for a slot each.
+    std::shared_ptr<NeighborSlot> neighbors;
 
     // Glues the other edge's tile as a child onto this edge.
     void joinChild(const std::shared_ptr<Edge>& child);

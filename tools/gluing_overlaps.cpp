@@ -21,6 +21,7 @@
 
 #include "canvas/held_scheduler.h"
 #include "canvas/view_controller.h"
+#include "no_window.h"
 #include "polygon_overlap.h"
 #include "tiling/catalogue.h"
 #include "tiling/operations.h"
@@ -29,17 +30,7 @@ using namespace tavrik;
 
 namespace {
 
-class NoWindow : public CanvasHost {
-public:
-    bool isInWindow() const override { return false; }
-    WindowId windowId() const override { return 0; }
-    Rect contentRect() const override { return {{0, 0}, {1000, 1000}}; }
-    Point mouseLocation() const override { return {}; }
-    ModifierFlags modifierFlags() const override { return 0; }
-    void requestRedraw() override {}
-    void invalidateCursorRects() override {}
-    WindowControllerInterface* windowController() const override { return nullptr; }
-};
+using tools::NoWindow;
 
 std::vector<Vertex> mapped(const AffineTransform& t, const std::vector<Vertex>& points) {
     std::vector<Vertex> out;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <thread>
 
+#include "canvas/qt/layer_shadow.h"
 #include "canvas/view_controller.h"
 #include "platform/operation_queue.h"
 #include "platform/qt/qt_drawing.h"
@@ -82,16 +83,15 @@ bool finite(const Rect& r) {
            std::isfinite(r.size.height);
 }
 
-// Where a change of the layer is reported to the root: mapped one level at a
-// time, as the layers do it; null while the layer or an ancestor is hidden.
-Rect rootRectOf(const Layer& layer) {
-    Rect r = layer.paintedBounds();
-    for (const Layer* l = &layer; l; l = l->superlayer()) {
-        if (l->hidden()) return Rect::null();
-        if (!l->superlayer()) break;
-        r = l->toSuperlayer().applyToRect(r);
-    }
-    return r;
+// Where a change of the layer is reported to the root, as the layers report
+// it; null while the layer or an ancestor is hidden.
+Rect rootRectOf(const Layer& layer) { return layer.rootAreaOf(layer.paintedBounds()); }
+
+// A colour as the pixels hold it: premultiplied, with the layer's opacity.
+uint32_t premultiplied(const Color& color, float alpha) {
+    QColor c = toQColor(color);
+    c.setAlphaF(c.alphaF() * alpha);
+    return qPremultiply(c.rgba());
 }
 
 }  // namespace
@@ -114,17 +114,24 @@ void LayerPainter::paint(QPainter& painter, const Layer& root, const AffineTrans
 
 void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
                               const Rect& localArea, float opacity) {
-    if (layer.hidden() || layer.opacity() <= 0) return;
+    if (layer.hidden() || layer.presentedOpacity() <= 0) return;
     const Rect bounds = layer.paintedBounds();
     if (!bounds.intersects(localArea)) return;
-    const float alpha = opacity * layer.opacity();
+    const float alpha = opacity * layer.presentedOpacity();
+    if (layer.hasShadow() && paintShadowed(painter, layer, toDevice, area, alpha)) return;
+    paintBody(painter, layer, toDevice, area, localArea, alpha);
+}
 
+void LayerPainter::paintBody(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                             const Rect& localArea, float alpha) {
     if (layer.contents()) paintContents(painter, layer, toDevice, alpha);
     if (layer.isShapeLayer()) {
         const auto& shape = static_cast<const ShapeLayer&>(layer);
-        const bool fills = shape.fillColor() && shape.fillColor()->alpha > 0;
-        const bool strokes = shape.strokeColor() && shape.strokeColor()->alpha > 0 && shape.lineWidth() > 0;
-        if (!shape.path().isEmpty() && (fills || strokes)) paintShape(painter, shape, toDevice, alpha, fills, strokes);
+        const auto& fill = shape.presentedFillColor();
+        const auto& stroke = shape.presentedStrokeColor();
+        const bool fills = fill && fill->alpha > 0;
+        const bool strokes = stroke && stroke->alpha > 0 && shape.lineWidth() > 0;
+        if (!shape.presentedPath().isEmpty() && (fills || strokes)) paintShape(painter, shape, toDevice, alpha, fills, strokes);
     }
 
     const auto& subs = layer.sublayers();
@@ -154,14 +161,75 @@ void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const Affin
     for (uint32_t i : near) visitChild(painter, *subs[i], toDevice, area, localArea, alpha);
 }
 
+bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                                 float alpha) {
+    const Color color = layer.presentedShadowColor();
+    const float shadowAlpha = color.alpha * layer.shadowOpacity() * alpha;
+    if (!(shadowAlpha > 0)) return false;
+    // The offset and the blur in device pixels: turned and scaled with the layer.
+    const Point offset = toDevice.applyToVector(layer.shadowOffset());
+    const double sigma = std::max(layer.shadowRadius(), 0.0) * std::sqrt(std::abs(toDevice.determinant()));
+    const QRect target = area.toAlignedRect().intersected(clip_);
+    if (target.isEmpty()) return true;
+    ShadowFilter filter(target, sigma, QPointF(offset.x, offset.y));
+    if (!filter.usable()) return false;  // beyond reason: the layer without its shadow
+
+    // The layer's picture over what the shadow needs and what it covers itself.
+    const QRect picture = filter.source().united(target);
+    QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return false;
+    image.fill(Qt::transparent);
+    {
+        const Pixels outerPixels = pixels_;
+        const QRect outerClip = clip_;
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        pixels_ = Pixels{image.bits(), image.bytesPerLine(), image.width(), image.height()};
+        clip_ = QRect(QPoint(0, 0), picture.size());
+        transformSet_ = false;
+        currentOpacity_ = -1;
+        const AffineTransform into = AffineTransform::concat(toDevice, AffineTransform::translation(-picture.x(), -picture.y()));
+        const QRectF whole(0, 0, picture.width(), picture.height());
+        paintBody(p, layer, into, whole, into.inverted().applyToRect(toRect(whole)), alpha);
+        p.end();
+        pixels_ = outerPixels;
+        clip_ = outerClip;
+        transformSet_ = false;
+        currentOpacity_ = -1;
+    }
+    const QPoint sourceAt = filter.source().topLeft() - picture.topLeft();
+    filter.apply(image.constBits() + qsizetype(sourceAt.y()) * image.bytesPerLine() + qsizetype(sourceAt.x()) * 4,
+                 image.bytesPerLine(), shadowCoverage_);
+    const uint32_t tint = premultiplied(color, layer.shadowOpacity() * alpha);
+    const QPoint contentAt = target.topLeft() - picture.topLeft();
+    if (pixels_) {
+        blendCoverage(pixels_, clip_, target.x(), target.y(), target.width(), target.height(), shadowCoverage_.data(), tint);
+        blendPicture(pixels_.bits, pixels_.stride, target, image.constBits(), image.bytesPerLine(), contentAt);
+        return true;
+    }
+    // Painting elsewhere than on pixels of its own: through the painter.
+    QImage shadow(target.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(Qt::transparent);
+    const Pixels shadowPixels{shadow.bits(), shadow.bytesPerLine(), shadow.width(), shadow.height()};
+    blendCoverage(shadowPixels, QRect(QPoint(0, 0), target.size()), 0, 0, target.width(), target.height(),
+                  shadowCoverage_.data(), tint);
+    painter.setTransform(QTransform());
+    painter.setOpacity(1);
+    painter.drawImage(target.topLeft(), shadow);
+    painter.drawImage(target.topLeft(), image, QRect(contentAt, target.size()));
+    transformSet_ = false;
+    currentOpacity_ = 1;
+    return true;
+}
+
 void LayerPainter::visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
                               const Rect& localArea, float alpha) {
-    if (sub.hidden() || sub.opacity() <= 0) return;
-    if (sub.atOrigin()) {
+    if (sub.hidden() || sub.presentedOpacity() <= 0) return;
+    if (sub.presentedAtOrigin()) {
         paintLayer(painter, sub, toDevice, area, localArea, alpha);
         return;
     }
-    const AffineTransform toParent = sub.toSuperlayer();
+    const AffineTransform toParent = sub.presentedToSuperlayer();
     if (!toParent.isInvertible()) return;  // flattened to nothing
     paintLayer(painter, sub, AffineTransform::concat(toParent, toDevice), area, toParent.inverted().applyToRect(localArea),
                alpha);
@@ -200,8 +268,7 @@ const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
         // A hidden child has no area until it shows, which is a change that
         // makes the grid again; its area is not even computed, so that bands
         // painted at once only read areas computed before.
-        Rect b = sub->hidden() ? Rect::null() : sub->paintedBounds();
-        if (!b.isNull() && !sub->atOrigin()) b = sub->toSuperlayer().applyToRect(b);
+        const Rect b = sub->hidden() ? Rect::null() : sub->areaInSuperlayer(sub->paintedBounds());
         index.bounds.push_back(b);
         index.extent = index.extent.united(b);
     }
@@ -255,23 +322,16 @@ LayerPainter::CachedPath& LayerPainter::cachedOf(const ShapeLayer& layer) {
     CachedPath& entry = paths_[&layer];
     // A layer freed and another made at its address has another path object,
     // so the identity test below also guards against a stale entry.
-    if (!entry.source.sameAs(layer.path()) || entry.rule != layer.fillRule()) {
+    const Path& path = layer.presentedPath();
+    if (!entry.source.sameAs(path) || entry.rule != layer.fillRule()) {
         entry = CachedPath{};
-        entry.source = layer.path();
+        entry.source = path;
         entry.rule = layer.fillRule();
     }
     entry.lastUse = generation_;
     return entry;
 }
 
-namespace {
-// A colour as the pixels hold it: premultiplied, with the layer's opacity.
-uint32_t premultiplied(const Color& color, float alpha) {
-    QColor c = toQColor(color);
-    c.setAlphaF(c.alphaF() * alpha);
-    return qPremultiply(c.rgba());
-}
-}  // namespace
 
 void LayerPainter::paintShape(QPainter& painter, const ShapeLayer& shape, const AffineTransform& toDevice, float alpha,
                               bool fills, bool strokes) {
@@ -281,12 +341,12 @@ void LayerPainter::paintShape(QPainter& painter, const ShapeLayer& shape, const 
         if (entry.shape >= 0) {
             // Each part a mask takes is done; what is too large for one is drawn below.
             if (fills && masks_.draw(pixels_, clip_, entry.shape, entry.anchor, toDevice, nullptr,
-                                     premultiplied(*shape.fillColor(), alpha)))
+                                     premultiplied(*shape.presentedFillColor(), alpha)))
                 fills = false;
             // The stroke goes over the fill: from a mask only when the fill came from one.
             const CoverageMasks::Stroke stroke{shape.lineWidth(), shape.lineJoin(), shape.lineCap(), shape.miterLimit()};
             if (strokes && !fills && masks_.draw(pixels_, clip_, entry.shape, entry.anchor, toDevice, &stroke,
-                                       premultiplied(*shape.strokeColor(), alpha)))
+                                       premultiplied(*shape.presentedStrokeColor(), alpha)))
                 strokes = false;
             if (!fills && !strokes) return;
         }
@@ -304,10 +364,10 @@ void LayerPainter::paintShape(QPainter& painter, const ShapeLayer& shape, const 
         entry.path = toQPainterPath(entry.source, entry.rule);
         entry.converted = true;
     }
-    if (fills) painter.fillPath(entry.path, toQColor(*shape.fillColor()));
+    if (fills) painter.fillPath(entry.path, toQColor(*shape.presentedFillColor()));
     if (strokes)
-        painter.strokePath(entry.path,
-                           penFor(*shape.strokeColor(), shape.lineWidth(), shape.lineJoin(), shape.lineCap(), shape.miterLimit()));
+        painter.strokePath(entry.path, penFor(*shape.presentedStrokeColor(), shape.lineWidth(), shape.lineJoin(),
+                                              shape.lineCap(), shape.miterLimit()));
 }
 
 void LayerPainter::prune() {

@@ -94,7 +94,10 @@ std::shared_ptr<const Bitmap> bitmapFromImage(const QImage& image);
 // grid is made again after every change of the tree's content (see
 // `contentChanged`) or of the container's children. Given the pixels the
 // painter paints on, small shapes are blended from coverage masks instead of
-// being rasterised one by one.
+// being rasterised one by one. A layer with a shadow is painted into a
+// picture of its own first, whose alpha gives the shadow drawn under it.
+// What is drawn are the layers' presented values: those of a running
+// animation at the last frame.
 class LayerPainter {
 public:
     // `area` is in whole device pixels; `pixels`, when given, are the
@@ -142,6 +145,13 @@ private:
     };
     void paintLayer(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
                     const Rect& localArea, float opacity);
+    // The layer's own drawing and its sublayers', without its shadow.
+    void paintBody(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                   const Rect& localArea, float alpha);
+    // The shadow and then the body; false, with nothing drawn, when the
+    // shadow shows nothing or cannot be worked out.
+    bool paintShadowed(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                       float alpha);
     void visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
                     const Rect& localArea, float alpha);
     void paintContents(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, float alpha);
@@ -159,6 +169,7 @@ private:
     uint64_t content_ = 1;
     uint64_t generation_ = 0;
     uint64_t pruneMark_ = 0;
+    std::vector<uint8_t> shadowCoverage_;
     // What the painter was last given, to skip setting it again.
     bool transformSet_ = false;
     AffineTransform currentTransform_;

@@ -775,6 +775,9 @@ void ViewController::setShapes(std::vector<std::shared_ptr<Shape>> tiles) {
     shapes = std::move(tiles);
     impl_->borderValid = false;
     auto& patterns = anglePatterns();
+    // Opening a document does not animate thousands of layers.
+    Transaction install;
+    install.setDisableActions(true);
     for (auto& tile : shapes) {
         tile->borderWidth = borderWidth;
         tile->updateBorderWidth();

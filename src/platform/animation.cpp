@@ -75,11 +75,11 @@ double Transaction::animationDuration() { return innermost ? innermost->duration
 
 Path interpolate(const Path& from, const Path& to, double t) {
     if (t >= 1 || from.sameAs(to)) return to;
-    if (t <= 0) return from;
     const auto a = from.elements(), b = to.elements();
     if (a.size() != b.size() || a.empty()) return to;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i].kind != b[i].kind) return to;
+    if (t <= 0) return from;
     using Kind = PathElementData::Kind;
     PathBuilder out;
     out.reserve(a.size());

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyleHints>
 #include <QWheelEvent>
 
@@ -413,6 +414,8 @@ View::View(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    frameTimer_.setSingleShot(true);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
     if (const QStyleHints* hints = QGuiApplication::styleHints()) {
         clicks_.setInterval(hints->mouseDoubleClickInterval());
         clicks_.setDistance(std::max(1, hints->mouseDoubleClickDistance()));
@@ -429,6 +432,7 @@ View::~View() {
 
 void View::makeController(std::unique_ptr<NeighborScheduler> scheduler) {
     controller_ = scheduler ? ViewController::make(this, std::move(scheduler)) : ViewController::make(this);
+    controller_->rootLayer()->setAnimationClock(std::make_shared<SteadyClock>());
     controller_->viewDidLoad();
     controller_->rootLayer()->setDamageHandler([this](const Rect& r) { layerDamaged(r); });
     controller_->rootLayer()->setMoveHandler([this](const Layer&, const AffineTransform&) { layerMoved(); });
@@ -462,6 +466,18 @@ ModifierFlags View::modifierFlags() const {
 
 void View::requestRedraw() { update(); }
 
+void View::setAnimationClock(std::shared_ptr<const AnimationClock> clock) {
+    if (!controller_) return;
+    controller_->rootLayer()->setAnimationClock(std::move(clock));
+    update();
+}
+
+int View::frameInterval() const {
+    const QScreen* s = screen();
+    const double rate = s ? s->refreshRate() : 60;
+    return std::clamp(int(std::lround(1000 / (rate > 1 ? rate : 60))), 4, 50);
+}
+
 void View::contentChanged() {
     painter_.contentChanged();
     for (LayerPainter& band : bandPainters_) band.contentChanged();
@@ -472,14 +488,16 @@ void View::invalidateCache() {
     // transform or window size leaves them right.
     cacheValid_ = false;
     cacheDirty_ = QRegion();
-    if (!wholeUpdateRequested_) update();
+    // An animation's frame, noted while the picture is brought up to date, needs no paint of its own.
+    if (!wholeUpdateRequested_ && !advancing_) update();
     wholeUpdateRequested_ = true;
 }
 
 void View::layerDamaged(const Rect& r) {
     if (r.isNull()) return;
-    // Until the next paint one change of content is enough to know.
-    if (!contentPending_) {
+    // Until the next paint one change of content is enough to know. An
+    // animation's frame changes no area: its layers' areas hold the whole way.
+    if (!contentPending_ && !advancing_) {
         bool outline = false;
         for (Outline& o : outlines_) {
             const Rect now = rootRectOf(*o.layer);
@@ -493,6 +511,7 @@ void View::layerDamaged(const Rect& r) {
     }
     // Already repainting everything: nothing more to note.
     if (!cacheValid_ && wholeUpdateRequested_) return;
+
     if (!finite(r) || ++damageCount_ > kMaxDamageRects) {
         // Installing thousands of tiles reports each of their layers: one
         // whole repaint is cheaper than merging as many rectangles.
@@ -516,7 +535,7 @@ void View::layerDamaged(const Rect& r) {
     const QRect pixels = device.toAlignedRect().intersected(rect());
     if (pixels.isEmpty()) return;
     if (cacheValid_) cacheDirty_ += pixels;
-    update(pixels);
+    if (!advancing_) update(pixels);
 }
 
 void View::layerMoved() {
@@ -533,7 +552,7 @@ void View::notePlacements() {
     moved_ = false;
     snap_ = QPointF();
     if (!controller_) return;
-    for (const auto& sub : controller_->rootLayer()->sublayers()) placements_.push_back({sub, sub->toSuperlayer()});
+    for (const auto& sub : controller_->rootLayer()->sublayers()) placements_.push_back({sub, sub->presentedToSuperlayer()});
     snap_ = snapOffset();
 }
 
@@ -543,7 +562,7 @@ std::optional<QPointF> View::currentShift() const {
     for (const Placement& p : placements_) {
         const std::shared_ptr<Layer> sub = p.layer.lock();
         if (!sub || sub->superlayer() != controller_->rootLayer().get() || sub->hidden()) continue;
-        const AffineTransform now = sub->toSuperlayer();
+        const AffineTransform now = sub->presentedToSuperlayer();
         const AffineTransform& was = p.toRoot;
         if (now.a != was.a || now.b != was.b || now.c != was.c || now.d != was.d) return std::nullopt;
         const Point d{now.tx - was.tx, now.ty - was.ty};
@@ -564,7 +583,7 @@ QPointF View::snapOffset() const {
     if (!controller_) return {};
     for (const auto& sub : controller_->rootLayer()->sublayers()) {
         if (sub->hidden()) continue;
-        const AffineTransform t = sub->toSuperlayer();
+        const AffineTransform t = sub->presentedToSuperlayer();
         const double dpr = devicePixelRatioF();
         const double x = t.tx * dpr, y = (height() - t.ty) * dpr;
         if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e12 || std::abs(y) > 1e12) return {};
@@ -615,6 +634,13 @@ constexpr int kPaintedOneByOne = 32;
 }  // namespace
 
 void View::updateCache() {
+    if (controller_) {
+        // The animations' values for this frame, and the areas they change.
+        advancing_ = true;
+        const bool running = controller_->rootLayer()->advanceAnimations();
+        advancing_ = false;
+        if (running && !frameTimer_.isActive()) frameTimer_.start(frameInterval());
+    }
     const qreal dpr = devicePixelRatioF();
     const QSize pixels(std::max(1, int(std::ceil(width() * dpr))), std::max(1, int(std::ceil(height() * dpr))));
     if (cache_.size() != pixels || cache_.devicePixelRatioF() != dpr) {

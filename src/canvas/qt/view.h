@@ -7,10 +7,13 @@
 // highlight redraws the few tiles around it and nothing else. A pan (the
 // tiling's containers moved by a translation) shifts the picture and paints
 // only the strips it uncovers; so that a shift is a whole number of pixels,
-// the tiling is drawn with its placement rounded to the pixel grid.
+// the tiling is drawn with its placement rounded to the pixel grid. The
+// tree's animations are timed by the view's clock: while any runs, the view
+// paints a frame at the screen's rate, each repainting what they change.
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRegion>
@@ -213,6 +216,12 @@ public:
     void invalidateCache();
     const QImage& cachedImage() const { return cache_; }
 
+    // What times the canvas's animations; the program's clock unless
+    // replaced (tests set their own). None: every change shows at once.
+    void setAnimationClock(std::shared_ptr<const AnimationClock> clock);
+    // The time between two frames of an animation, in milliseconds.
+    int frameInterval() const;
+
     // A drop at a widget point: local image files become the background
     // image, colours paint the tile there. True when any item was a URL.
     bool performDrop(const QMimeData& dropped, QPointF position);
@@ -277,6 +286,8 @@ private:
     bool moved_ = false;                 // a sublayer of the root moved since the picture
     int damageCount_ = 0;  // rectangles noted since the last paint
     static constexpr int kMaxDamageRects = 256;
+    bool advancing_ = false;  // the animations report their frame's damage while the picture is brought up to date
+    QTimer frameTimer_;
 
     ClickCounter clicks_;
     bool leftDown_ = false;

@@ -106,8 +106,16 @@ TEST(EventTranslation, ShortcutScopesNest) {
     EXPECT_FALSE(ShortcutScope::active());
 }
 
+// The time, set by hand.
+class ManualClock : public AnimationClock {
+public:
+    double now() const override { return t; }
+    double t = 1000;
+};
+
 // A real window of 400 by 300 with its canvas, its neighbour search held
-// until the test runs it.
+// until the test runs it, and its animations held at one moment until the
+// test moves the clock on: every picture compared is of one frame.
 class ViewTest : public ::testing::Test {
 protected:
     ViewTest() {
@@ -118,6 +126,7 @@ protected:
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         view = window->view();
+        view->setAnimationClock(clock);
         canvas = window->canvas();
         // What attaching a document would do: the mode's layers, the free
         // candidates of an empty canvas, the view transform.
@@ -142,7 +151,13 @@ protected:
         canvas->updateBorder();
         canvas->updateTransform(false, 1);
     }
+    // Past every animation running.
+    void settle() {
+        clock->t += 10;
+        view->renderNow();
+    }
 
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::unique_ptr<WindowController> window;
     View* view = nullptr;
     ViewController* canvas = nullptr;
@@ -171,7 +186,7 @@ TEST_F(ViewTest, PointerHighlightsTheFreeCandidateAndAClickPlacesIt) {
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
     ASSERT_EQ(canvas->shapes.size(), 1u);
     EXPECT_EQ(canvas->shapes[0]->figure().tool, Shapes::decagon);
-    view->renderNow();
+    settle();  // the view's new fit eases in
     // The placed tile's face: the default shape colour, near white.
     const QColor face = pixel(widgetPoint(canvas->shapes[0]->center()));
     EXPECT_GT(face.red(), 200);
@@ -268,6 +283,7 @@ TEST_F(ViewTest, ManyTilesStayRightThroughHoverRecolouringAndMoves) {
         AffineTransform::concat(AffineTransform::scaling(20, 20), AffineTransform::translation(20.0 * 17, 20.0 * 5));
     moved->updateLayer();
     EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << "moved tile";
+    settle();
     EXPECT_GT(pixel(widgetPoint({350, 110})).red(), 200) << "the moved tile shows at its new place";
 
     // One tile leaves the canvas.

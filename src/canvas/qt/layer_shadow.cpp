@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tavrik::qt {
 
@@ -13,7 +18,9 @@ namespace {
 constexpr double kExactSigma = 2;
 // Beyond this spread (device pixels) a shadow is not drawn at all.
 constexpr double kWidestReach = 4096;
-constexpr uint32_t kWeightSum = 4096;  // 12 bits: sums of 8-bit alphas stay within 32 bits twice over
+// Weights are 16-bit fractions: each pass multiplies 16-bit values by them
+// and keeps the high half, eight pixels to an instruction.
+constexpr uint32_t kWeightSum = 65535;
 
 double normalCdf(double z) { return 0.5 * std::erfc(-z / std::numbers::sqrt2); }
 double normalDensity(double z) { return std::exp(-z * z / 2) / std::sqrt(2 * std::numbers::pi); }
@@ -43,6 +50,21 @@ std::vector<double> continuousWeights(double sigma, double shift, int& first) {
     while (end > begin && w[end - 1] <= 1e-12) --end;
     first = lo + int(begin);
     return {w.begin() + long(begin), w.begin() + long(end)};
+}
+
+// out[x] += the high half of in[x] · w, for n values: the blur's one step,
+// run over every pixel of a repaint, eight at a time where the processor can.
+void accumulate(uint16_t* out, const uint16_t* in, uint16_t w, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i weight = _mm_set1_epi16(short(w));
+    for (; x + 8 <= n; x += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_add_epi16(o, _mm_mulhi_epu16(v, weight)));
+    }
+#endif
+    for (; x < n; ++x) out[x] = uint16_t(out[x] + ((uint32_t(in[x]) * w) >> 16));
 }
 
 }  // namespace
@@ -89,8 +111,12 @@ ShadowFilter::ShadowFilter(const QRect& target, double sigma, QPointF shift) : t
     }
     factor_ = int(std::ceil(sigma / kExactSigma));
     const int f = factor_;
-    cwx_ = continuousWeights(sigma / f, shift.x() / f, cfirstX_);
-    cwy_ = continuousWeights(sigma / f, shift.y() / f, cfirstY_);
+    // Taking blocks' means, a coarse pixel's own smoothing and sampling back
+    // up spread the shadow by 5f²/12 more variance; the coarse Gaussian
+    // leaves that room, so the whole spreads as the exact blur would.
+    const double coarseSigma = std::sqrt(std::max(sigma * sigma + 1.0 / 6 - 5.0 * f * f / 12, 0.01)) / f;
+    cwx_ = continuousWeights(coarseSigma, shift.x() / f, cfirstX_);
+    cwy_ = continuousWeights(coarseSigma, shift.y() / f, cfirstY_);
     if (cwx_.empty() || cwy_.empty()) return;
     // A device pixel's centre p + ½ lies at (p + ½) / f − ½ on the coarse
     // grid, between two coarse pixels.
@@ -116,31 +142,32 @@ void ShadowFilter::apply(const unsigned char* pixels, long long stride, std::vec
 void ShadowFilter::exact(const unsigned char* pixels, long long stride, std::vector<uint8_t>& coverage) {
     const int tw = target_.width(), th = target_.height();
     const int sw = source_.width(), sh = source_.height();
+    // Values are alphas times 256: 16 bits, of which the weights keep the high halves.
     // Across: each source row, blurred into the target's columns.
     across_.assign(size_t(tw) * size_t(sh), 0);
     row_.resize(size_t(sw));
     for (int r = 0; r < sh; ++r) {
         const auto* px = pixels + stride * r;
-        for (int i = 0; i < sw; ++i) row_[size_t(i)] = px[4 * i + 3];  // the alpha of 0xAARRGGBB
-        uint32_t* out = &across_[size_t(r) * size_t(tw)];
+        uint16_t* in = row_.data();
+        for (int i = 0; i < sw; ++i) in[i] = uint16_t(px[4 * i + 3] << 8);  // the alpha of 0xAARRGGBB
+        uint16_t* out = &across_[size_t(r) * size_t(tw)];
         for (size_t i = 0; i < kx_.weights.size(); ++i) {
             // Target column x takes source column x + last − j.
-            const uint32_t w = kx_.weights[i];
-            const uint8_t* in = row_.data() + (kx_.last() - (kx_.first + int(i)));
-            for (int x = 0; x < tw; ++x) out[x] += w * in[x];
+            const auto w = uint16_t(kx_.weights[i]);
+            accumulate(out, in + (kx_.last() - (kx_.first + int(i))), w, tw);
         }
     }
     // Down: each target row from the rows above it.
-    std::vector<uint32_t> sum(static_cast<size_t>(tw));
+    sum_.resize(size_t(tw));
     for (int y = 0; y < th; ++y) {
-        std::fill(sum.begin(), sum.end(), 0u);
+        uint16_t* sum = sum_.data();
+        std::fill(sum, sum + tw, uint16_t(0));
         for (size_t i = 0; i < ky_.weights.size(); ++i) {
-            const uint32_t w = ky_.weights[i];
-            const uint32_t* in = &across_[size_t(y + ky_.last() - (ky_.first + int(i))) * size_t(tw)];
-            for (int x = 0; x < tw; ++x) sum[size_t(x)] += w * in[x];
+            const auto w = uint16_t(ky_.weights[i]);
+            accumulate(sum, &across_[size_t(y + ky_.last() - (ky_.first + int(i))) * size_t(tw)], w, tw);
         }
         uint8_t* out = &coverage[size_t(y) * size_t(tw)];
-        for (int x = 0; x < tw; ++x) out[x] = uint8_t((sum[size_t(x)] + (1u << 23)) >> 24);
+        for (int x = 0; x < tw; ++x) out[x] = uint8_t((uint32_t(sum[x]) + 128) >> 8);
     }
 }
 
@@ -204,16 +231,64 @@ inline uint32_t byteMul(uint32_t x, uint32_t a) {
 }
 }  // namespace
 
-void blendPicture(unsigned char* pixels, long long stride, const QRect& to, const unsigned char* source,
-                  long long sourceStride, QPoint from) {
+namespace {
+
+#if defined(__SSE2__)
+// byteMul on 16-bit lanes, with the same rounding.
+inline __m128i byteMul16(__m128i x, __m128i a) {
+    __m128i t = _mm_mullo_epi16(x, a);
+    t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    return _mm_srli_epi16(t, 8);
+}
+
+// Each pixel's alpha in all four of its lanes (two pixels of 16-bit lanes).
+inline __m128i alphas16(__m128i px) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Two pixels: the shadow of coverage k (in all lanes) under the picture's c, over d.
+inline __m128i composeTwo(__m128i d, __m128i c, __m128i k, __m128i tint) {
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i s = byteMul16(tint, k);
+    d = _mm_add_epi16(s, byteMul16(d, _mm_sub_epi16(full, alphas16(s))));
+    return _mm_add_epi16(c, byteMul16(d, _mm_sub_epi16(full, alphas16(c))));
+}
+#endif
+
+}  // namespace
+
+void composeShadowed(unsigned char* pixels, long long stride, const QRect& to, const uint8_t* coverage, uint32_t tint,
+                     const unsigned char* source, long long sourceStride, QPoint from) {
     for (int y = 0; y < to.height(); ++y) {
         auto* dst = reinterpret_cast<uint32_t*>(pixels + stride * (to.y() + y)) + to.x();
         const auto* src = reinterpret_cast<const uint32_t*>(source + sourceStride * (from.y() + y)) + from.x();
-        for (int x = 0; x < to.width(); ++x) {
-            const uint32_t s = src[x];
-            if (!s) continue;
-            const uint32_t a = s >> 24;
-            dst[x] = a == 255 ? s : s + byteMul(dst[x], 255 - a);
+        const uint8_t* cov = coverage + size_t(y) * size_t(to.width());
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time; the arithmetic is the one below, lane by lane.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
+        for (; x + 4 <= to.width(); x += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            int k4;
+            std::memcpy(&k4, cov + x, 4);
+            const __m128i k16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(k4), zero);  // k0 k1 k2 k3
+            const __m128i kk = _mm_unpacklo_epi16(k16, k16);                      // k0 k0 k1 k1 …
+            const __m128i low = composeTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero),
+                                           _mm_unpacklo_epi32(kk, kk), tint16);
+            const __m128i high = composeTwo(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero),
+                                            _mm_unpackhi_epi32(kk, kk), tint16);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; x < to.width(); ++x) {
+            uint32_t d = dst[x];
+            const uint32_t s = byteMul(tint, cov[x]);
+            d = s + byteMul(d, 255 - (s >> 24));
+            const uint32_t c = src[x];
+            dst[x] = c + byteMul(d, 255 - (c >> 24));
         }
     }
 }

@@ -20,7 +20,8 @@
 namespace tavrik::qt {
 
 // One axis of the blur: the weights of the pixels `first`, `first` + 1, …
-// before the pixel they land on (the shift counted in), summing to 4096.
+// before the pixel they land on (the shift counted in), in 65536ths,
+// summing to 65535.
 struct ShadowKernel {
     int first = 0;
     std::vector<uint32_t> weights;
@@ -60,14 +61,14 @@ private:
     int cfirstX_ = 0, cfirstY_ = 0;
     std::vector<double> cwx_, cwy_;
     bool usable_ = false;
-    std::vector<uint8_t> row_;
-    std::vector<uint32_t> across_;
+    std::vector<uint16_t> row_, across_, sum_;
     std::vector<float> coarse_, coarseAcross_, coarseShadow_;
 };
 
-// Blends premultiplied 32-bit pixels of `source` (from its pixel `from` on)
-// over those of `pixels` at the rectangle `to`.
-void blendPicture(unsigned char* pixels, long long stride, const QRect& to, const unsigned char* source,
-                  long long sourceStride, QPoint from);
+// Over the premultiplied 32-bit `pixels` at the rectangle `to`: the shadow,
+// `coverage` (one byte a pixel, row by row) in the premultiplied `tint`,
+// and over it the premultiplied pixels of `source` from its pixel `from` on.
+void composeShadowed(unsigned char* pixels, long long stride, const QRect& to, const uint8_t* coverage, uint32_t tint,
+                     const unsigned char* source, long long sourceStride, QPoint from);
 
 }  // namespace tavrik::qt

@@ -204,8 +204,8 @@ bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const Af
     const uint32_t tint = premultiplied(color, layer.shadowOpacity() * alpha);
     const QPoint contentAt = target.topLeft() - picture.topLeft();
     if (pixels_) {
-        blendCoverage(pixels_, clip_, target.x(), target.y(), target.width(), target.height(), shadowCoverage_.data(), tint);
-        blendPicture(pixels_.bits, pixels_.stride, target, image.constBits(), image.bytesPerLine(), contentAt);
+        composeShadowed(pixels_.bits, pixels_.stride, target, shadowCoverage_.data(), tint, image.constBits(),
+                        image.bytesPerLine(), contentAt);
         return true;
     }
     // Painting elsewhere than on pixels of its own: through the painter.

@@ -395,7 +395,7 @@ TEST_F(ViewTest, TheTilesShadowIsTheirBlurredCoverageMovedDownTheScreen) {
     const struct {
         double rotation, scale;
         int tolerance;
-    } rows[] = {{0, 20, 2}, {90, 20, 2}, {0, 70, 6}, {90, 70, 6}};
+    } rows[] = {{0, 20, 2}, {90, 20, 2}, {0, 70, 3}, {90, 70, 3}};
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "rotation " << row.rotation << " scale " << row.scale);
         canvas->setRotation(row.rotation);

@@ -348,6 +348,17 @@ int64_t WindowController::toolCategory() const {
     return palette ? palette->category() : int64_t(Category::tavrik);
 }
 
+std::string WindowController::selectedToolbarItem() const {
+    return toolbar_ && toolbar_->model() ? toolbar_->model()->selectedItemIdentifier() : std::string();
+}
+
+void WindowController::setSelectedToolbarItem(const std::string& identifier) {
+    if (!toolbar_ || !toolbar_->model()) return;
+    const auto& selectable = toolbar_->model()->selectable();
+    if (std::find(selectable.begin(), selectable.end(), identifier) == selectable.end()) return;
+    toolbar_->setSelectedItemIdentifier(identifier);
+}
+
 void WindowController::setToolCategory(int64_t category) {
     if (auto* palette = qobject_cast<chrome::IconMenuViewController*>(iconMenuViewController()))
         palette->setCategory(int(category));

@@ -146,6 +146,10 @@ void WindowController::instantiatePopovers() {
                                            qsizetype(chrome::kPopoverScenes[size_t(i)].size())));
         popovers_[size_t(i)] = p;
         const std::string_view scene = chrome::kPopoverScenes[size_t(i)];
+        // Every popover can be dragged off into a window of its own, titled by its scene.
+        p->setDetachable(true);
+        const std::string_view title = scene.substr(0, scene.find(" View Controller"));
+        p->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
         controllers_[size_t(i)] = scenes.instantiateAs<chrome::ContentController>(scene);
         p->setContentController(controllers_[size_t(i)].get());
         if (i != kExport && i != kChangeColors) p->setBehavior(Popover::Behavior::transient);

@@ -4,9 +4,10 @@
 // draws a change of a path, a placement, an opacity or a colour as a move
 // from what it showed to the new value over a short time; the layer itself
 // holds the new value at once, so everything that reads it (hit tests,
-// saving, undo) sees the final state. Changes made while a transaction with
-// actions disabled is open show at the next frame instead. Main thread only,
-// like the layers.
+// saving, undo) sees the final state. An animation's time starts at the
+// first frame drawn after the change, however long the rest of the event
+// takes. Changes made while a transaction with actions disabled is open
+// show at the next frame instead. Main thread only, like the layers.
 
 #include <cstdint>
 #include <optional>

@@ -29,7 +29,9 @@ struct Layer::Extras {
         AnimatedProperty property;
         Timing timing;
         bool explicitly;
-        uint64_t frame;  // the animator's frame it began in
+        uint64_t frame;  // the animator's frame it was made in
+        // It begins at the first frame after it was made, as what made it may
+        // take a while: until then its start is not known (NaN).
         double begin, duration;
         AnimatedValue from;
     };
@@ -660,19 +662,20 @@ void Layer::willChange(AnimatedProperty property) {
 void Layer::startAnimation(AnimatedProperty property, double duration, Timing timing, bool explicitly) {
     Animator* animator = animatorOfTree();
     if (!animator || !(duration > 0) || !std::isfinite(duration)) return;
-    const double now = animator->now();
+    const double now = animator->now();  // for a running animation's value now
     Extras& x = extras();
     // From what is shown now, which a running animation of the property gives.
     AnimatedValue from = heldValue(property);
     for (auto it = x.running.begin(); it != x.running.end(); ++it) {
         if (it->property != property) continue;
-        from = interpolate(it->from, from, timingProgress(it->timing, (now - it->begin) / it->duration));
+        const double fraction = std::isnan(it->begin) ? 0 : (now - it->begin) / it->duration;
+        from = interpolate(it->from, from, timingProgress(it->timing, fraction));
         x.running.erase(it);
         break;
     }
     x.presented[size_t(property)] = from;
     x.presenting |= bit(property);
-    x.running.push_back({property, timing, explicitly, animator->frame(), now, duration, std::move(from)});
+    x.running.push_back({property, timing, explicitly, animator->frame(), std::nan(""), duration, std::move(from)});
     if (x.animator != animator) {
         if (x.animator) x.animator->remove(*this);
         animator->add(*this);
@@ -684,6 +687,7 @@ bool Layer::advance(double now) {
     Extras& x = *extras_;
     bool ended = false;
     for (auto it = x.running.begin(); it != x.running.end();) {
+        if (std::isnan(it->begin)) it->begin = now;
         const double fraction = (now - it->begin) / it->duration;
         if (!(fraction < 1)) {
             x.presenting &= uint8_t(~bit(it->property));

@@ -183,6 +183,7 @@ TEST_F(CanvasAnimation, ADraggedTileFollowsThePointerAtOnceWhileTheZonesLookEase
     // 40 points away: the copy zone, whose look is the tiles grown by half.
     const Vertex to{from.x + 40, from.y};
     canvas->mouseDragged(MouseEvent{windowPoint(to), 0, 1, host.id});
+    at(400);
     ASSERT_EQ(canvas->dragAction, DragAction::copy);
     EXPECT_FALSE(canvas->moveLayer->isAnimating(AnimatedProperty::position));
     EXPECT_NEAR(canvas->moveLayer->presentedPosition().x, 40, 1e-9);
@@ -216,6 +217,7 @@ TEST_F(CanvasAnimation, TheResetPageOutlineMovesInAFifthOfASecond) {
     const Path automatic = canvas->boundsLayer->path();
     ASSERT_FALSE(manual == automatic);
     EXPECT_TRUE(canvas->boundsLayer->isAnimating(AnimatedProperty::path));
+    at(500);
     at(500.1);
     EXPECT_TRUE(near(canvas->boundsLayer->presentedPath(), interpolate(manual, automatic, 0.5)));
     at(500.2);

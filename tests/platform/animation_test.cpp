@@ -147,6 +147,18 @@ TEST(LayerAnimation, AnImplicitChangeEasesWhileTheLayerHoldsTheNewValue) {
     }
 }
 
+TEST(LayerAnimation, TimeStartsAtTheFirstFrameAfterTheChange) {
+    Tree t;
+    t.clock->t = 10;
+    t.tile->setFillColor(Color{0, 0, 1, 1});
+    // The rest of the event takes a long while: the first frame still shows the start.
+    t.at(12);
+    EXPECT_EQ(t.tile->presentedFillColor(), (std::optional<Color>(Color{1, 0, 0, 1})));
+    t.at(12.125);
+    EXPECT_EQ(t.tile->presentedFillColor(), interpolate(std::optional<Color>(Color{1, 0, 0, 1}),
+                                                        std::optional<Color>(Color{0, 0, 1, 1}), timingProgress(Timing::ease, 0.5)));
+}
+
 TEST(LayerAnimation, TheModelIsFinalAtOnce) {
     Tree t;
     t.tile->setPath(square(5, 5, 30));
@@ -162,12 +174,14 @@ TEST(LayerAnimation, ANewerAnimationOfThePropertyReplacesTheRunningOne) {
     t.clock->t = 0;
     t.tile->addAnimation(AnimatedProperty::path, 0.25);  // explicit: even progress
     t.tile->setPath(square(100, 0, 10));
+    t.at(0);
     t.at(0.125);
     EXPECT_EQ(t.tile->presentedPath(), square(50, 0, 10));
     // A second one from the middle to a third place, over its own time.
     t.tile->addAnimation(AnimatedProperty::path, 0.5);
     t.tile->setPath(square(50, 100, 10));
     EXPECT_EQ(t.tile->presentedPath(), square(50, 0, 10)) << "starts where the first one was";
+    t.at(0.125);
     t.at(0.375);
     EXPECT_EQ(t.tile->presentedPath(), square(50, 50, 10));
     t.at(0.625);
@@ -175,11 +189,13 @@ TEST(LayerAnimation, ANewerAnimationOfThePropertyReplacesTheRunningOne) {
     EXPECT_FALSE(t.tile->isAnimating());
     // An implicit change while an animation runs starts from what is shown.
     t.tile->setFillColor(Color{0, 0, 0, 1});
+    t.at(0.625);
     t.at(0.625 + 0.125);
     t.tile->setFillColor(Color{0, 1, 0, 1});
     const double shown = timingProgress(Timing::ease, 0.5);
     EXPECT_EQ(t.tile->presentedFillColor(), interpolate(std::optional<Color>(Color{1, 0, 0, 1}),
                                                         std::optional<Color>(Color{0, 0, 0, 1}), shown));
+    t.at(0.75);
     t.at(0.75 + 0.25);
     EXPECT_EQ(t.tile->presentedFillColor(), (std::optional<Color>(Color{0, 1, 0, 1})));
 }
@@ -239,6 +255,7 @@ TEST(LayerAnimation, AnAnimationRunningWhenActionsAreDisabledGoesOnToTheNewValue
     Tree t;
     t.clock->t = 0;
     t.container->setPosition({100, 0});
+    t.at(0);
     {
         Transaction off;
         off.setDisableActions(true);
@@ -254,6 +271,7 @@ TEST(LayerAnimation, TheWholeWayIsPaintedAndDamaged) {
     t.container->setPosition({100, 0});
     // The area between the ends is in the painted bounds, and every frame damages it.
     EXPECT_EQ(t.root->paintedBounds(), (Rect{{0, 0}, {110, 10}}));
+    t.at(0);
     t.at(0.1);
     EXPECT_TRUE(t.damaged(Rect{{0, 0}, {110, 10}}));
     t.at(0.3);

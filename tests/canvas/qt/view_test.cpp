@@ -154,8 +154,9 @@ protected:
         canvas->updateBorder();
         canvas->updateTransform(false, 1);
     }
-    // Past every animation running.
+    // Past every animation running: a frame starts those just made, a later one ends them.
     void settle() {
+        view->renderNow();
         clock->t += 10;
         view->renderNow();
     }

@@ -1,7 +1,6 @@
 #include "platform/layer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <unordered_set>
 
@@ -34,10 +33,10 @@ struct Layer::Extras {
         // take a while: until then its start is not known (NaN).
         double begin, duration;
         AnimatedValue from;
+        AnimatedValue presented;  // what the last frame drew
     };
     std::vector<Running> running;
-    std::array<AnimatedValue, kAnimatedPropertyCount> presented;
-    uint8_t presenting = 0;  // the properties whose `presented` value is drawn
+    uint8_t presenting = 0;  // the properties a running animation draws
     Animator* animator = nullptr;  // where the running animations are registered
     size_t slot = 0;               // their place there
     std::unique_ptr<Animator> own;  // a root's, with its clock
@@ -558,7 +557,8 @@ AnimatedValue ShapeLayer::heldValue(AnimatedProperty property) const {
 
 const AnimatedValue* Layer::presentedValue(AnimatedProperty property) const {
     if (!extras_ || !(extras_->presenting & bit(property))) return nullptr;
-    return &extras_->presented[size_t(property)];
+    const Extras::Running* r = extras_->find(property);
+    return r ? &r->presented : nullptr;
 }
 
 const AnimatedValue* Layer::animationStart(AnimatedProperty property) const {
@@ -673,9 +673,10 @@ void Layer::startAnimation(AnimatedProperty property, double duration, Timing ti
         x.running.erase(it);
         break;
     }
-    x.presented[size_t(property)] = from;
     x.presenting |= bit(property);
-    x.running.push_back({property, timing, explicitly, animator->frame(), std::nan(""), duration, std::move(from)});
+    AnimatedValue shown = from;
+    x.running.push_back({property, timing, explicitly, animator->frame(), std::nan(""), duration, std::move(from),
+                         std::move(shown)});
     if (x.animator != animator) {
         if (x.animator) x.animator->remove(*this);
         animator->add(*this);
@@ -695,8 +696,7 @@ bool Layer::advance(double now) {
             ended = true;
             continue;
         }
-        x.presented[size_t(it->property)] =
-            interpolate(it->from, heldValue(it->property), timingProgress(it->timing, fraction));
+        it->presented = interpolate(it->from, heldValue(it->property), timingProgress(it->timing, fraction));
         ++it;
     }
     if (ended) invalidateCache();

@@ -331,9 +331,10 @@ public:
     double t = 1000;
 };
 
-// A frame in the middle of an animation: the clock moves on by a frame and
-// the view paints what the animation changed. An animation that ends is
-// started again, untimed.
+// A frame in the middle of an animation: the clock moves on by a frame, the
+// view paints what the animation changed and composes what it shows (for the
+// view's fit, the picture moved on screen and the strips it leaves bare). An
+// animation that ends is started again, untimed.
 void BM_AnimationFrame(benchmark::State& state) {
     Window w(kGrids[state.range(0) % 3]);
     ViewController& canvas = w.canvas();
@@ -367,8 +368,8 @@ void BM_AnimationFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         clock->t += 1.0 / 60;
-        w.view().renderNow();
-        benchmark::DoNotOptimize(w.view().cachedImage().constBits());
+        const QImage frame = w.view().renderFrame();
+        benchmark::DoNotOptimize(frame.constBits());
         ++frames;
         if (!canvas.rootLayer()->hasRunningAnimations()) {
             state.PauseTiming();

@@ -106,9 +106,15 @@ public:
                 l->endAnimations();
                 continue;
             }
-            // The whole way of the animations, which holds this frame's values and the last one's.
-            if (!many) l->damage();
-            if (!l->advance(now)) {
+            // A direct sublayer of a root that hears moves only moves: the
+            // root hears that instead, as for a change of its placement.
+            const AffineTransform before = l->presentedToSuperlayer();
+            const bool moves = l->superlayer_ == &root_ && root_.moveHandler_ && l->animatesPlacementOnly();
+            // Otherwise the whole way of the animations, which holds this frame's values and the last one's.
+            if (!many && !moves) l->damage();
+            const bool running = l->advance(now);
+            if (moves) root_.moveHandler_(*l, before);
+            if (!running) {
                 remove(*l);
                 l->dropExtrasIfPlain();
             }
@@ -619,6 +625,13 @@ const std::optional<Color>& ShapeLayer::presentedStrokeColor() const {
 }
 
 bool Layer::isAnimating() const { return extras_ && !extras_->running.empty(); }
+
+bool Layer::animatesPlacementOnly() const {
+    if (!extras_) return false;
+    for (const Extras::Running& r : extras_->running)
+        if (r.property != AnimatedProperty::transform && r.property != AnimatedProperty::position) return false;
+    return true;
+}
 bool Layer::isAnimating(AnimatedProperty property) const { return extras_ && extras_->find(property); }
 
 Animator* Layer::animatorOfTree() const {

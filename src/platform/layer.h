@@ -137,7 +137,9 @@ public:
     // A root with a move handler hears a change of a direct sublayer's
     // transform or position as a move of that sublayer, with its previous
     // placement in the root, instead of as damage: a view can then shift
-    // what it painted. Without one, a move damages the old and new areas.
+    // what it painted. Each frame of an animation that only moves such a
+    // sublayer is heard as a move too, with what the last frame showed.
+    // Without one, a move damages the old and new areas.
     void setMoveHandler(std::function<void(const Layer& sublayer, const AffineTransform& before)> handler);
 
     virtual bool isShapeLayer() const { return false; }
@@ -175,6 +177,7 @@ private:
     // Brings the layer's animations to `now`; false once none runs.
     bool advance(double now);
     void endAnimations();
+    bool animatesPlacementOnly() const;
     void invalidateCache();
     void damageRect(const Rect& local);
     // Whether a damage here reaches a damage handler: no layer up to the root hidden.

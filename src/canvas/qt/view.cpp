@@ -107,6 +107,7 @@ void LayerPainter::paint(QPainter& painter, const Layer& root, const AffineTrans
     transformSet_ = false;
     currentOpacity_ = -1;
     pixels_ = pixels;
+    root_ = &root;
     clip_ = area.toAlignedRect();
     paintLayer(painter, root, rootToDevice, area, rootToDevice.inverted().applyToRect(toRect(area)), 1);
     pixels_ = {};
@@ -226,11 +227,13 @@ bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const Af
 void LayerPainter::visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
                               const Rect& localArea, float alpha) {
     if (sub.hidden() || sub.presentedOpacity() <= 0) return;
-    if (sub.presentedAtOrigin()) {
+    // The retained picture holds the root's sublayers where they are; the view moves it as they are shown.
+    const bool held = rootHeld_ && sub.superlayer() == root_;
+    if (held ? sub.atOrigin() : sub.presentedAtOrigin()) {
         paintLayer(painter, sub, toDevice, area, localArea, alpha);
         return;
     }
-    const AffineTransform toParent = sub.presentedToSuperlayer();
+    const AffineTransform toParent = held ? sub.toSuperlayer() : sub.presentedToSuperlayer();
     if (!toParent.isInvertible()) return;  // flattened to nothing
     paintLayer(painter, sub, AffineTransform::concat(toParent, toDevice), area, toParent.inverted().applyToRect(localArea),
                alpha);
@@ -552,7 +555,7 @@ void View::notePlacements() {
     moved_ = false;
     snap_ = QPointF();
     if (!controller_) return;
-    for (const auto& sub : controller_->rootLayer()->sublayers()) placements_.push_back({sub, sub->presentedToSuperlayer()});
+    for (const auto& sub : controller_->rootLayer()->sublayers()) placements_.push_back({sub, sub->toSuperlayer()});
     snap_ = snapOffset();
 }
 
@@ -562,7 +565,7 @@ std::optional<QPointF> View::currentShift() const {
     for (const Placement& p : placements_) {
         const std::shared_ptr<Layer> sub = p.layer.lock();
         if (!sub || sub->superlayer() != controller_->rootLayer().get() || sub->hidden()) continue;
-        const AffineTransform now = sub->presentedToSuperlayer();
+        const AffineTransform now = sub->toSuperlayer();
         const AffineTransform& was = p.toRoot;
         if (now.a != was.a || now.b != was.b || now.c != was.c || now.d != was.d) return std::nullopt;
         const Point d{now.tx - was.tx, now.ty - was.ty};
@@ -583,7 +586,7 @@ QPointF View::snapOffset() const {
     if (!controller_) return {};
     for (const auto& sub : controller_->rootLayer()->sublayers()) {
         if (sub->hidden()) continue;
-        const AffineTransform t = sub->presentedToSuperlayer();
+        const AffineTransform t = sub->toSuperlayer();
         const double dpr = devicePixelRatioF();
         const double x = t.tx * dpr, y = (height() - t.ty) * dpr;
         if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e12 || std::abs(y) > 1e12) return {};
@@ -761,18 +764,126 @@ void View::paintInBands(const QRegion& dirty) {
 
 void View::renderNow() { updateCache(); }
 
+QImage View::renderFrame() {
+    updateCache();
+    QImage out(cache_.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(cache_.devicePixelRatioF());
+    QPainter p(&out);
+    compose(p, QRegion(rect()));
+    p.end();
+    return out;
+}
+
 void View::paintEvent(QPaintEvent* event) {
     updateCache();
     QPainter p(this);
+    compose(p, event->region());
+}
+
+std::optional<QTransform> View::presentedMove(bool& mixed) const {
+    mixed = false;
+    if (!controller_) return std::nullopt;
+    std::optional<AffineTransform> move;
+    for (const auto& sub : controller_->rootLayer()->sublayers()) {
+        if (sub->hidden()) continue;
+        const AffineTransform held = sub->toSuperlayer(), shown = sub->presentedToSuperlayer();
+        if (!(held == shown) && !held.isInvertible()) {
+            mixed = true;
+            return std::nullopt;
+        }
+        const AffineTransform m = held == shown ? AffineTransform() : AffineTransform::concat(held.inverted(), shown);
+        if (!move) {
+            move = m;
+            continue;
+        }
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); };
+        if (!near(m.a, move->a) || !near(m.b, move->b) || !near(m.c, move->c) || !near(m.d, move->d) ||
+            !near(m.tx, move->tx) || !near(m.ty, move->ty)) {
+            mixed = true;
+            return std::nullopt;
+        }
+    }
+    if (!move || move->isIdentity()) return std::nullopt;
+    // Only a scale and a shift move a picture without redrawing it.
+    if (std::abs(move->b) > 1e-12 || std::abs(move->c) > 1e-12 || !(move->a > 0) || !(move->d > 0)) {
+        mixed = true;
+        return std::nullopt;
+    }
+    // Root coordinates are y up; the widget's y down.
+    const double h = height();
+    return QTransform(move->a, 0, 0, move->d, move->tx, h - move->d * h - move->ty);
+}
+
+void View::paintAsShown(const QRegion& pixels) {
+    if (frame_.size() != cache_.size()) frame_ = QImage(cache_.size(), QImage::Format_ARGB32_Premultiplied);
+    frame_.setDevicePixelRatio(cache_.devicePixelRatioF());
+    shownPainter_.setRootSublayersAsHeld(false);
+    shownPainter_.contentChanged();  // the tree's grids are redone for each such paint
+    const Layer& root = *controller_->rootLayer();
+    root.paintedBounds();
+    QPainter p(&frame_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : pixels) p.fillRect(r, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const Pixels direct{frame_.bits(), frame_.bytesPerLine(), frame_.width(), frame_.height()};
+    // On the pixel grid as the tiling is shown, as the picture is on it where it is.
+    const double dpr = frame_.devicePixelRatioF();
+    QPointF snap;
+    for (const auto& sub : root.sublayers()) {
+        if (sub->hidden()) continue;
+        const AffineTransform t = sub->presentedToSuperlayer();
+        const double x = t.tx * dpr, y = (height() - t.ty) * dpr;
+        if (std::isfinite(x) && std::isfinite(y) && std::abs(x) < 1e12 && std::abs(y) < 1e12)
+            snap = QPointF(std::round(x) - x, std::round(y) - y);
+        break;
+    }
+    const AffineTransform toDevice =
+        AffineTransform::concat(flipInto(contentRect(), dpr), AffineTransform::translation(snap.x(), snap.y()));
+    for (const QRect& r : pixels) shownPainter_.paint(p, root, toDevice, QRectF(r), direct);
+    p.end();
+    shownPainter_.pruneMasks();
+    shownPainter_.prune();
+}
+
+void View::compose(QPainter& p, const QRegion& region) {
     const qreal dpr = cache_.devicePixelRatioF();
     const QColor window = palette().color(QPalette::Window);
     // The document's background colour, over the window's own where it is see-through.
     const Color background = controller_ ? controller_->backgroundColor : Color::clear();
-    for (const QRect& r : event->region()) {
+    for (const QRect& r : region) {
         p.fillRect(r, window);
         if (background.alpha > 0) p.fillRect(r, toQColor(background));
-        p.drawImage(QRectF(r), cache_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
     }
+    bool mixed = false;
+    const std::optional<QTransform> move = presentedMove(mixed);
+    if (mixed) {
+        // Moving otherwise than as one picture: the whole frame painted as shown.
+        paintAsShown(devicePixels(region, dpr));
+        for (const QRect& r : region)
+            p.drawImage(QRectF(r), frame_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+        return;
+    }
+    if (!move) {
+        for (const QRect& r : region)
+            p.drawImage(QRectF(r), cache_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+        return;
+    }
+    // The picture where the animation shows it now, smoothly resampled ...
+    p.save();
+    p.setClipRegion(region);
+    p.setTransform(*move, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(rect()), cache_);
+    p.restore();
+    // ... and what it leaves bare, painted as shown.
+    const QRectF moved = move->mapRect(QRectF(rect()));
+    const QRect inside(QPoint(int(std::ceil(moved.left())), int(std::ceil(moved.top()))),
+                       QPoint(int(std::floor(moved.right())) - 1, int(std::floor(moved.bottom())) - 1));
+    const QRegion bare = region.intersected(rect()).subtracted(QRegion(inside));
+    if (bare.isEmpty()) return;
+    paintAsShown(devicePixels(bare, dpr));
+    for (const QRect& r : bare)
+        p.drawImage(QRectF(r), frame_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
 }
 
 void View::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,9 @@
 // the tiling is drawn with its placement rounded to the pixel grid. The
 // tree's animations are timed by the view's clock: while any runs, the view
 // paints a frame at the screen's rate, each repainting what they change.
+// The picture holds the root's sublayers where they are, not where an
+// animation shows them: the view's new fit easing in is the picture moved
+// and scaled on screen, with the strips it leaves bare painted afresh.
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -113,6 +116,9 @@ public:
     void prepareIndexes(const Layer& root);
     // Painters of bands read the grids another painter made (only while that one does not paint).
     void shareIndexesOf(const LayerPainter* source) { shared_ = source; }
+    // Whether the root's own sublayers are painted where they are (the
+    // retained picture) rather than where their animations show them.
+    void setRootSublayersAsHeld(bool held) { rootHeld_ = held; }
     // Forgets converted paths that the last several paints did not use.
     void prune();
     // Forgets masks once there are many; called once a frame.
@@ -173,6 +179,8 @@ private:
     uint64_t generation_ = 0;
     uint64_t pruneMark_ = 0;
     std::vector<uint8_t> shadowCoverage_;
+    const Layer* root_ = nullptr;  // of the paint under way
+    bool rootHeld_ = true;
     // What the painter was last given, to skip setting it again.
     bool transformSet_ = false;
     AffineTransform currentTransform_;
@@ -212,6 +220,9 @@ public:
 
     // For measurements and tests: paint the retained picture now, as a paint event would.
     void renderNow();
+    // What a paint event shows now, in device pixels: the picture, as the
+    // animations running place it, over the window's and the document's background.
+    QImage renderFrame();
     // Drops the retained picture: the next paint draws the whole tree.
     void invalidateCache();
     const QImage& cachedImage() const { return cache_; }
@@ -247,6 +258,14 @@ private:
     void updateCache();
     void paintInBands(const QRegion& dirty);
     void paintRows(LayerPainter& painter, uchar* picture, int y0, int y1, const QRegion& pixels);
+    // Draws what the widget shows of `region` (widget coordinates).
+    void compose(QPainter& p, const QRegion& region);
+    // How the animations running move the whole picture on screen (widget
+    // coordinates): none when they do not; `mixed` when the root's
+    // sublayers do not move as one, or turn.
+    std::optional<QTransform> presentedMove(bool& mixed) const;
+    // Paints the device pixels given afresh, as the animations show them, into `frame_`.
+    void paintAsShown(const QRegion& pixels);
     static QRegion devicePixels(const QRegion& region, qreal dpr);
     // Where the root's sublayers were when the picture was painted.
     void notePlacements();
@@ -265,6 +284,8 @@ private:
 
     LayerPainter painter_;
     std::vector<LayerPainter> bandPainters_;  // one per band of a whole repaint
+    LayerPainter shownPainter_;               // what the picture does not hold during a move
+    QImage frame_;                            // its pixels
     // The hover and mark outlines, with where they were last seen: damage
     // that is only theirs leaves the painter's grids of tiles as they are.
     struct Outline {

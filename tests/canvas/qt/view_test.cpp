@@ -509,7 +509,13 @@ TEST_F(ViewTest, TheHighlightSlidesBetweenTilesFrameByFrameAndEachFrameMatchesAF
     }
 }
 
-TEST_F(ViewTest, AFrameOfTheViewsNewFitShowsTheTilingOnItsWay) {
+// A pixel of a frame as the widget shows it.
+QColor framePixel(const QImage& frame, QPoint at) {
+    const qreal dpr = frame.devicePixelRatio();
+    return frame.pixelColor(int(at.x() * dpr), int(at.y() * dpr));
+}
+
+TEST_F(ViewTest, TheViewsNewFitIsThePictureMovedOnScreenFrameByFrame) {
     install({squareOn(0, 0, {1, 0, 0, 1})});
     settle();
     const QPoint before = widgetPoint({10, 10});
@@ -525,12 +531,63 @@ TEST_F(ViewTest, AFrameOfTheViewsNewFitShowsTheTilingOnItsWay) {
     } frames[] = {{0, 0}, {0.5, timingProgress(Timing::ease, 0.5)}, {1, 1}};
     for (const auto& f : frames) {
         clock->t = start + f.at;
-        view->renderNow();
+        const QImage frame = view->renderFrame();
         const QPoint drawn(int(std::lround(before.x() + (after.x() - before.x()) * f.progress)),
                            int(std::lround(before.y() + (after.y() - before.y()) * f.progress)));
-        EXPECT_GT(pixel(drawn).red(), 200) << f.at << ": the red tile is where the frame puts it";
+        EXPECT_GT(framePixel(frame, drawn).red(), 200) << f.at << ": the red tile is where the frame puts it";
+        // The picture itself holds the tiling where it is.
+        EXPECT_GT(pixel(after).red(), 200) << f.at;
         EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << f.at;
     }
+}
+
+TEST_F(ViewTest, ZoomingInEasesWithTheStripsThePictureLeavesBarePaintedAsShown) {
+    std::vector<std::shared_ptr<Shape>> tiles;
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 12; ++y) tiles.push_back(squareOn(x, y, {0.9f, 0.8f, float(x) / 16, 0.9f}));
+    install(tiles);
+    settle();
+    const QImage before = view->renderFrame();
+    const double start = clock->t;
+    canvas->scale = 40;  // twice as close, eased over a second
+    canvas->updateTransform(true, 1);
+    clock->t = start;
+    const QImage first = view->renderFrame();
+    // The zoomed picture is shrunk by half to where the first frame shows
+    // the tiling; around it the frame is painted afresh: the tiling as it was.
+    const qreal dpr = first.devicePixelRatio();
+    const int w = first.width(), h = first.height();
+    const AffineTransform held = canvas->layer->toSuperlayer(), shown = canvas->layer->presentedToSuperlayer();
+    ASSERT_FALSE(held == shown);
+    const AffineTransform move = AffineTransform::concat(held.inverted(), shown);
+    EXPECT_NEAR(move.a, 0.5, 1e-9);
+    // The window's rectangle, y up, moved; back in device pixels, y down.
+    const Rect moved = move.applyToRect({{0, 0}, {double(view->width()), double(view->height())}});
+    const QRectF inDevice(moved.minX() * dpr, (view->height() - moved.maxY()) * dpr, moved.size.width * dpr,
+                          moved.size.height * dpr);
+    int bareDiffering = 0, bare = 0;
+    long long middleDifference = 0, middle = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QColor a = first.pixelColor(x, y), b = before.pixelColor(x, y);
+            const int d = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            const bool outside = !inDevice.adjusted(-2, -2, 2, 2).contains(QPointF(x + 0.5, y + 0.5));
+            if (outside) {
+                ++bare;
+                bareDiffering += d > 2;
+            } else {
+                ++middle;
+                middleDifference += d;
+            }
+        }
+    EXPECT_GT(bare, 0);
+    EXPECT_EQ(bareDiffering, 0) << "the bare strips show the tiling as it was";
+    EXPECT_LT(double(middleDifference) / double(middle), 25) << "the middle is the picture, resampled";
+    // At the end the frame is the picture itself.
+    clock->t = start + 1;
+    const QImage last = view->renderFrame();
+    settle();
+    EXPECT_EQ(last, view->renderFrame());
 }
 
 TEST_F(ViewTest, ResizingLaysTheCanvasOutAgainAtOnce) {

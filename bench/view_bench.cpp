@@ -347,15 +347,25 @@ void BM_AnimationFrame(benchmark::State& state) {
     const auto& b = tiles[tiles.size() / 2 + 1];
     const Point pa = canvas.shapesLayer->toRoot().apply({a->center().x, a->center().y});
     const Point pb = canvas.shapesLayer->toRoot().apply({b->center().x, b->center().y});
-    const double scale = canvas.scale;
+    // A tile beyond the tiling's top right, placed and taken away again: each refits the view.
+    Rect box = Rect::null();
+    for (const auto& t : tiles) box = box.united(t->layer()->paintedBounds());
     bool flip = false;
     const auto start = [&] {
         flip = !flip;
         switch (kind) {
         case 0: canvas.mouseMoved(MouseEvent{flip ? pb : pa, 0, 0, w.view().windowId()}); break;
         case 1:
-            canvas.scale = flip ? scale * 1.02 : scale;  // as a placement refits the view
-            canvas.updateTransform(true, 1);
+            if (flip) {
+                auto t = shapes::makeShape(Shapes::square);
+                t->transformation = AffineTransform::concat(AffineTransform::scaling(20, 20),
+                                                            AffineTransform::translation(box.maxX() + 20, box.maxY() + 20));
+                t->updateLayer();
+                canvas.place(t);
+                canvas.commitAddedTiles();
+            } else {
+                canvas.removeTiles({int64_t(canvas.shapes.size() - 1)});
+            }
             break;
         case 2:
             for (const auto& t : tiles) t->setShapeColor(flip ? Color{0.4f, 0.8f, 0.9f, 0.9f} : Color{0.95f, 0.9f, 0.5f, 0.9f});

@@ -483,6 +483,7 @@ int View::frameInterval() const {
 
 void View::contentChanged() {
     painter_.contentChanged();
+    shownPainter_.contentChanged();
     for (LayerPainter& band : bandPainters_) band.contentChanged();
 }
 
@@ -818,9 +819,11 @@ void View::paintAsShown(const QRegion& pixels) {
     if (frame_.size() != cache_.size()) frame_ = QImage(cache_.size(), QImage::Format_ARGB32_Premultiplied);
     frame_.setDevicePixelRatio(cache_.devicePixelRatioF());
     shownPainter_.setRootSublayersAsHeld(false);
-    shownPainter_.contentChanged();  // the tree's grids are redone for each such paint
     const Layer& root = *controller_->rootLayer();
     root.paintedBounds();
+    // The tiles' grids are the picture's: where the tiles lie does not depend on where they are shown.
+    painter_.prepareIndexes(root);
+    shownPainter_.shareIndexesOf(&painter_);
     QPainter p(&frame_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : pixels) p.fillRect(r, Qt::transparent);

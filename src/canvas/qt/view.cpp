@@ -336,7 +336,6 @@ LayerPainter::CachedPath& LayerPainter::cachedOf(const ShapeLayer& layer) {
     return entry;
 }
 
-
 void LayerPainter::paintShape(QPainter& painter, const ShapeLayer& shape, const AffineTransform& toDevice, float alpha,
                               bool fills, bool strokes) {
     CachedPath& entry = cachedOf(shape);
@@ -515,7 +514,6 @@ void View::layerDamaged(const Rect& r) {
     }
     // Already repainting everything: nothing more to note.
     if (!cacheValid_ && wholeUpdateRequested_) return;
-
     if (!finite(r) || ++damageCount_ > kMaxDamageRects) {
         // Installing thousands of tiles reports each of their layers: one
         // whole repaint is cheaper than merging as many rectangles.

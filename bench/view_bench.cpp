@@ -331,10 +331,11 @@ public:
     double t = 1000;
 };
 
-// A frame in the middle of an animation: the clock moves on by a frame, the
-// view paints what the animation changed and composes what it shows (for the
-// view's fit, the picture moved on screen and the strips it leaves bare). An
-// animation that ends is started again, untimed.
+// A frame in the middle of an animation: the clock moves on by a frame and
+// the view paints what the animation changed; for the view's fit, which
+// changes no pixel of the picture, the frame composed on screen (the picture
+// moved and the strips it leaves bare), which the other two leave to the
+// widget's small update. An animation that ends is started again, untimed.
 void BM_AnimationFrame(benchmark::State& state) {
     Window w(kGrids[state.range(0) % 3]);
     ViewController& canvas = w.canvas();
@@ -378,8 +379,13 @@ void BM_AnimationFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         clock->t += 1.0 / 60;
-        const QImage frame = w.view().renderFrame();
-        benchmark::DoNotOptimize(frame.constBits());
+        if (kind == 1) {
+            const QImage frame = w.view().renderFrame();
+            benchmark::DoNotOptimize(frame.constBits());
+        } else {
+            w.view().renderNow();
+            benchmark::DoNotOptimize(w.view().cachedImage().constBits());
+        }
         ++frames;
         if (!canvas.rootLayer()->hasRunningAnimations()) {
             state.PauseTiming();

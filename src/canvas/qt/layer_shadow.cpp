@@ -52,19 +52,47 @@ std::vector<double> continuousWeights(double sigma, double shift, int& first) {
     return {w.begin() + long(begin), w.begin() + long(end)};
 }
 
-// out[x] += the high half of in[x] · w, for n values: the blur's one step,
-// run over every pixel of a repaint, eight at a time where the processor can.
-void accumulate(uint16_t* out, const uint16_t* in, uint16_t w, int n) {
+// out[x] = Σ_i the high half of rows[i][x] · weights[i], for n values: one
+// pass of the blur over every pixel of a repaint, eight pixels at a time
+// where the processor can, the sum kept in a register across the taps.
+void blurPass(uint16_t* out, const uint16_t* const* rows, const uint16_t* weights, size_t taps, int n) {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i weight = _mm_set1_epi16(short(w));
-    for (; x + 8 <= n; x += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-        const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_add_epi16(o, _mm_mulhi_epu16(v, weight)));
+    __m128i w[64];
+    const size_t vectorTaps = std::min<size_t>(taps, 64);
+    for (size_t i = 0; i < vectorTaps; ++i) w[i] = _mm_set1_epi16(short(weights[i]));
+    if (vectorTaps == taps) {
+        // Sixteen pixels at a time, in two registers.
+        for (; x + 16 <= n; x += 16) {
+            __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128();
+            for (size_t i = 0; i < taps; ++i) {
+                const uint16_t* row = rows[i] + x;
+                a = _mm_add_epi16(a, _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), w[i]));
+                b = _mm_add_epi16(b, _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 8)), w[i]));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 8), b);
+        }
     }
 #endif
-    for (; x < n; ++x) out[x] = uint16_t(out[x] + ((uint32_t(in[x]) * w) >> 16));
+    for (; x < n; ++x) {
+        uint32_t sum = 0;
+        for (size_t i = 0; i < taps; ++i) sum += (uint32_t(rows[i][x]) * weights[i]) >> 16;
+        out[x] = uint16_t(sum);
+    }
+}
+
+// The alphas of n premultiplied 32-bit pixels, times 256.
+void alphasOf(const unsigned char* pixels, uint16_t* out, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 4 * i)), 24);
+        const __m128i b = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 4 * i + 16)), 24);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_slli_epi16(_mm_packs_epi32(a, b), 8));
+    }
+#endif
+    for (; i < n; ++i) out[i] = uint16_t(pixels[4 * i + 3] << 8);  // the alpha of 0xAARRGGBB
 }
 
 }  // namespace
@@ -143,31 +171,25 @@ void ShadowFilter::exact(const unsigned char* pixels, long long stride, std::vec
     const int tw = target_.width(), th = target_.height();
     const int sw = source_.width(), sh = source_.height();
     // Values are alphas times 256: 16 bits, of which the weights keep the high halves.
-    // Across: each source row, blurred into the target's columns.
-    across_.assign(size_t(tw) * size_t(sh), 0);
+    std::vector<uint16_t> wx(kx_.weights.begin(), kx_.weights.end()), wy(ky_.weights.begin(), ky_.weights.end());
+    std::vector<const uint16_t*> rows(std::max(wx.size(), wy.size()));
+    // Across: each source row, blurred into the target's columns; target
+    // column x takes source column x + last − j.
+    across_.resize(size_t(tw) * size_t(sh));
     row_.resize(size_t(sw));
     for (int r = 0; r < sh; ++r) {
-        const auto* px = pixels + stride * r;
-        uint16_t* in = row_.data();
-        for (int i = 0; i < sw; ++i) in[i] = uint16_t(px[4 * i + 3] << 8);  // the alpha of 0xAARRGGBB
-        uint16_t* out = &across_[size_t(r) * size_t(tw)];
-        for (size_t i = 0; i < kx_.weights.size(); ++i) {
-            // Target column x takes source column x + last − j.
-            const auto w = uint16_t(kx_.weights[i]);
-            accumulate(out, in + (kx_.last() - (kx_.first + int(i))), w, tw);
-        }
+        alphasOf(pixels + stride * r, row_.data(), sw);
+        for (size_t i = 0; i < wx.size(); ++i) rows[i] = row_.data() + (kx_.last() - (kx_.first + int(i)));
+        blurPass(&across_[size_t(r) * size_t(tw)], rows.data(), wx.data(), wx.size(), tw);
     }
     // Down: each target row from the rows above it.
     sum_.resize(size_t(tw));
     for (int y = 0; y < th; ++y) {
-        uint16_t* sum = sum_.data();
-        std::fill(sum, sum + tw, uint16_t(0));
-        for (size_t i = 0; i < ky_.weights.size(); ++i) {
-            const auto w = uint16_t(ky_.weights[i]);
-            accumulate(sum, &across_[size_t(y + ky_.last() - (ky_.first + int(i))) * size_t(tw)], w, tw);
-        }
+        for (size_t i = 0; i < wy.size(); ++i)
+            rows[i] = &across_[size_t(y + ky_.last() - (ky_.first + int(i))) * size_t(tw)];
+        blurPass(sum_.data(), rows.data(), wy.data(), wy.size(), tw);
         uint8_t* out = &coverage[size_t(y) * size_t(tw)];
-        for (int x = 0; x < tw; ++x) out[x] = uint8_t((uint32_t(sum[x]) + 128) >> 8);
+        for (int x = 0; x < tw; ++x) out[x] = uint8_t((uint32_t(sum_[size_t(x)]) + 128) >> 8);
     }
 }
 

@@ -421,6 +421,8 @@ void ViewController::resetMoveLayer() {
 }
 
 void ViewController::hideCrossingLayers() {
+    Transaction now;
+    now.setDisableActions(true);
     crossingLayer->setHidden(true);
     starCrossingLayer->setHidden(true);
     angleCrossingLayer->setHidden(true);

@@ -370,6 +370,9 @@ void ViewController::showHover(const std::shared_ptr<ShapeModel>& model) {
     if (!model || (selectedShape.lock() == model && !selectedLayer->hidden())) return;
     selectedShape = model;
     updateHover(false);
+    // The highlight slides from the last tile to this one.
+    selectedStrokeLayer->addAnimation(AnimatedProperty::path, 0.1);
+    selectedLayer->addAnimation(AnimatedProperty::path, 0.1);
     selectedLayer->setPath(model->figure().path().transformed(model->transformation));
     selectedLayer->setHidden(false);
     const bool candidate = dynamic_cast<const NeighborModel*>(model.get()) != nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "canvas/document_access.h"
 #include "canvas/view_controller.h"
@@ -110,6 +111,13 @@ void ViewController::mouseDragged(const MouseEvent& event) {
     locationInWindow = event.locationInWindow;
     const Vertex p = canvasPoint(locationInWindow);
     updateTransform(false, 1);
+    // The band and the handles follow the pointer at once.
+    std::optional<Transaction> following;
+    const bool editing = !boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty());
+    if (rubberbandLayer->superlayer() || (editing && isHandle(dragAction))) {
+        following.emplace();
+        following->setDisableActions(true);
+    }
     if (rubberbandLayer->superlayer()) {
         rubberband.size = {p.x - rubberband.origin.x, p.y - rubberband.origin.y};
         const double r = 0.5 * std::min({8.0, std::abs(rubberband.size.width), std::abs(rubberband.size.height)});
@@ -205,7 +213,12 @@ void ViewController::dragStep(const MouseEvent& event, Vertex p) {
     auto T = std::dynamic_pointer_cast<Shape>(selectedShape.lock());
     if (!T) return;
     hideCrossingLayers();
-    dragMovingTiles({p.x - selectedPoint.x, p.y - selectedPoint.y});
+    {
+        // The tiles follow the pointer without lag; the zone's look below eases in.
+        Transaction following;
+        following.setDisableActions(true);
+        dragMovingTiles({p.x - selectedPoint.x, p.y - selectedPoint.y});
+    }
     const Point at = moveLayer->position();
     const double d = at.x * at.x + at.y * at.y;
     DragAction zone;
@@ -380,6 +393,7 @@ void ViewController::mouseUp(const MouseEvent& event) {
 
 void ViewController::resetPageBounds() {
     boundsLayer->setStrokeColor(kAutomaticBounds);
+    boundsLayer->addAnimation(AnimatedProperty::path, 0.2);
     if (document_) canvas_document::setPageBounds(*document_, Rect{{0, 0}, {0, 0}});
     if (!(manualPageBounds == pageBounds)) {
         manualPageBounds = pageBounds;
@@ -391,6 +405,7 @@ void ViewController::resetPageBounds() {
 
 void ViewController::fitImageLayerToPageBounds() {
     if (!imageLayer) return;
+    imageLayer->addAnimation(AnimatedProperty::path, 0.2);
     imageLayer->setBounds(pageBounds);
     imageLayer->setPath(PathBuilder().addRect(imageLayer->bounds()).build());
     updateBoundsLayer();

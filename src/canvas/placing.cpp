@@ -209,6 +209,9 @@ void ViewController::commitAddedTiles() {
 // Input
 
 void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
+    // What follows the pointer shows at once; the highlight's own move is timed.
+    Transaction following;
+    following.setDisableActions(true);
     updateTransform(false, 1);
     const WindowId own = host_ ? host_->windowId() : 0;
     if (event.window == own) {

@@ -147,12 +147,21 @@ void ViewController::viewDidLoad() {
     if (loaded_) return;
     loaded_ = true;
     if (host_) windowController_ = host_->windowController();
+    shapesLayer->setShadowOpacity(0.5f);
+    moveLayer->setShadowOpacity(1);
+    markLayer->setShadowOpacity(1);
+    markLayer->setShadowColor(kSelectionColor);
+    markLayer->setShadowRadius(1);
     markLayer->setStrokeColor(Color{1, 0, 0, 1});
     markLayer->setLineWidth(3);
     markLayer->setLineJoin(LineJoin::round);
     markLayer->setLineCap(LineCap::round);
     markLayer->setFillColor(std::nullopt);
     markLayer->setPath(Path());
+    for (auto& l : {patternLayer, starPatternLayer, angleLayer}) {
+        l->setShadowOpacity(1);
+        l->setShadowRadius(1);
+    }
     crossingLayer->setHidden(true);
     starCrossingLayer->setHidden(true);
     angleCrossingLayer->setHidden(true);
@@ -161,6 +170,9 @@ void ViewController::viewDidLoad() {
     hingeLayer->setLineWidth(1);
     hingeLayer->setStrokeColor(Color::black());
     hingeLayer->setFillColor(Color{0.77685654f, 0.45348594f, 0.96862745f, 1});
+    hingeLayer->setShadowOpacity(1);
+    hingeLayer->setShadowColor(Color::black());
+    hingeLayer->setShadowRadius(1);
     selectedLayer->setFillColor(Color{0, 0, 0.75f, 1});
     selectedLayer->setOpacity(0.6f);
     selectedStrokeLayer->setLineWidth(1);
@@ -182,10 +194,16 @@ void ViewController::viewDidLoad() {
 
     rubberbandLayer->setStrokeColor(kSelectionColor);
     rubberbandLayer->setFillColor(Color{kSelectionColor.red, kSelectionColor.green, kSelectionColor.blue, 0.1f});
+    rubberbandLayer->setShadowOpacity(0.5f);
+    rubberbandLayer->setShadowColor(kSelectionColor);
 
     boundsLayer->setStrokeColor(Color{236.f / 255, 26.f / 255, 61.f / 255, 1});
     boundsLayer->setFillColor(Color{56.f / 255, 2.f / 255, 218.f / 255, 0.2f});
     boundsLayer->setFillRule(FillRule::evenOdd);
+    boundsLayer->setShadowOpacity(1);
+    boundsLayer->setShadowColor(Color::black());
+    boundsLayer->setShadowOffset({0, -0.5});
+    boundsLayer->setShadowRadius(0.5);
     boundsLayer->setZPosition(1);
     boundsLayer->setHidden(true);
     rootLayer_->addSublayer(layer);
@@ -354,10 +372,21 @@ Rect ViewController::snapPageBounds(const Rect& r) const {
 // ---------------------------------------------------------------------------
 // View transform
 
-void ViewController::updateTransform(bool /*animated*/, double /*duration*/) {
+void ViewController::updateTransform(bool animated, double duration) {
     if (!host_ || (host_->modifierFlags() & modifier::control)) return;
     if (!host_->isInWindow()) return;
-    updateContentLayout();
+    // Animated, the layout's layer changes take the given time; otherwise they show at once.
+    const auto timed = [&](Transaction& t) {
+        if (animated)
+            t.setAnimationDuration(duration);
+        else
+            t.setDisableActions(true);
+    };
+    {
+        Transaction layout;
+        timed(layout);
+        updateContentLayout();
+    }
     const Rect R = host_->contentRect();
     if (!usable(R)) return;
     const double s = scale / 20;
@@ -369,6 +398,21 @@ void ViewController::updateTransform(bool /*animated*/, double /*duration*/) {
                                                                                                    R.size.height / 2)));
     const auto tiling = AffineTransform::concat(AffineTransform::rotation(r), page);
     if (tiling == layer->transform()) return;
+    // The shadows fall down the screen whatever the rotation: their offsets
+    // turn back against it. The rubber band's keeps the last rotation's.
+    const Point down{-std::sin(r), -std::cos(r)};
+    if (!(rubberbandLayer->shadowOffset() == down)) {
+        Transaction offsets;
+        offsets.setDisableActions(true);
+        shapesLayer->setShadowOffset(down * 3);
+        moveLayer->setShadowOffset(down * 3);
+        for (auto& l : {std::static_pointer_cast<Layer>(markLayer), patternLayer, starPatternLayer, angleLayer,
+                        std::static_pointer_cast<Layer>(hingeLayer)})
+            l->setShadowOffset(down * 0.5);
+        rubberbandLayer->setShadowOffset(down);
+    }
+    Transaction placement;
+    timed(placement);
     layer->setTransform(tiling);
     boundsLayer->setTransform(page);
     updateBoundsLayer();
@@ -524,8 +568,8 @@ void ViewController::updateStrokeColor2(const Color& color) {
     for (auto& tile : shapes) tile->setStrokeColor2(color);
 }
 
-void ViewController::updateShadowColor(const Color& /*color*/) {
-    // The layer tree draws no shadows; the colour reaches the page renderer through the document.
+void ViewController::updateShadowColor(const Color& color) {
+    for (auto& l : {patternLayer, starPatternLayer, angleLayer}) l->setShadowColor(color);
 }
 
 void ViewController::updateBorderColor(const Color& color) {
@@ -735,6 +779,9 @@ void ViewController::setShapes(std::vector<std::shared_ptr<Shape>> tiles) {
     if (!shapes.empty()) neighbors.clear();
     impl_->borderValid = false;
     auto& patterns = anglePatterns();
+    // Opening a document does not animate thousands of layers.
+    Transaction install;
+    install.setDisableActions(true);
     for (auto& tile : shapes) {
         tile->borderWidth = borderWidth;
         tile->updateBorderWidth();

@@ -153,6 +153,10 @@ void WindowController::instantiatePopovers() {
                                            qsizetype(chrome::kPopoverScenes[size_t(i)].size())));
         popovers_[size_t(i)] = p;
         const std::string_view scene = chrome::kPopoverScenes[size_t(i)];
+        // Every popover can be dragged off into a window of its own, titled by its scene.
+        p->setDetachable(true);
+        const std::string_view title = scene.substr(0, scene.find(" View Controller"));
+        p->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
         controllers_[size_t(i)] = scenes.instantiateAs<chrome::ContentController>(scene);
         p->setContentController(controllers_[size_t(i)].get());
         if (i != kExport && i != kChangeColors) p->setBehavior(Popover::Behavior::transient);
@@ -354,6 +358,17 @@ void WindowController::setRotateToolLabel(const std::string& label) {
 int64_t WindowController::toolCategory() const {
     const auto* palette = qobject_cast<const chrome::IconMenuViewController*>(iconMenuViewController());
     return palette ? palette->category() : int64_t(Category::tavrik);
+}
+
+std::string WindowController::selectedToolbarItem() const {
+    return toolbar_ && toolbar_->model() ? toolbar_->model()->selectedItemIdentifier() : std::string();
+}
+
+void WindowController::setSelectedToolbarItem(const std::string& identifier) {
+    if (!toolbar_ || !toolbar_->model()) return;
+    const auto& selectable = toolbar_->model()->selectable();
+    if (std::find(selectable.begin(), selectable.end(), identifier) == selectable.end()) return;
+    toolbar_->setSelectedItemIdentifier(identifier);
 }
 
 void WindowController::setToolCategory(int64_t category) {

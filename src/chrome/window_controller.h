@@ -169,6 +169,9 @@ public:
     // The tile palette's category (0 to 8); a restored one is stored in the
     // palette before its view exists.
     int64_t toolCategory() const override;
+    std::string selectedToolbarItem() const override;
+    // An identifier of no item the toolbar can select is ignored.
+    void setSelectedToolbarItem(const std::string& identifier) override;
     void setToolCategory(int64_t category) override;
 
     // The window's actions: its menus, toolbar and canvas send them here.

@@ -635,7 +635,8 @@ void Document::setColorDragInProgress(bool inProgress) {
 
 void Document::encodeRestorableState(RestorableState& state) const {
     if (!windowController_) return;
-    document_actions::encodeWindowState(state, windowController_->selectedToolKinds(), windowController_->toolCategory());
+    document_actions::encodeWindowState(state, windowController_->selectedToolKinds(), windowController_->toolCategory(),
+                                        windowController_->selectedToolbarItem());
 }
 
 void Document::restoreState(const RestorableState& state) {
@@ -646,6 +647,9 @@ void Document::restoreState(const RestorableState& state) {
         },
         [this](int64_t category) {
             if (windowController_) windowController_->setToolCategory(category);
+        },
+        [this](const std::string& item) {
+            if (windowController_) windowController_->setSelectedToolbarItem(item);
         });
 }
 

@@ -123,10 +123,13 @@ public:
     virtual void setRotateToolLabel(const std::string& label) = 0;
 
     // What the window keeps of itself between runs: the selected tile kinds
-    // in their order and the tile palette's category.
+    // in their order, the tile palette's category and the toolbar's selected
+    // item (its identifier; empty when none is).
     virtual std::vector<Shapes> selectedToolKinds() const { return {}; }
     virtual int64_t toolCategory() const { return 0; }
     virtual void setToolCategory(int64_t /*category*/) {}
+    virtual std::string selectedToolbarItem() const { return {}; }
+    virtual void setSelectedToolbarItem(const std::string& /*identifier*/) {}
 };
 
 }  // namespace tavrik

@@ -605,6 +605,36 @@ TEST_F(WindowChrome, ClosingTheWindowClosesEveryShownPopoverWithItsEffects) {
     Popover::setSharedColorPanel(nullptr);
 }
 
+TEST_F(WindowChrome, ATornOffPopoverKeepsWorkingOnItsDocumentAndClosesWithTheWindow) {
+    w.window.showScaleMenu(button("Scale"));
+    Popover* p = w.window.popover(WC::kScale);
+    ASSERT_TRUE(p->isShown());
+    EXPECT_TRUE(p->isDetachable());
+    const QPoint grip(p->width() / 2, chrome::kArrowLength + 3);
+    QTest::mousePress(p, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(p, grip + QPoint(300, 200));
+    QTest::mouseRelease(p, Qt::LeftButton, {}, grip + QPoint(300, 200));
+    ASSERT_TRUE(p->isDetached());
+    EXPECT_EQ(p->windowTitle(), "Scale");
+    const QPoint at = p->pos();
+    // The window moves and is clicked: the torn-off popover stays where it is, open.
+    w.window.move(w.window.pos() + QPoint(120, 80));
+    QTest::mouseClick(w.window.contentView(), Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_TRUE(p->isShown());
+    EXPECT_EQ(p->pos(), at);
+    // Its controls still show and set the document's scale.
+    chrome::ScaleViewController* scale = w.window.scaleViewController();
+    scale->field->setValue(55);
+    EXPECT_EQ(w.doc.scale(), 55);
+    w.doc.setScale(30);
+    EXPECT_EQ(scale->field->value(), 30);
+    // The window closes: so does the popover, with the document let go.
+    w.window.windowWillClose();
+    EXPECT_FALSE(p->isShown());
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(w.window.contentController(WC::kScale)->representedObject(), nullptr);
+}
+
 TEST_F(WindowChrome, CanvasCountsLabelTheToolbar) {
     w.window.setToolbarItemLabel(Shapes::hexagon, "4");
     w.window.setCountTitle("12");

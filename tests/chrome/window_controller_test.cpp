@@ -9,7 +9,10 @@
 
 #include "canvas/held_scheduler.h"
 #include "canvas/view_controller.h"
+#include "chrome/toolbar.h"
 #include "chrome/window_controller.h"
+#include "document/document_actions.h"
+#include "document_window_fixture.h"
 #include "tiling/shape.h"
 
 namespace tavrik {
@@ -131,6 +134,51 @@ TEST_F(WindowControllerTest, ClosingAsksTheHandlerAndStopsTheSearchOnce) {
     window.windowWillClose();
     window.windowWillClose();
     EXPECT_EQ(closing.count(), 1);
+}
+
+// The toolbar's selected item goes with the window's state and comes back
+// with it, per document; the kinds restored after it have the last word,
+// as they select their item themselves.
+TEST(WindowRestoration, TheToolbarsSelectedItemComesBackWithTheWindow) {
+    const auto selected = [](testing_support::DocumentWindow& w) { return w.window->toolbar()->model()->selectedItemIdentifier(); };
+    MemoryStore square, none;
+    {
+        testing_support::DocumentWindow first;
+        first.canvas().selectTools({Shapes::square});
+        ASSERT_EQ(selected(first), "Square");
+        first.model().encodeRestorableState(square);
+        first.canvas().selectTools({Shapes::square, Shapes::triangle});
+        ASSERT_EQ(selected(first), "");
+        first.model().encodeRestorableState(none);
+    }
+    EXPECT_EQ(square.string(document_actions::kToolbarItemKey), "Square");
+    EXPECT_FALSE(none.string(document_actions::kToolbarItemKey)) << "no item selected, none kept";
+
+    const struct {
+        const char* name;
+        std::function<void(MemoryStore&)> fill;
+        std::string item;
+    } rows[] = {
+        {"the saved window", [&](MemoryStore& s) { s = square; }, "Square"},
+        {"an item alone", [](MemoryStore& s) { s.setString(document_actions::kToolbarItemKey, "Pentagon"); }, "Pentagon"},
+        {"an item the toolbar has not", [](MemoryStore& s) { s.setString(document_actions::kToolbarItemKey, "Count"); }, "Decagon"},
+        {"an unknown item", [](MemoryStore& s) { s.setString(document_actions::kToolbarItemKey, "Nothing"); }, "Decagon"},
+        {"the kinds have the last word",
+         [](MemoryStore& s) {
+             s.setString(document_actions::kToolbarItemKey, "Pentagon");
+             s.setIntegerList("selectedTools", {shapes::rawValue(Shapes::hexagon)});
+         },
+         "Hexagon"},
+    };
+    for (const auto& row : rows) {
+        testing_support::DocumentWindow next;
+        ASSERT_EQ(selected(next), "Decagon") << "a new window selects its default kind";
+        MemoryStore state;
+        row.fill(state);
+        next.model().restoreState(state);
+        EXPECT_EQ(selected(next), row.item) << row.name;
+        EXPECT_FALSE(next.undo().canUndo()) << row.name;
+    }
 }
 
 }  // namespace

@@ -158,12 +158,13 @@ TEST_F(ViewDrops, AnImageFileShowsBehindTheTilingWithItsGreenOutline) {
     EXPECT_GT(high.red(), 150);
     EXPECT_LT(high.green(), 60) << "the image shows where no tile is";
     EXPECT_GT(high.red(), low.red() + 30) << "the picture's top row is at the top";
-    // The one-point outline lands on one pixel row or the next.
+    // The one-point outline lands on one pixel row or the next, over the
+    // image's own dark shadow.
     const QPoint top = pagePoint({b.midX(), b.maxY()});
     bool green = false;
     for (int dy = -1; dy <= 1; ++dy) {
         const QColor c = pixel(top + QPoint(0, dy));
-        green = green || c.green() > c.red() + 40;
+        green = green || (c.green() > c.red() + 25 && c.green() > c.blue() + 40);
     }
     EXPECT_TRUE(green) << "the outline is green";
     if (const QString shot = qEnvironmentVariable("TAVRIK_DROP_SHOT"); !shot.isEmpty()) window->grab().save(shot);

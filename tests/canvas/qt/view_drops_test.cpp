@@ -104,15 +104,23 @@ protected:
         document.undoManager()->closeEventGroup();
     }
     // The retained picture against a whole repaint: the pixels that differ.
+    // Pixels of the kept picture that a full repaint paints otherwise. A
+    // shadowed layer is drawn into a picture of its own whose origin follows
+    // the area repainted, and Qt's edge of a turned bitmap can then differ by
+    // a level; what was never repainted differs by far more.
     int stalePixels() {
         view->renderNow();
         const QImage partial = view->cachedImage().copy();
         view->invalidateCache();
         view->renderNow();
         const QImage& full = view->cachedImage();
+        auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
+                   std::abs(qBlue(a) - qBlue(b)) <= 1 && std::abs(qAlpha(a) - qAlpha(b)) <= 1;
+        };
         int differing = 0;
         for (int y = 0; y < full.height(); ++y)
-            for (int x = 0; x < full.width(); ++x) differing += full.pixel(x, y) != partial.pixel(x, y);
+            for (int x = 0; x < full.width(); ++x) differing += !near(full.pixel(x, y), partial.pixel(x, y));
         return differing;
     }
     static QMimeData* urls(const QList<QUrl>& list) {

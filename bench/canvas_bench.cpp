@@ -246,5 +246,3 @@ BENCHMARK(BM_Install100000_LinkingOnly)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_Install100000_Canvas)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
-
-BENCHMARK_MAIN();

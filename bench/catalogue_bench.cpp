@@ -29,5 +29,3 @@ void BM_FigureTable(benchmark::State& state) {
 BENCHMARK(BM_FigureTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -122,5 +122,3 @@ void BM_ReadText(benchmark::State& state) {
 BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "document/qt/tavrik_document.h"
+#include "figures/registration.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ BENCHMARK(BM_SaveInPlace)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    tavrik::registerFigureBuilders();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

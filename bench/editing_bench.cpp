@@ -169,5 +169,3 @@ BENCHMARK(BM_UndoDelete_100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoDelete_10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -52,5 +52,3 @@ void BM_CatalogueRegularPolygons(benchmark::State& state) {
 BENCHMARK(BM_CatalogueRegularPolygons)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -180,5 +180,3 @@ BENCHMARK(BM_WarmMove_Pentagon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WarmMove_GroupOf200Pentagons)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

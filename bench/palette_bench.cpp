@@ -56,5 +56,3 @@ void BM_Baseline_OneCatalogueSort(benchmark::State& state) {
 BENCHMARK(BM_Baseline_OneCatalogueSort)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -67,5 +67,3 @@ BENCHMARK_CAPTURE(BM_Request, thumbnail256, ql::RequestKind::thumbnail)->Unit(be
 BENCHMARK_CAPTURE(BM_Request, preview, ql::RequestKind::preview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -92,5 +92,3 @@ BENCHMARK_CAPTURE(renderOnly, doubleLines, PatternMode::shapeAndPattern2)->Unit(
 BENCHMARK(BM_EncodeJpeg2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

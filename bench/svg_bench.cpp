@@ -70,5 +70,3 @@ void BM_PlacementNumbersBaseline(benchmark::State& state) {
 BENCHMARK(BM_PlacementNumbersBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -34,6 +34,7 @@
 #include "chrome/window_controller.h"
 #include "document/document.h"
 #include "document/tavrik.h"
+#include "figures/registration.h"
 #include "platform/qt/qt_drawing.h"
 #include "tiling/catalogue.h"
 
@@ -537,6 +538,7 @@ BENCHMARK(BM_RemoveLayers)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    tavrik::registerFigureBuilders();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

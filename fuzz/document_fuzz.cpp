@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "document/tavrik.h"
+#include "figures/registration.h"
 
 namespace {
 
@@ -20,6 +21,12 @@ std::string writtenBack(tavrik::Tavrik& model) {
 }
 
 }  // namespace
+
+// The fuzzer's start: the program's start, as every Tavrik program makes it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tavrik::registerFigureBuilders();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tavrik::Tavrik first;

@@ -13,6 +13,7 @@
 #include "chrome/popover.h"
 #include "chrome/tool_images.h"
 #include "chrome/toolbar.h"
+#include "figures/registration.h"
 #include "tiling/catalogue.h"
 
 using namespace tavrik;
@@ -56,6 +57,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    tavrik::registerFigureBuilders();
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("chrome.png");
     const PatternMode mode = argc > 2 ? PatternMode(std::atoi(argv[2]) - 1) : PatternMode::shapeAndPattern;

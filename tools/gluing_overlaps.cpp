@@ -23,6 +23,7 @@
 #include "canvas/view_controller.h"
 #include "no_window.h"
 #include "polygon_overlap.h"
+#include "figures/registration.h"
 #include "tiling/catalogue.h"
 #include "tiling/operations.h"
 
@@ -51,6 +52,7 @@ double polygonArea(const std::vector<Vertex>& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tavrik::registerFigureBuilders();
     int first = 0, last = int(shapes::all().size()) - 1;
     const char* listPath = nullptr;
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -17,6 +17,7 @@
 #include "canvas/view_controller.h"
 #include "no_window.h"
 #include "document/tavrik.h"
+#include "figures/registration.h"
 #include "tiling/catalogue.h"
 #include "tiling/operations.h"
 
@@ -172,6 +173,7 @@ std::vector<Example> examples() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tavrik::registerFigureBuilders();
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-examples DIR\n");
         return 2;

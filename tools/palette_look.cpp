@@ -24,11 +24,13 @@
 #include "document/qt/document_controller.h"
 #include "document/qt/tavrik_document.h"
 #include "look_steps.h"
+#include "figures/registration.h"
 #include "tiling/figure.h"
 
 using namespace tavrik;
 
 int main(int argc, char** argv) {
+    tavrik::registerFigureBuilders();
     QApplication app(argc, argv);
     look::nameApplication();
     if (argc < 3) return 2;

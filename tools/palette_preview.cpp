@@ -20,6 +20,7 @@
 #include "chrome/icon_item.h"
 #include "chrome/palette_categories.h"
 #include "chrome/segmented_control.h"
+#include "figures/registration.h"
 #include "tiling/catalogue.h"
 
 namespace {
@@ -79,6 +80,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    tavrik::registerFigureBuilders();
     QApplication app(argc, argv);
     int category = 1, preview = -1;
     QSize size(640, 480);

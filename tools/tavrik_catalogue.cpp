@@ -10,8 +10,10 @@
 
 #include "catalogue_png.h"
 #include "catalogue_report.h"
+#include "figures/registration.h"
 
 int main(int argc, char** argv) {
+    tavrik::registerFigureBuilders();
     using namespace tavrik::tools;
     if (argc == 2 && std::strcmp(argv[1], "--table") == 0) {
         std::cout << catalogueTable();

@@ -10,8 +10,10 @@
 #include "document/document_file.h"
 #include "document/line_widths.h"
 #include "document/tavrik.h"
+#include "figures/registration.h"
 
 int main(int argc, char** argv) {
+    tavrik::registerFigureBuilders();
     if (argc != 3 || (std::strcmp(argv[1], "--text") != 0 && std::strcmp(argv[1], "--svg") != 0)) {
         std::fprintf(stderr, "usage: tavrik-file --text FILE | --svg FILE\n");
         return 2;

@@ -17,11 +17,13 @@
 #include "app/application.h"
 #include "document/qt/document_controller.h"
 #include "document/qt/tavrik_document.h"
+#include "figures/registration.h"
 #include "look_steps.h"
 
 using namespace tavrik;
 
 int main(int argc, char** argv) {
+    tavrik::registerFigureBuilders();
     QApplication app(argc, argv);
     look::nameApplication();
     if (argc < 3) return 2;

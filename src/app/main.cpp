@@ -4,8 +4,10 @@
 #include <QApplication>
 
 #include "app/application.h"
+#include "figures/registration.h"
 
 int main(int argc, char** argv) {
+    tavrik::registerFigureBuilders();
     QApplication app(argc, argv);
     tavrik::setUpApplication();
     tavrik::Application shell;

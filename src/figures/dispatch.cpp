@@ -1,4 +1,5 @@
 #include "figures/builders.h"
+#include "figures/registration.h"
 
 #include "platform/check.h"
 #include "tiling/catalogue.h"
@@ -25,11 +26,12 @@ void runKindBuilder(Figure& figure, Shapes kind) {
     TAVRIK_CHECK(false, "kind has no builder of its own");
 }
 
-}  // namespace tavrik
+namespace {
 
-// Hands the builders to the figure table while the program loads, ahead of
-// every ordinary static initialiser. The core's CMake target makes each
-// program that links it keep this function.
-extern "C" __attribute__((constructor(101))) void tavrik_provide_figure_builders() {
-    tavrik::provideFigureBuilders({&tavrik::runKindBuilder, &tavrik::buildRhombus, &tavrik::buildStar});
-}
+constexpr FigureBuilders kBuilders{&runKindBuilder, &buildRhombus, &buildStar};
+
+}  // namespace
+
+void registerFigureBuilders() { provideFigureBuilders(kBuilders); }
+
+}  // namespace tavrik

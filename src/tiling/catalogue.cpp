@@ -49,8 +49,9 @@ constexpr bool rowsInCaseOrder() {
 }
 static_assert(rowsInCaseOrder());
 
-// Set once while the program loads, before any thread starts; only read afterwards.
-constinit FigureBuilders provided{};
+// Set by the program's start; atomic, since the preview plug-in registers
+// from whichever thread its host calls it on.
+constinit std::atomic<const FigureBuilders*> provided{nullptr};
 
 void updateBothPatterns(Figure& f) {
     f.pattern->update(f.vertices, f, f.pattern->angle, 0);
@@ -88,17 +89,19 @@ void complete(Figure& f, const KindRow& r, const FigureBuilders& builders) {
 
 }  // namespace
 
-void provideFigureBuilders(const FigureBuilders& builders) { provided = builders; }
+void provideFigureBuilders(const FigureBuilders& builders) { provided.store(&builders, std::memory_order_release); }
 
 FigureList buildFigureTable() {
-    TAVRIK_CHECK(provided.kind && provided.rhombus && provided.star, "the figure builders are not linked in (link tavrik::core)");
+    const FigureBuilders* builders = provided.load(std::memory_order_acquire);
+    TAVRIK_CHECK(builders && builders->kind && builders->rhombus && builders->star,
+                 "the figure builders are not registered: call tavrik::registerFigureBuilders() at the program's start");
     // The kinds share nothing while they are built, so the launch spreads
     // them over the loop pool; each figure is finished by the thread that
     // built it, before the table hands any of them out.
     std::vector<std::shared_ptr<Figure>> built(kShapesCount);
     parallelFor(size_t(kShapesCount), [&](size_t i) {
         auto f = std::make_shared<Figure>(Shapes(int(i)), std::string(kRows[i].name));
-        complete(*f, kRows[i], provided);
+        complete(*f, kRows[i], *builders);
         f->finish();
         built[i] = std::move(f);
     });

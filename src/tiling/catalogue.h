@@ -6,8 +6,8 @@
 // read any of its values.
 //
 // The kinds with builders of their own are completed by the figure builders,
-// which sit above the tiling model and hand their dispatch to the table before
-// any code can ask for it (a program linking the core gets them at load time).
+// which sit above the tiling model: each program hands their dispatch to the
+// table at its start (figures/registration.h), before any code asks for it.
 
 #include <memory>
 #include <span>
@@ -51,7 +51,9 @@ struct FigureBuilders {
     void (*rhombus)(Figure& figure, int p, int q) = nullptr;
     void (*star)(Figure& figure, int points) = nullptr;
 };
-// Called by the builders' layer at load time, before the table is built.
+// Called by the builders' layer (registerFigureBuilders) before the table is
+// built. The table keeps a pointer to `builders`, which must live as long as
+// the program; a later call replaces an earlier one.
 void provideFigureBuilders(const FigureBuilders& builders);
 
 // One empty angle pattern per tile kind, at the kind's case index; new objects every call.

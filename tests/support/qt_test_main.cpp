@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "figures/registration.h"
+
 int main(int argc, char** argv) {
+    tavrik::registerFigureBuilders();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 

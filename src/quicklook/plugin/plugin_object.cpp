@@ -2,6 +2,7 @@
 #include <exception>
 #include <new>
 
+#include "figures/registration.h"
 #include "quicklook/plugin/entry_points.h"
 #include "quicklook/plugin/generator.h"
 
@@ -34,6 +35,8 @@ Status guarded(const char* what, Body body) {
 
 void* QuickLookGeneratorPluginFactory(const void* /*allocator*/, UUIDRef typeID) {
     if (!uuidEqual(typeID, generatorTypeID())) return nullptr;
+    // The host starts the plug-in here; each instance made registers again, harmlessly.
+    tavrik::registerFigureBuilders();
     UUIDRef factory = uuidCreateFromString(kTavrikFactoryUUID);
     void* instance = AllocQuickLookGeneratorPluginType(factory);
     release(factory);  // the instance holds its own

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chrome/palette_categories.h"
+#include "figures/registration.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void expect(bool condition, const char* what, int category) {
 }  // namespace
 
 int main() {
+    tavrik::registerFigureBuilders();
     using namespace tavrik;
     const std::vector<KindMeasure> kinds = kindMeasures(catalogueMeasureRows());
     expect(kinds.size() == 333, "the catalogue has 333 kinds", -1);

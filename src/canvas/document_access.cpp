@@ -35,7 +35,7 @@ void shapeColorWillChange(Document&) {
     // Observers hear about a change once it is made; there is nothing to say before.
 }
 
-void shapeColorDidChange(Document& document) { document.didChangeValue("shapeColor"); }
+void shapeColorDidChange(Document& document) { document.didChangeValue(DocumentKey::shapeColor); }
 
 void marksDidChange(Document& document) { document.marksDidChange(); }
 

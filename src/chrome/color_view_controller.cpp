@@ -19,7 +19,7 @@ namespace {
 struct SlotRow {
     ColorSlot slot;
     const char* title;       // beside the well
-    const char* key;         // the document's observable key
+    DocumentKey key;         // the document's observable key
     const char* suffix;      // of the picker's identifier; null: no picker
     const char* pickerLabel;
     touch::ColorPickerItem::Kind kind;
@@ -27,15 +27,17 @@ struct SlotRow {
 
 using Kind = touch::ColorPickerItem::Kind;
 const SlotRow kSlots[kColorSlotCount] = {
-    {ColorSlot::shape, "Tiles", "shapeColor", ".shapeColor", "Shape Color", Kind::color},
-    {ColorSlot::fill, "Fill", "fillColor", ".fillColor", "Fill Color", Kind::color},
-    {ColorSlot::fill2, "Inner Fill", "fillColor2", ".fillColor2", "Inner Fill Color", Kind::color},
-    {ColorSlot::stroke, "Lines", "strokeColor", ".strokeColor", "Line Color", Kind::strokeColor},
-    {ColorSlot::stroke2, "Inner Lines", "strokeColor2", ".strokeColor2", "Inner Line Color", Kind::strokeColor},
-    {ColorSlot::shadow, "Shadow", "shadowColor", ".shadowColor", "Shadow Color", Kind::strokeColor},
-    {ColorSlot::shadow2, "Second Shadow", "shadowColor2", nullptr, nullptr, Kind::strokeColor},
-    {ColorSlot::border, "Border", "borderColor", ".borderColor", "Border Color", Kind::strokeColor},
-    {ColorSlot::background, "Background", "backgroundColor", ".backgroundColor", "Background Color", Kind::color},
+    {ColorSlot::shape, "Tiles", DocumentKey::shapeColor, ".shapeColor", "Shape Color", Kind::color},
+    {ColorSlot::fill, "Fill", DocumentKey::fillColor, ".fillColor", "Fill Color", Kind::color},
+    {ColorSlot::fill2, "Inner Fill", DocumentKey::fillColor2, ".fillColor2", "Inner Fill Color", Kind::color},
+    {ColorSlot::stroke, "Lines", DocumentKey::strokeColor, ".strokeColor", "Line Color", Kind::strokeColor},
+    {ColorSlot::stroke2, "Inner Lines", DocumentKey::strokeColor2, ".strokeColor2", "Inner Line Color",
+     Kind::strokeColor},
+    {ColorSlot::shadow, "Shadow", DocumentKey::shadowColor, ".shadowColor", "Shadow Color", Kind::strokeColor},
+    {ColorSlot::shadow2, "Second Shadow", DocumentKey::shadowColor2, nullptr, nullptr, Kind::strokeColor},
+    {ColorSlot::border, "Border", DocumentKey::borderColor, ".borderColor", "Border Color", Kind::strokeColor},
+    {ColorSlot::background, "Background", DocumentKey::backgroundColor, ".backgroundColor", "Background Color",
+     Kind::color},
 };
 
 // The widths, each beside the colour it goes with: the pattern lines, the
@@ -43,19 +45,20 @@ const SlotRow kSlots[kColorSlotCount] = {
 // which only they use), the tile borders.
 struct WidthRow {
     ColorSlot beside;
-    const char* key;  // also the field's object name
+    DocumentKey key;
+    const char* name;  // the field's object name
     const char* tip;
     double (Document::*get)() const;
     void (Document::*set)(double);
     QPointer<QDoubleSpinBox> ColorViewController::*field;
 };
 const WidthRow kWidths[] = {
-    {ColorSlot::stroke, "lineWidth", "Width of the pattern lines", &Document::lineWidth, &Document::setLineWidth,
-     &ColorViewController::lineWidthField},
-    {ColorSlot::stroke2, "lineWidth2", "Width of each outer line of the double lines", &Document::lineWidth2,
-     &Document::setLineWidth2, &ColorViewController::lineWidth2Field},
-    {ColorSlot::border, "borderWidth", "Width of the tile borders", &Document::borderWidth, &Document::setBorderWidth,
-     &ColorViewController::borderWidthField},
+    {ColorSlot::stroke, DocumentKey::lineWidth, "lineWidth", "Width of the pattern lines", &Document::lineWidth,
+     &Document::setLineWidth, &ColorViewController::lineWidthField},
+    {ColorSlot::stroke2, DocumentKey::lineWidth2, "lineWidth2", "Width of each outer line of the double lines",
+     &Document::lineWidth2, &Document::setLineWidth2, &ColorViewController::lineWidth2Field},
+    {ColorSlot::border, DocumentKey::borderWidth, "borderWidth", "Width of the tile borders", &Document::borderWidth,
+     &Document::setBorderWidth, &ColorViewController::borderWidthField},
 };
 
 }  // namespace
@@ -133,7 +136,7 @@ QWidget* ColorViewController::loadView() {
         for (const WidthRow& width : kWidths) {
             if (width.beside != row.slot) continue;
             auto* field = new QDoubleSpinBox(root);
-            field->setObjectName(QString::fromUtf8(width.key));
+            field->setObjectName(QString::fromUtf8(width.name));
             field->setToolTip(QString::fromUtf8(width.tip));
             field->setRange(0, 100);
             field->setDecimals(2);

@@ -189,13 +189,14 @@ void LinesViewController::viewWillAppear() {
     bindings_.clear();
     if (Document* doc = document()) {
         QObject* context = bindings_.freshContext(this);
-        bindDouble(bindings_, *doc, "patternAngle", &Document::patternAngle, &Document::setPatternAngle, angleSlider,
-                   nullptr, context);
-        bindDouble(bindings_, *doc, "patternAngle2", &Document::patternAngle2, &Document::setPatternAngle2,
+        bindDouble(bindings_, *doc, DocumentKey::patternAngle, &Document::patternAngle, &Document::setPatternAngle,
+                   angleSlider, nullptr, context);
+        bindDouble(bindings_, *doc, DocumentKey::patternAngle2, &Document::patternAngle2, &Document::setPatternAngle2,
                    angle2Slider, nullptr, context);
         QLabel* text = angleTextField;
         bindings_.add(std::make_unique<Binding<std::string>>(
-            *doc, "patternAngleDegrees", [doc] { return doc->patternAngleDegrees(); }, [](const std::string&) {},
+            *doc, DocumentKey::patternAngleDegrees, [doc] { return doc->patternAngleDegrees(); },
+            [](const std::string&) {},
             [text](const std::string& degrees) {
                 if (text) text->setText(QString::fromStdString(degrees));
             }));

@@ -46,7 +46,7 @@ void applyWhenEditingEnds(QAbstractSpinBox* field) {
 
 // Binds a slider and a number field to one double key of the document, each
 // with a binding of its own: a change from either shows on the other.
-void bindDouble(Bindings& bindings, Document& doc, const char* key, double (Document::*get)() const,
+void bindDouble(Bindings& bindings, Document& doc, DocumentKey key, double (Document::*get)() const,
                 void (Document::*set)(double), DoubleSlider* slider, QDoubleSpinBox* field, QObject* context) {
     const auto read = [&doc, get] { return (doc.*get)(); };
     const auto write = [&doc, set](const double& v) { (doc.*set)(v); };
@@ -154,13 +154,14 @@ void SliderKeyViewController::viewDidDisappear() {
 }
 
 ScaleViewController::ScaleViewController(QObject* parent)
-    : SliderKeyViewController({tr("Scale:"), "scaleSlider", 1, 200, "scaleField", 0.1, 10000, QString(), "scale",
-                               &Document::scale, &Document::setScale},
+    : SliderKeyViewController({tr("Scale:"), "scaleSlider", 1, 200, "scaleField", 0.1, 10000, QString(),
+                               DocumentKey::scale, &Document::scale, &Document::setScale},
                               parent) {}
 
 RotateViewController::RotateViewController(QObject* parent)
     : SliderKeyViewController({tr("Rotate:"), "rotateSlider", -180, 180, "rotateField", -100000, 100000,
-                               QStringLiteral("°"), "rotation", &Document::rotation, &Document::setRotation},
+                               QStringLiteral("°"), DocumentKey::rotation, &Document::rotation,
+                               &Document::setRotation},
                               parent) {}
 
 // --- Export ---------------------------------------------------------------
@@ -215,12 +216,12 @@ void ExportViewController::viewWillAppear() {
     // Width, height and scale follow one another through the document; each
     // field only shows what the document keeps.
     const struct {
-        const char* key;
+        DocumentKey key;
         int64_t (Document::*get)() const;
         void (Document::*set)(int64_t);
         QSpinBox* field;
-    } sizes[] = {{"exportWidth", &Document::exportWidth, &Document::setExportWidth, widthField},
-                 {"exportHeight", &Document::exportHeight, &Document::setExportHeight, heightField}};
+    } sizes[] = {{DocumentKey::exportWidth, &Document::exportWidth, &Document::setExportWidth, widthField},
+                 {DocumentKey::exportHeight, &Document::exportHeight, &Document::setExportHeight, heightField}};
     for (const auto& s : sizes) {
         QSpinBox* field = s.field;
         auto* binding = bindings_.add(std::make_unique<Binding<int64_t>>(
@@ -229,11 +230,12 @@ void ExportViewController::viewWillAppear() {
             [field](const int64_t& v) { showQuietly(field, int(std::clamp<int64_t>(v, 0, 100000))); }));
         connect(field, &QSpinBox::valueChanged, context, [binding](int v) { binding->controlChanged(v); });
     }
-    bindDouble(bindings_, *doc, "exportScale", &Document::exportScale, &Document::setExportScale, nullptr, scaleField,
-               context);
+    bindDouble(bindings_, *doc, DocumentKey::exportScale, &Document::exportScale, &Document::setExportScale, nullptr,
+               scaleField, context);
     QCheckBox* box = alphaBox;
     auto* alpha = bindings_.add(std::make_unique<Binding<bool>>(
-        *doc, "exportAlpha", [doc] { return doc->exportAlpha(); }, [doc](const bool& v) { doc->setExportAlpha(v); },
+        *doc, DocumentKey::exportAlpha, [doc] { return doc->exportAlpha(); },
+        [doc](const bool& v) { doc->setExportAlpha(v); },
         [box](const bool& v) {
             const QSignalBlocker quiet(box);
             box->setChecked(v);
@@ -299,7 +301,8 @@ void CountViewController::viewWillAppear() {
     view();
     refresh();
     marks_.reset();
-    if (Document* doc = representedDocument(*this)) marks_ = doc->observe("selectedShapeCount", [this] { refresh(); });
+    if (Document* doc = representedDocument(*this))
+        marks_ = doc->observe(DocumentKey::selectedShapeCount, [this] { refresh(); });
 }
 
 void CountViewController::viewDidDisappear() {

@@ -21,6 +21,7 @@
 
 namespace tavrik {
 class Document;
+enum class DocumentKey;
 }
 
 namespace tavrik::chrome {
@@ -74,7 +75,7 @@ private:
 
 // Binds a slider and a number field (either may be null) to a double key of
 // the document for one showing; the controls' connections belong to `context`.
-void bindDouble(Bindings& bindings, Document& doc, const char* key, double (Document::*get)() const,
+void bindDouble(Bindings& bindings, Document& doc, DocumentKey key, double (Document::*get)() const,
                 void (Document::*set)(double), DoubleSlider* slider, QDoubleSpinBox* field, QObject* context);
 
 // A popover with one slider and number field bound to a double key of the
@@ -100,7 +101,7 @@ protected:
         const char* fieldName;
         double fieldMin, fieldMax;
         QString suffix;
-        const char* key;
+        DocumentKey key;
         double (Document::*get)() const;
         void (Document::*set)(double);
     };

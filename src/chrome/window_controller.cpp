@@ -80,7 +80,7 @@ void WindowController::setDocument(Document* doc) {
     chrome::ColorWell* well = toolbarDelegate_->colorWell;
     if (well) {
         colorWellBinding_ = std::make_unique<Binding<Color>>(
-            *doc, "shapeColor", [doc] { return doc->shapeColor(); },
+            *doc, DocumentKey::shapeColor, [doc] { return doc->shapeColor(); },
             [doc](const Color& color) { doc->setShapeColor(color); },
             [well](const Color& color) {
                 const QSignalBlocker quiet(well);

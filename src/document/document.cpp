@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 namespace tavrik {
 
@@ -102,124 +103,117 @@ Document::~Document() { undoManager_.removeChangeObserver(undoObserver_); }
 
 namespace {
 
-// Step one of every undoable setter: when the value differs from the stored
-// one, register the setter with the old value (so undoing registers the
-// redo) and, unless undoing, name the action.
-template <typename T, typename Setter>
-void registerIfChanged(UndoManager& undo, const Document* target, const T& stored, const T& value, const char* name,
-                       Setter setter) {
-    if (!differs(value, stored)) return;
-    undo.registerUndo(target, [setter, old = stored] { setter(old); });
-    if (!undo.isUndoing()) undo.setActionName(name);
+// The colour and width settings push also a value equal to the stored one
+// (the comparison only decides the undo); the angles push only a change.
+enum class Pushes { always, onChange };
+
+// A push to the canvas, skipped while the document has none.
+template <auto update>
+constexpr auto toCanvas = [](Document& document, const auto& value) {
+    if (DocumentCanvas* canvas = document.viewController()) (canvas->*update)(value);
+};
+
+void pushPatternAngle(Document& document, const double& degrees) {
+    if (DocumentWindowController* window = document.windowController()) window->setPatternAngle(degrees);
+    if (DocumentCanvas* canvas = document.viewController()) canvas->updateAnglePatterns();
+    document.setPatternAngleDegrees(patternAngleDegreesText(degrees));
 }
+
+void pushPatternAngle2(Document& document, const double& degrees) {
+    if (DocumentWindowController* window = document.windowController()) window->setPatternAngle2(degrees);
+    if (DocumentCanvas* canvas = document.viewController()) canvas->updateAnglePatterns();
+}
+
+// The export keeps the background's transparency.
+void followBackgroundAlpha(Document& document, const Color& color) { document.setExportAlpha(color.alpha != 1); }
 
 }  // namespace
 
-void Document::setStrokeColor(const Color& color) {
-    registerIfChanged(undoManager_, this, strokeColor_, color, "Change Stroke Color",
-                      [this](auto old) { setStrokeColor(old); });
-    strokeColor_ = color;
-    if (viewController_) viewController_->updateStrokeColor(color);
-    didChangeValue("strokeColor");
+// One undoable setting: where it is stored, the name of its undo action,
+// what it pushes after the store and when, the key it then announces (none
+// for the plain fields), and what follows once observers have heard.
+template <typename T>
+struct Document::UndoableSetting {
+    T Document::*member;
+    const char* undoName;
+    Pushes pushes;
+    void (*push)(Document& document, const T& value);
+    std::optional<DocumentKey> key;
+    void (*afterAnnouncing)(Document& document, const T& value) = nullptr;
+};
+
+struct Document::UndoableSettings {
+    template <typename T>
+    using Row = UndoableSetting<T>;
+    using Canvas = DocumentCanvas;
+
+    static constexpr Row<Color> strokeColor{&Document::strokeColor_, "Change Stroke Color", Pushes::always,
+                                            toCanvas<&Canvas::updateStrokeColor>, DocumentKey::strokeColor};
+    static constexpr Row<Color> strokeColor2{&Document::strokeColor2_, "Change Inner Stroke Color", Pushes::always,
+                                             toCanvas<&Canvas::updateStrokeColor2>, DocumentKey::strokeColor2};
+    static constexpr Row<double> lineWidth{&Document::lineWidth_, "Change Line Width", Pushes::always,
+                                           toCanvas<&Canvas::setLineWidth>, DocumentKey::lineWidth};
+    static constexpr Row<double> lineWidth2{&Document::lineWidth2_, "Change Outer Line Width", Pushes::always,
+                                            toCanvas<&Canvas::setLineWidth2>, DocumentKey::lineWidth2};
+    static constexpr Row<double> borderWidth{&Document::borderWidth_, "Change Border Width", Pushes::always,
+                                             toCanvas<&Canvas::updateBorderWidth>, DocumentKey::borderWidth};
+    static constexpr Row<Color> shadowColor{&Document::shadowColor_, "Change Shadow Color", Pushes::always,
+                                            toCanvas<&Canvas::updateShadowColor>, DocumentKey::shadowColor};
+    static constexpr Row<Color> backgroundColor{&Document::backgroundColor_, "Change Background Color", Pushes::always,
+                                                toCanvas<&Canvas::setBackgroundColor>, DocumentKey::backgroundColor,
+                                                followBackgroundAlpha};
+    static constexpr Row<Color> borderColor{&Document::borderColor_, "Change Border Color", Pushes::always,
+                                            toCanvas<&Canvas::updateBorderColor>, DocumentKey::borderColor};
+    static constexpr Row<double> patternAngle{&Document::patternAngle_, "Change Pattern Angle", Pushes::onChange,
+                                              pushPatternAngle, DocumentKey::patternAngle};
+    static constexpr Row<double> patternAngle2{&Document::patternAngle2_, "Change Pattern Angle 2", Pushes::onChange,
+                                               pushPatternAngle2, DocumentKey::patternAngle2};
+    static constexpr Row<PatternMode> patternMode{&Document::patternMode_, "Change Pattern", Pushes::always,
+                                                  [](Document& d, const PatternMode&) { d.applyPatternMode(); },
+                                                  std::nullopt};
+    static constexpr Row<ShapeMode> shapeMode{&Document::shapeMode_, "Change Shape", Pushes::always,
+                                              [](Document& d, const ShapeMode&) { d.applyShapeMode(); }, std::nullopt};
+};
+
+// When the value differs from the stored one, registers this same change
+// with the old value (so undoing registers the redo) and, unless undoing,
+// names the action; then stores, pushes and announces. `value` is a copy: an
+// undo action hands in a value it owns.
+template <typename T>
+void Document::change(const UndoableSetting<T>& setting, T value) {
+    T& stored = this->*setting.member;
+    const bool changed = differs(value, stored);
+    if (changed) {
+        undoManager_.registerUndo(this, [this, &setting, old = stored] { change(setting, old); });
+        if (!undoManager_.isUndoing()) undoManager_.setActionName(setting.undoName);
+    }
+    stored = value;
+    if (changed || setting.pushes == Pushes::always) setting.push(*this, value);
+    if (setting.key) didChangeValue(*setting.key);
+    if (setting.afterAnnouncing) setting.afterAnnouncing(*this, value);
 }
 
-void Document::setStrokeColor2(const Color& color) {
-    registerIfChanged(undoManager_, this, strokeColor2_, color, "Change Inner Stroke Color",
-                      [this](auto old) { setStrokeColor2(old); });
-    strokeColor2_ = color;
-    if (viewController_) viewController_->updateStrokeColor2(color);
-    didChangeValue("strokeColor2");
-}
-
-void Document::setLineWidth(double width) {
-    registerIfChanged(undoManager_, this, lineWidth_, width, "Change Line Width",
-                      [this](auto old) { setLineWidth(old); });
-    lineWidth_ = width;
-    if (viewController_) viewController_->setLineWidth(width);
-    didChangeValue("lineWidth");
-}
-
-void Document::setLineWidth2(double width) {
-    registerIfChanged(undoManager_, this, lineWidth2_, width, "Change Outer Line Width",
-                      [this](auto old) { setLineWidth2(old); });
-    lineWidth2_ = width;
-    if (viewController_) viewController_->setLineWidth2(width);
-    didChangeValue("lineWidth2");
-}
-
-void Document::setBorderWidth(double width) {
-    registerIfChanged(undoManager_, this, borderWidth_, width, "Change Border Width",
-                      [this](auto old) { setBorderWidth(old); });
-    borderWidth_ = width;
-    if (viewController_) viewController_->updateBorderWidth(width);
-    didChangeValue("borderWidth");
-}
-
-void Document::setShadowColor(const Color& color) {
-    registerIfChanged(undoManager_, this, shadowColor_, color, "Change Shadow Color",
-                      [this](auto old) { setShadowColor(old); });
-    shadowColor_ = color;
-    if (viewController_) viewController_->updateShadowColor(color);
-    didChangeValue("shadowColor");
-}
+void Document::setStrokeColor(const Color& color) { change(UndoableSettings::strokeColor, color); }
+void Document::setStrokeColor2(const Color& color) { change(UndoableSettings::strokeColor2, color); }
+void Document::setLineWidth(double width) { change(UndoableSettings::lineWidth, width); }
+void Document::setLineWidth2(double width) { change(UndoableSettings::lineWidth2, width); }
+void Document::setBorderWidth(double width) { change(UndoableSettings::borderWidth, width); }
+void Document::setShadowColor(const Color& color) { change(UndoableSettings::shadowColor, color); }
+void Document::setBackgroundColor(const Color& color) { change(UndoableSettings::backgroundColor, color); }
+void Document::setBorderColor(const Color& color) { change(UndoableSettings::borderColor, color); }
+void Document::setPatternAngle(double degrees) { change(UndoableSettings::patternAngle, degrees); }
+void Document::setPatternAngle2(double degrees) { change(UndoableSettings::patternAngle2, degrees); }
+void Document::setPatternMode(PatternMode mode) { change(UndoableSettings::patternMode, mode); }
+void Document::setShapeMode(ShapeMode mode) { change(UndoableSettings::shapeMode, mode); }
 
 void Document::setShadowColor2(const Color& color) {
     shadowColor2_ = color;
-    didChangeValue("shadowColor2");
-}
-
-void Document::setBackgroundColor(const Color& color) {
-    registerIfChanged(undoManager_, this, backgroundColor_, color, "Change Background Color",
-                      [this](auto old) { setBackgroundColor(old); });
-    backgroundColor_ = color;
-    if (viewController_) viewController_->setBackgroundColor(color);
-    didChangeValue("backgroundColor");
-    setExportAlpha(color.alpha != 1);
-}
-
-void Document::setBorderColor(const Color& color) {
-    registerIfChanged(undoManager_, this, borderColor_, color, "Change Border Color",
-                      [this](auto old) { setBorderColor(old); });
-    borderColor_ = color;
-    if (viewController_) viewController_->updateBorderColor(color);
-    didChangeValue("borderColor");
-}
-
-void Document::setPatternAngle(double degrees) {
-    const bool changed = differs(degrees, patternAngle_);
-    registerIfChanged(undoManager_, this, patternAngle_, degrees, "Change Pattern Angle",
-                      [this](auto old) { setPatternAngle(old); });
-    patternAngle_ = degrees;
-    if (changed) {
-        if (windowController_) windowController_->setPatternAngle(degrees);
-        if (viewController_) viewController_->updateAnglePatterns();
-        setPatternAngleDegrees(patternAngleDegreesText(degrees));
-    }
-    didChangeValue("patternAngle");
+    didChangeValue(DocumentKey::shadowColor2);
 }
 
 void Document::setPatternAngleDegrees(std::string text) {
     patternAngleDegrees_ = std::move(text);
-    didChangeValue("patternAngleDegrees");
-}
-
-void Document::setPatternAngle2(double degrees) {
-    const bool changed = differs(degrees, patternAngle2_);
-    registerIfChanged(undoManager_, this, patternAngle2_, degrees, "Change Pattern Angle 2",
-                      [this](auto old) { setPatternAngle2(old); });
-    patternAngle2_ = degrees;
-    if (changed) {
-        if (windowController_) windowController_->setPatternAngle2(degrees);
-        if (viewController_) viewController_->updateAnglePatterns();
-    }
-    didChangeValue("patternAngle2");
-}
-
-void Document::setPatternMode(PatternMode mode) {
-    registerIfChanged(undoManager_, this, patternMode_, mode, "Change Pattern",
-                      [this](auto old) { setPatternMode(old); });
-    patternMode_ = mode;
-    applyPatternMode();
+    didChangeValue(DocumentKey::patternAngleDegrees);
 }
 
 void Document::applyPatternMode() {
@@ -231,12 +225,6 @@ void Document::applyPatternMode() {
     setPattern2Visible(tone(pattern_mode::doubleLines(patternMode_)));
 }
 
-void Document::setShapeMode(ShapeMode mode) {
-    registerIfChanged(undoManager_, this, shapeMode_, mode, "Change Shape", [this](auto old) { setShapeMode(old); });
-    shapeMode_ = mode;
-    applyShapeMode();
-}
-
 void Document::applyShapeMode() {
     if (!windowController_) return;
     windowController_->setShapeMode(shapeMode_);
@@ -246,17 +234,17 @@ void Document::applyShapeMode() {
 
 void Document::setShapesVisible(LabelTone tone) {
     shapesVisible_ = tone;
-    didChangeValue("shapesVisible");
+    didChangeValue(DocumentKey::shapesVisible);
 }
 
 void Document::setPatternVisible(LabelTone tone) {
     patternVisible_ = tone;
-    didChangeValue("patternVisible");
+    didChangeValue(DocumentKey::patternVisible);
 }
 
 void Document::setPattern2Visible(LabelTone tone) {
     pattern2Visible_ = tone;
-    didChangeValue("pattern2Visible");
+    didChangeValue(DocumentKey::pattern2Visible);
 }
 
 // --- Tile colours --------------------------------------------------------------
@@ -350,7 +338,7 @@ void Document::setFillColor(const Color& color) {
         });
         viewController_->setFillColorValue(color);
     }
-    didChangeValue("fillColor");
+    didChangeValue(DocumentKey::fillColor);
     noteNewTileColorChange(before, fillColor(), recolored);
 }
 
@@ -365,7 +353,7 @@ void Document::setFillColor2(const Color& color) {
         });
         viewController_->setFillColor2Value(color);
     }
-    didChangeValue("fillColor2");
+    didChangeValue(DocumentKey::fillColor2);
     noteNewTileColorChange(before, fillColor2(), recolored);
 }
 
@@ -373,7 +361,7 @@ void Document::setShapeColor(const Color& color) {
     const Color before = shapeColor();
     lastShapeColor = color;
     if (!viewController_) {
-        didChangeValue("shapeColor");
+        didChangeValue(DocumentKey::shapeColor);
         noteNewTileColorChange(before, shapeColor(), false);
         return;
     }
@@ -381,7 +369,7 @@ void Document::setShapeColor(const Color& color) {
         undoManager_.registerUndo(this, [this, info] { restoreShapeColors(info); });
         if (!undoManager_.isUndoing()) undoManager_.setActionName("Change Tile Color");
     });
-    // The canvas announces "shapeColor" around its store.
+    // The canvas announces the shape colour around its store.
     const Color old = viewController_->shapeColorValue();
     viewController_->shapeColorWillChange(color);
     viewController_->setShapeColorValue(color);
@@ -409,14 +397,14 @@ void Document::restoreShapeColors(const ShapeInfo& info) {
 }
 
 void Document::announceTileColors() {
-    didChangeValue("shapeColor");
-    didChangeValue("fillColor");
-    didChangeValue("fillColor2");
+    didChangeValue(DocumentKey::shapeColor);
+    didChangeValue(DocumentKey::fillColor);
+    didChangeValue(DocumentKey::fillColor2);
 }
 
 void Document::marksDidChange() {
-    didChangeValue("selectedShapeCount");
-    didChangeValue("hideSelectedShapeCount");
+    didChangeValue(DocumentKey::selectedShapeCount);
+    didChangeValue(DocumentKey::hideSelectedShapeCount);
     announceTileColors();
 }
 
@@ -431,7 +419,7 @@ void Document::setScale(double scale) {
         if (differs(previous, scale)) viewController_->updateTransform(false, 1);
     }
     if (windowController_) windowController_->setScaleToolLabel(scaleToolLabel(scale));
-    didChangeValue("scale");
+    didChangeValue(DocumentKey::scale);
     if (changed) noteChangeWithoutUndo();
 }
 
@@ -448,7 +436,7 @@ void Document::setRotation(double degrees) {
         }
     }
     if (windowController_) windowController_->setRotateToolLabel(rotateToolLabel(degrees));
-    didChangeValue("rotation");
+    didChangeValue(DocumentKey::rotation);
     if (changed) noteChangeWithoutUndo();
 }
 
@@ -466,7 +454,7 @@ void Document::setPageBounds(const Rect& bounds) {
 void Document::setExportWidth(int64_t width) {
     const int64_t old = exportWidth_;
     exportWidth_ = width;
-    didChangeValue("exportWidth");
+    didChangeValue(DocumentKey::exportWidth);
     if (width == old || !viewController_) return;
     const Size page = viewController_->snappedPageBoundsValue().size;
     const double byWidth = double(width) / page.width, byHeight = double(exportHeight_) / page.height;
@@ -476,7 +464,7 @@ void Document::setExportWidth(int64_t width) {
 void Document::setExportHeight(int64_t height) {
     const int64_t old = exportHeight_;
     exportHeight_ = height;
-    didChangeValue("exportHeight");
+    didChangeValue(DocumentKey::exportHeight);
     if (height == old || !viewController_) return;
     const Size page = viewController_->snappedPageBoundsValue().size;
     const double byHeight = double(height) / page.height, byWidth = double(exportWidth_) / page.width;
@@ -486,7 +474,7 @@ void Document::setExportHeight(int64_t height) {
 void Document::setExportScale(double scale) {
     const double old = exportScale_;
     exportScale_ = scale;
-    didChangeValue("exportScale");
+    didChangeValue(DocumentKey::exportScale);
     // A scale that is not a number is never "unchanged"; it still ends, at size 0.
     if (!differs(scale, old) || !viewController_) return;
     const Size page = viewController_->snappedPageBoundsValue().size;
@@ -496,7 +484,7 @@ void Document::setExportScale(double scale) {
 
 void Document::setExportAlpha(bool alpha) {
     exportAlpha_ = alpha;
-    didChangeValue("exportAlpha");
+    didChangeValue(DocumentKey::exportAlpha);
 }
 
 // --- Computed ----------------------------------------------------------------------------
@@ -606,7 +594,7 @@ void Document::updateChangeCount(UndoManager::Change change) {
         changeCount_ = 0;
         break;
     }
-    didChangeValue("edited");
+    didChangeValue(DocumentKey::edited);
 }
 
 void Document::noteChangeWithoutUndo() {
@@ -614,23 +602,23 @@ void Document::noteChangeWithoutUndo() {
     // stores are not edits.
     if (!undoManager_.isUndoRegistrationEnabled()) return;
     changedWithoutUndo_ = true;
-    didChangeValue("edited");
+    didChangeValue(DocumentKey::edited);
 }
 
 void Document::markSaved() {
     changeCount_ = 0;
     changedWithoutUndo_ = false;
-    didChangeValue("edited");
+    didChangeValue(DocumentKey::edited);
 }
 
 void Document::setGestureInProgress(bool inProgress) {
     gestureInProgress_ = inProgress;
-    didChangeValue("gestureInProgress");
+    didChangeValue(DocumentKey::gestureInProgress);
 }
 
 void Document::setColorDragInProgress(bool inProgress) {
     colorDragInProgress_ = inProgress;
-    didChangeValue("gestureInProgress");
+    didChangeValue(DocumentKey::gestureInProgress);
 }
 
 void Document::encodeRestorableState(RestorableState& state) const {

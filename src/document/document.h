@@ -3,9 +3,9 @@
 // One tiling with its display settings, outside any toolkit: the settings
 // with their undoable setters, each of which pushes its value to the canvas
 // and the window controller (document_links.h) and announces itself to
-// observers under its key; the text the document is saved as and read from;
-// and the document's change count. The file, window and dialogs are the Qt
-// document's (document/qt/tavrik_document.h). Main thread only.
+// observers under its DocumentKey; the text the document is saved as and
+// read from; and the document's change count. The file, window and dialogs
+// are the Qt document's (document/qt/tavrik_document.h). Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -42,7 +42,41 @@ ReadRefusal checkDocumentData(std::string_view data);
 // Why a refused file is not opened, as a sentence; empty for none.
 std::string refusalReason(ReadRefusal refusal);
 
-class Document : public ObservableObject {
+// What a Document announces to its observers: each observable setting under
+// its getter's name, the two read from the marked tiles, and the document's
+// own states. patternMode and shapeMode are plain fields and announce nothing.
+enum class DocumentKey {
+    strokeColor,
+    strokeColor2,
+    lineWidth,
+    lineWidth2,
+    borderWidth,
+    fillColor,
+    fillColor2,
+    shadowColor,
+    shadowColor2,
+    backgroundColor,
+    shapeColor,
+    borderColor,
+    patternAngle,
+    patternAngleDegrees,
+    patternAngle2,
+    shapesVisible,
+    patternVisible,
+    pattern2Visible,
+    scale,
+    rotation,
+    exportWidth,
+    exportHeight,
+    exportScale,
+    exportAlpha,
+    selectedShapeCount,
+    hideSelectedShapeCount,
+    edited,             // the change count moved (isEdited)
+    gestureInProgress,  // a gesture or colour drag began or ended
+};
+
+class Document : public ObservableObject<DocumentKey> {
 public:
     Document();
     ~Document() override;
@@ -61,7 +95,7 @@ public:
     std::vector<std::shared_ptr<Shape>> model;
     bool modelPending = false;
 
-    // --- Observable settings (key = getter name) --------------------------
+    // --- Observable settings (DocumentKey = getter name) ---------------------
     const Color& strokeColor() const { return strokeColor_; }
     void setStrokeColor(const Color& color);
     const Color& strokeColor2() const { return strokeColor2_; }
@@ -91,7 +125,7 @@ public:
     // Puts a snapshot's three colours back on the canvas tile with its index.
     void restoreShapeColors(const ShapeInfo& info);
     // The canvas's marked tiles changed: announces the keys read from them
-    // ("selectedShapeCount", "hideSelectedShapeCount" and the three tile colours).
+    // (selectedShapeCount, hideSelectedShapeCount and the three tile colours).
     void marksDidChange();
 
     double patternAngle() const { return patternAngle_; }
@@ -170,7 +204,7 @@ public:
 
     // --- Change count -------------------------------------------------------
     // Moved by the undo manager's groups and by the changes without undo.
-    // Observable under the key "edited".
+    // Observable under DocumentKey::edited.
     int64_t changeCount() const { return changeCount_; }
     bool isEdited() const { return changeCount_ != 0 || changedWithoutUndo_; }
     void updateChangeCount(UndoManager::Change change);
@@ -182,7 +216,7 @@ public:
     // --- Gesture in progress ----------------------------------------------
     // Set by the canvas while tiles are moved or a mouse button is down on
     // it, and by the colour panel while a drag in it picks this document's
-    // colours; no autosave runs meanwhile. Observable under "gestureInProgress".
+    // colours; no autosave runs meanwhile. Observable under DocumentKey::gestureInProgress.
     bool gestureInProgress() const { return gestureInProgress_ || colorDragInProgress_; }
     void setGestureInProgress(bool inProgress);
     void setColorDragInProgress(bool inProgress);
@@ -194,6 +228,14 @@ public:
     virtual void restoreState(const RestorableState& state);
 
 private:
+    // The undoable settings, one row each (document.cpp): the member, the
+    // undo name, what is pushed and the key announced.
+    template <typename T>
+    struct UndoableSetting;
+    struct UndoableSettings;
+    template <typename T>
+    void change(const UndoableSetting<T>& setting, T value);
+
     void noteNewTileColorChange(const Color& before, const Color& after, bool recolored);
     void announceTileColors();
 

@@ -55,8 +55,8 @@ public:
     virtual Color shapeColorValue() const = 0;
     // Called between the two announcements below.
     virtual void setShapeColorValue(const Color& color) = 0;
-    // These announce the change of the document's observable "shapeColor":
-    // shapeColorDidChange calls the document's didChangeValue("shapeColor").
+    // These announce the change of the document's observable shapeColor:
+    // shapeColorDidChange calls the document's didChangeValue(DocumentKey::shapeColor).
     virtual void shapeColorWillChange(const Color& to) = 0;
     virtual void shapeColorDidChange(const Color& from) = 0;
 

@@ -18,22 +18,22 @@ void Observation::reset() {
     cancel();
 }
 
-ObservableObject::ObservableObject() : registry_(std::make_shared<Registry>()) {}
+KeyedObservers::KeyedObservers() : registry_(std::make_shared<Registry>()) {}
 
-ObservableObject::~ObservableObject() {
+KeyedObservers::~KeyedObservers() {
     // Observations that outlive the object find the registry empty.
     for (auto& [key, list] : registry_->entries)
         for (auto& e : list) e->alive = false;
     registry_->entries.clear();
 }
 
-Observation ObservableObject::observe(std::string key, Observer observer) {
+Observation KeyedObservers::observe(int key, Observer observer) {
     auto entry = std::make_shared<Entry>();
     entry->observer = std::move(observer);
     registry_->entries[key].push_back(entry);
     std::weak_ptr<Registry> weakRegistry = registry_;
     std::weak_ptr<Entry> weakEntry = entry;
-    return Observation([weakRegistry, weakEntry, key = std::move(key)] {
+    return Observation([weakRegistry, weakEntry, key] {
         const auto e = weakEntry.lock();
         if (!e) return;
         e->alive = false;
@@ -46,7 +46,7 @@ Observation ObservableObject::observe(std::string key, Observer observer) {
     });
 }
 
-void ObservableObject::didChangeValue(std::string_view key) {
+void KeyedObservers::notify(int key) {
     const auto it = registry_->entries.find(key);
     if (it == registry_->entries.end()) return;
     // A snapshot: observers may add or remove observers while this runs.

@@ -1,10 +1,13 @@
 #pragma once
 
-// Observation of properties by name, the way bound controls follow a model:
+// Observation of properties by key, the way bound controls follow a model:
 // an object announces every store of a key with didChangeValue (equal values
 // included), and each observer of that key is called. Observers may set other
 // properties, add or remove observers (themselves included) while they are
 // called; a removed observer is never called again. Main thread only.
+//
+// Each observable object names its keys in an enumeration of its own
+// (DocumentKey for the document), so a key it does not announce fails to build.
 //
 // Binding keeps a control and a key in step, with a guard so that a value the
 // control itself sent does not come back to it and loop.
@@ -12,8 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <string>
-#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tavrik {
@@ -35,20 +37,18 @@ private:
     std::function<void()> cancel_;
 };
 
-class ObservableObject {
+// The observers of one object, by key number; ObservableObject types the keys.
+class KeyedObservers {
 public:
     using Observer = std::function<void()>;
 
-    ObservableObject();
-    virtual ~ObservableObject();
-    ObservableObject(const ObservableObject&) = delete;
-    ObservableObject& operator=(const ObservableObject&) = delete;
+    KeyedObservers();
+    ~KeyedObservers();
+    KeyedObservers(const KeyedObservers&) = delete;
+    KeyedObservers& operator=(const KeyedObservers&) = delete;
 
-    // Calls `observer` after every announced store of `key`. The observation
-    // may outlive the object; it is then inert.
-    [[nodiscard]] Observation observe(std::string key, Observer observer);
-    // Announces a store of `key` to its observers, in the order they came.
-    void didChangeValue(std::string_view key);
+    Observation observe(int key, Observer observer);
+    void notify(int key);
 
 private:
     struct Entry {
@@ -56,9 +56,32 @@ private:
         bool alive = true;
     };
     struct Registry {
-        std::map<std::string, std::vector<std::shared_ptr<Entry>>, std::less<>> entries;
+        std::map<int, std::vector<std::shared_ptr<Entry>>> entries;
     };
     std::shared_ptr<Registry> registry_;
+};
+
+template <typename Key>
+    requires std::is_enum_v<Key>
+class ObservableObject {
+public:
+    using Observer = KeyedObservers::Observer;
+
+    ObservableObject() = default;
+    virtual ~ObservableObject() = default;
+    ObservableObject(const ObservableObject&) = delete;
+    ObservableObject& operator=(const ObservableObject&) = delete;
+
+    // Calls `observer` after every announced store of `key`. The observation
+    // may outlive the object; it is then inert.
+    [[nodiscard]] Observation observe(Key key, Observer observer) {
+        return observers_.observe(int(key), std::move(observer));
+    }
+    // Announces a store of `key` to its observers, in the order they came.
+    void didChangeValue(Key key) { observers_.notify(int(key)); }
+
+private:
+    KeyedObservers observers_;
 };
 
 // One observable value with typed observers; every set notifies.
@@ -73,15 +96,16 @@ public:
     const T& get() const { return value_; }
     void set(T value) {
         value_ = std::move(value);
-        object_.didChangeValue("value");
+        object_.didChangeValue(Key::value);
     }
     [[nodiscard]] Observation observe(Observer observer) {
-        return object_.observe("value", [this, observer = std::move(observer)] { observer(value_); });
+        return object_.observe(Key::value, [this, observer = std::move(observer)] { observer(value_); });
     }
 
 private:
+    enum class Key { value };
     T value_{};
-    ObservableObject object_;
+    ObservableObject<Key> object_;
 };
 
 // Keeps a control and an observable key in step. The control shows the value
@@ -92,10 +116,11 @@ private:
 template <typename T>
 class Binding {
 public:
-    Binding(ObservableObject& object, std::string key, std::function<T()> get, std::function<void(const T&)> set,
+    template <typename Key>
+    Binding(ObservableObject<Key>& object, Key key, std::function<T()> get, std::function<void(const T&)> set,
             std::function<void(const T&)> show)
         : get_(std::move(get)), set_(std::move(set)), show_(std::move(show)) {
-        observation_ = object.observe(std::move(key), [this] {
+        observation_ = object.observe(key, [this] {
             if (!updating_) show_(get_());
         });
         show_(get_());

@@ -113,7 +113,7 @@ TEST_F(Sync, AutomaticPageGivesTheExportSizeAndANonFiniteScaleLeavesItAlone) {
 TEST_F(Sync, ShapeColourAnnouncesOnlyAChange) {
     attach();
     int heard = 0;
-    auto observation = document.observe("shapeColor", [&] { ++heard; });
+    auto observation = document.observe(DocumentKey::shapeColor, [&] { ++heard; });
     canvas->setShapeColorValue(canvas->shapeColor);
     EXPECT_EQ(heard, 0);
     canvas->setShapeColorValue(Color{1, 0, 0, 1});

@@ -521,12 +521,14 @@ TEST_F(WindowChrome, ResetActionsSetTheirValuesEvenWhenCurrent) {
     canvas->setRotation(12);
     w.window.setScaleToolLabel("Scale: 33");
     w.window.setRotateToolLabel("Rotate: 12°");
-    std::map<std::string, int> stores;
+    std::map<DocumentKey, int> stores;
     std::vector<Observation> observations;
-    for (const char* key : {"scale", "rotation", "patternAngle", "patternAngle2"})
+    for (DocumentKey key :
+         {DocumentKey::scale, DocumentKey::rotation, DocumentKey::patternAngle, DocumentKey::patternAngle2})
         observations.push_back(w.doc.observe(key, [&stores, key] { ++stores[key]; }));
     resetAll();
-    EXPECT_EQ(stores, (std::map<std::string, int>{{"patternAngle", 1}, {"patternAngle2", 1}, {"rotation", 1}, {"scale", 1}}));
+    EXPECT_EQ(stores, (std::map<DocumentKey, int>{{DocumentKey::patternAngle, 1}, {DocumentKey::patternAngle2, 1},
+                                                  {DocumentKey::rotation, 1}, {DocumentKey::scale, 1}}));
     expectDefaultsShown();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ struct Attached {
 };
 
 struct SetterCase {
-    const char* key;  // announced to observers; the plain field shapeMode is not observable
+    const char* name;
+    std::optional<DocumentKey> key;      // announced to observers; none for the plain field shapeMode
     std::function<void(Document&)> set;  // applied twice: a change, then the same value again
     const char* undoName;                // "" for the setters without undo
     Log canvasOnChange, wcOnChange;
@@ -48,49 +50,51 @@ struct SetterCase {
 std::vector<SetterCase> setterCases() {
     const Log strokePush{"updateStrokeColor FF0000FF"};
     return {
-        {"strokeColor", [](Document& d) { d.setStrokeColor(kRed); }, "Change Stroke Color", strokePush, {}, strokePush,
-         {}},
-        {"strokeColor2", [](Document& d) { d.setStrokeColor2(kRed); }, "Change Inner Stroke Color",
-         {"updateStrokeColor2 FF0000FF"}, {}, {"updateStrokeColor2 FF0000FF"}, {}},
-        {"lineWidth", [](Document& d) { d.setLineWidth(3); }, "Change Line Width", {"setLineWidth 3"}, {},
-         {"setLineWidth 3"}, {}},
-        {"lineWidth2", [](Document& d) { d.setLineWidth2(1); }, "Change Outer Line Width", {"setLineWidth2 1"}, {},
-         {"setLineWidth2 1"}, {}},
-        {"borderWidth", [](Document& d) { d.setBorderWidth(4); }, "Change Border Width", {"updateBorderWidth 4"}, {},
-         {"updateBorderWidth 4"}, {}},
-        {"shadowColor", [](Document& d) { d.setShadowColor(kRed); }, "Change Shadow Color",
+        {"strokeColor", DocumentKey::strokeColor, [](Document& d) { d.setStrokeColor(kRed); }, "Change Stroke Color",
+         strokePush, {}, strokePush, {}},
+        {"strokeColor2", DocumentKey::strokeColor2, [](Document& d) { d.setStrokeColor2(kRed); },
+         "Change Inner Stroke Color", {"updateStrokeColor2 FF0000FF"}, {}, {"updateStrokeColor2 FF0000FF"}, {}},
+        {"lineWidth", DocumentKey::lineWidth, [](Document& d) { d.setLineWidth(3); }, "Change Line Width",
+         {"setLineWidth 3"}, {}, {"setLineWidth 3"}, {}},
+        {"lineWidth2", DocumentKey::lineWidth2, [](Document& d) { d.setLineWidth2(1); }, "Change Outer Line Width",
+         {"setLineWidth2 1"}, {}, {"setLineWidth2 1"}, {}},
+        {"borderWidth", DocumentKey::borderWidth, [](Document& d) { d.setBorderWidth(4); }, "Change Border Width",
+         {"updateBorderWidth 4"}, {}, {"updateBorderWidth 4"}, {}},
+        {"shadowColor", DocumentKey::shadowColor, [](Document& d) { d.setShadowColor(kRed); }, "Change Shadow Color",
          {"updateShadowColor FF0000FF"}, {}, {"updateShadowColor FF0000FF"}, {}},
-        {"backgroundColor", [](Document& d) { d.setBackgroundColor(kRed); }, "Change Background Color",
-         {"setBackgroundColor FF0000FF"}, {}, {"setBackgroundColor FF0000FF"}, {}},
-        {"borderColor", [](Document& d) { d.setBorderColor(kRed); }, "Change Border Color",
+        {"backgroundColor", DocumentKey::backgroundColor, [](Document& d) { d.setBackgroundColor(kRed); },
+         "Change Background Color", {"setBackgroundColor FF0000FF"}, {}, {"setBackgroundColor FF0000FF"}, {}},
+        {"borderColor", DocumentKey::borderColor, [](Document& d) { d.setBorderColor(kRed); }, "Change Border Color",
          {"updateBorderColor FF0000FF"}, {}, {"updateBorderColor FF0000FF"}, {}},
-        {"patternAngle", [](Document& d) { d.setPatternAngle(72); }, "Change Pattern Angle", {"updateAnglePatterns"},
-         {"setPatternAngle 72"}, {}, {}},
-        {"patternAngle2", [](Document& d) { d.setPatternAngle2(10); }, "Change Pattern Angle 2",
-         {"updateAnglePatterns"}, {"setPatternAngle2 10"}, {}, {}},
-        {"patternVisible", [](Document& d) { d.setPatternMode(PatternMode::pattern2); }, "Change Pattern", {},
-         {"setPatternMode 9"}, {}, {"setPatternMode 9"}},
-        {"shapeMode", [](Document& d) { d.setShapeMode(ShapeMode::balls); }, "Change Shape", {"setShapeMode 2"},
-         {"setShapeMode 2", "updateShapePopover"}, {"setShapeMode 2"}, {"setShapeMode 2", "updateShapePopover"}},
-        {"scale", [](Document& d) { d.setScale(30); }, "", {"setScaleValue 30", "updateTransform 0 1"},
-         {"scaleLabel Scale: 30"}, {"setScaleValue 30"}, {"scaleLabel Scale: 30"}},
-        {"rotation", [](Document& d) { d.setRotation(10); }, "",
+        {"patternAngle", DocumentKey::patternAngle, [](Document& d) { d.setPatternAngle(72); }, "Change Pattern Angle",
+         {"updateAnglePatterns"}, {"setPatternAngle 72"}, {}, {}},
+        {"patternAngle2", DocumentKey::patternAngle2, [](Document& d) { d.setPatternAngle2(10); },
+         "Change Pattern Angle 2", {"updateAnglePatterns"}, {"setPatternAngle2 10"}, {}, {}},
+        {"patternVisible", DocumentKey::patternVisible, [](Document& d) { d.setPatternMode(PatternMode::pattern2); },
+         "Change Pattern", {}, {"setPatternMode 9"}, {}, {"setPatternMode 9"}},
+        {"shapeMode", std::nullopt, [](Document& d) { d.setShapeMode(ShapeMode::balls); }, "Change Shape",
+         {"setShapeMode 2"}, {"setShapeMode 2", "updateShapePopover"}, {"setShapeMode 2"},
+         {"setShapeMode 2", "updateShapePopover"}},
+        {"scale", DocumentKey::scale, [](Document& d) { d.setScale(30); }, "",
+         {"setScaleValue 30", "updateTransform 0 1"}, {"scaleLabel Scale: 30"}, {"setScaleValue 30"},
+         {"scaleLabel Scale: 30"}},
+        {"rotation", DocumentKey::rotation, [](Document& d) { d.setRotation(10); }, "",
          {"setRotationValue 10", "updateTransform 0 1", "setSnappedPageBounds -1,-1,102,52"},
          {"rotateLabel Rotate: 10°"}, {"setRotationValue 10"}, {"rotateLabel Rotate: 10°"}},
-        {"shadowColor2", [](Document& d) { d.setShadowColor2(kRed); }, "", {}, {}, {}, {}},
-        {"exportAlpha", [](Document& d) { d.setExportAlpha(false); }, "", {}, {}, {}, {}},
+        {"shadowColor2", DocumentKey::shadowColor2, [](Document& d) { d.setShadowColor2(kRed); }, "", {}, {}, {}, {}},
+        {"exportAlpha", DocumentKey::exportAlpha, [](Document& d) { d.setExportAlpha(false); }, "", {}, {}, {}, {}},
     };
 }
 
 TEST(DocumentSetters, UndoNamesRegistrationAndPushes) {
     for (const SetterCase& c : setterCases()) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.name);
         Attached a;
         a.canvas.manualPage = {{0, 0}, {100, 50}};
         const std::string before = settingsText(a.doc.settings());
         int announced = 0;
-        const bool observable = std::string(c.key) != "shapeMode";
-        auto o = a.doc.observe(c.key, [&] { ++announced; });
+        const bool observable = c.key.has_value();
+        const Observation o = observable ? a.doc.observe(*c.key, [&] { ++announced; }) : Observation();
 
         c.set(a.doc);
         a.undo().closeEventGroup();
@@ -195,7 +199,7 @@ TEST(DocumentTileColors, OneUndoActionPerChangedMarkedTile) {
 TEST(DocumentTileColors, ShapeColorIsStoredBetweenTheAnnouncements) {
     WithTiles w;
     int announced = 0;
-    auto o = w.doc.observe("shapeColor", [&] { ++announced; });
+    auto o = w.doc.observe(DocumentKey::shapeColor, [&] { ++announced; });
     const Color old = w.canvas.shape;
     w.doc.setShapeColor(kRed);
     EXPECT_EQ(w.canvas.log, (Log{"shapeColorWillChange FF0000FF", "setShapeColorValue FF0000FF",
@@ -427,7 +431,7 @@ TEST(DocumentChanges, UndoGroupsAndChangesWithoutUndoMarkTheDocument) {
     for (const auto& change : withoutUndo) {
         Attached b;
         int announced = 0;
-        auto o = b.doc.observe("edited", [&] { ++announced; });
+        auto o = b.doc.observe(DocumentKey::edited, [&] { ++announced; });
         change(b.doc);
         EXPECT_TRUE(b.doc.isEdited());
         EXPECT_FALSE(b.undo().canUndo());

@@ -10,22 +10,23 @@ namespace tavrik {
 namespace {
 
 // Two properties that announce every store, as the document's do.
-struct Settings : ObservableObject {
+enum class Key { a, b };
+struct Settings : ObservableObject<Key> {
     int a = 0, b = 0;
     void setA(int v) {
         a = v;
-        didChangeValue("a");
+        didChangeValue(Key::a);
     }
     void setB(int v) {
         b = v;
-        didChangeValue("b");
+        didChangeValue(Key::b);
     }
 };
 
 TEST(Observable, EveryStoreNotifiesEqualValuesIncluded) {
     Settings s;
     std::vector<int> seen;
-    auto o = s.observe("a", [&] { seen.push_back(s.a); });
+    auto o = s.observe(Key::a, [&] { seen.push_back(s.a); });
     s.setA(3);
     s.setA(3);
     s.setB(4);  // another key: not seen
@@ -35,12 +36,12 @@ TEST(Observable, EveryStoreNotifiesEqualValuesIncluded) {
 TEST(Observable, ObserverSettingAnotherPropertyReachesItsObservers) {
     Settings s;
     std::vector<std::string> order;
-    auto first = s.observe("a", [&] {
+    auto first = s.observe(Key::a, [&] {
         order.push_back("a1");
         s.setB(s.a * 2);
     });
-    auto onB = s.observe("b", [&] { order.push_back("b=" + std::to_string(s.b)); });
-    auto second = s.observe("a", [&] { order.push_back("a2"); });
+    auto onB = s.observe(Key::b, [&] { order.push_back("b=" + std::to_string(s.b)); });
+    auto second = s.observe(Key::a, [&] { order.push_back("a2"); });
     s.setA(5);
     EXPECT_EQ(order, (std::vector<std::string>{"a1", "b=10", "a2"}));
 }
@@ -51,13 +52,13 @@ TEST(Observable, ObserversRemovedDuringNotificationAreNotCalledAgain) {
     Observation later;
     Observation addedLater;
     Observation self;
-    self = s.observe("a", [&] {
+    self = s.observe(Key::a, [&] {
         ++selfCalls;
         self.reset();   // itself
         later.reset();  // one not yet called in this round
-        addedLater = s.observe("a", [&] { ++added; });  // joins from the next round
+        addedLater = s.observe(Key::a, [&] { ++added; });  // joins from the next round
     });
-    later = s.observe("a", [&] { ++laterCalls; });
+    later = s.observe(Key::a, [&] { ++laterCalls; });
     s.setA(1);
     s.setA(2);
     EXPECT_EQ(selfCalls, 1);
@@ -69,7 +70,7 @@ TEST(Observable, ObservationOutlivingItsObjectIsInert) {
     Observation o;
     {
         Settings s;
-        o = s.observe("a", [] {});
+        o = s.observe(Key::a, [] {});
         EXPECT_TRUE(o.active());
     }
     o.reset();
@@ -102,7 +103,7 @@ TEST(Binding, ControlAndModelStayInStepWithoutLooping) {
     int sets = 0;
     EchoingControl control;
     Binding<int> binding(
-        s, "a", [&] { return s.a; },
+        s, Key::a, [&] { return s.a; },
         [&](const int& v) {
             ++sets;
             s.setA(v);
@@ -129,7 +130,7 @@ TEST(Binding, ValueTheSetterKeptDifferentIsShownOnce) {
     Settings s;
     std::vector<int> shown;
     Binding<int> binding(
-        s, "a", [&] { return s.a; }, [&](const int& v) { s.setA(v > 10 ? 10 : v); },
+        s, Key::a, [&] { return s.a; }, [&](const int& v) { s.setA(v > 10 ? 10 : v); },
         [&](const int& v) { shown.push_back(v); });
     binding.controlChanged(25);
     EXPECT_EQ(s.a, 10);

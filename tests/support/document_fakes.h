@@ -88,7 +88,7 @@ public:
     void shapeColorWillChange(const Color& to) override { log.push_back("shapeColorWillChange " + colorText(to)); }
     void shapeColorDidChange(const Color& from) override {
         log.push_back("shapeColorDidChange " + colorText(from));
-        if (document_) document_->didChangeValue("shapeColor");
+        if (document_) document_->didChangeValue(DocumentKey::shapeColor);
     }
 
     void updateAnglePatterns() override { log.push_back("updateAnglePatterns"); }

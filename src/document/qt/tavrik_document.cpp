@@ -10,8 +10,8 @@ namespace tavrik {
 TavrikDocument::TavrikDocument(QObject* parent) : DocumentBase(parent), document_(std::make_unique<Document>()) {
     if (QAbstractEventDispatcher::instance(QThread::currentThread()))
         grouping_ = std::make_unique<UndoEventGrouping>(*document_->undoManager());
-    editedObservation_ = document_->observe("edited", [this] { documentChanged(); });
-    busyObservation_ = document_->observe("gestureInProgress", [this] { busyChanged(); });
+    editedObservation_ = document_->observe(DocumentKey::edited, [this] { documentChanged(); });
+    busyObservation_ = document_->observe(DocumentKey::gestureInProgress, [this] { busyChanged(); });
 }
 
 TavrikDocument::~TavrikDocument() {

@@ -10,6 +10,7 @@
 #include "canvas/view_controller_impl.h"
 #include "platform/check.h"
 #include "tiling/catalogue.h"
+#include "tiling/edge_linking.h"
 
 namespace tavrik {
 
@@ -83,8 +84,12 @@ void ViewController::place(const std::shared_ptr<Shape>& tile) {
             P->edge = A;
         else
             N->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
+        const size_t first = shapes.size();
+        impl_->joinsDeferred = true;
         addLike(N, *S, style);
         placeGroupTemplates(A, T, style);
+        impl_->joinsDeferred = false;
+        linkAppendedTiles(shapes, first);
     }
     if (tile->marked) updateMarkLayer();
 }
@@ -96,7 +101,7 @@ void ViewController::add(const std::shared_ptr<Shape>& tile, const DocumentSetti
     shapes.push_back(tile);
     if (auto P = X.parent.lock()) P->edge = X.edges()[size_t(X.edgeOffset)];
     clearHover();
-    connectOverlapping(X);
+    if (!impl_->joinsDeferred) connectOverlapping(X);
     applyDocumentStyle(X, style);
     if (!X.customShapesColors) {
         X.marked = marked;

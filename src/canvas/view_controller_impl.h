@@ -32,6 +32,13 @@ struct ViewController::Impl {
     // after the other would record, in time linear in the tiles.
     void removeTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles);
 
+    // The rubber band's commit: every tile in list order, inside the band
+    // or not, marked, unmarked or toggled alone or with its group, each
+    // test reading the marks as the turns before it left them. A group is
+    // walked when its marks change, not at every member's turn, and one
+    // undo action is registered per tile whose mark ends changed.
+    void commitRubberband(ViewController& c, const Path& band, bool option, bool keep);
+
     // The border edges' start points in canvas coordinates and their
     // lengths, parallel to `borderEdges`: the pointer's per-move work runs
     // over this flat list instead of chasing every edge and tile.
@@ -109,6 +116,10 @@ struct ViewController::Impl {
     void syncCrossingStyle(ViewController& c);
 
     std::map<const Edge*, std::pair<std::weak_ptr<Edge>, std::weak_ptr<Operation>>> groupOperations;
+
+    // Set while a pasted group's tiles are added: they are joined with the
+    // tiling all at once when the last is in, as one by one they would be.
+    bool joinsDeferred = false;
 };
 
 }  // namespace tavrik

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 
 #include "platform/operation_queue.h"
 
@@ -198,6 +199,87 @@ void replay(const std::vector<std::shared_ptr<Shape>>& tiles, size_t i, const St
 }
 
 }  // namespace
+
+void linkAppendedTiles(const std::vector<std::shared_ptr<Shape>>& tiles, size_t first) {
+    const size_t n = tiles.size();
+    if (first >= n) return;
+    const auto finite = [](const Line& b) {
+        return std::isfinite(b.vertex0.x) && std::isfinite(b.vertex0.y) && std::isfinite(b.vertex1.x) &&
+               std::isfinite(b.vertex1.y);
+    };
+    // Cells as large as the largest appended box, keyed by a box's minimum
+    // corner: an appended box overlapping a box B has its corner in the
+    // cells from one before B's minimum corner to B's maximum corner.
+    double size = 1;
+    for (size_t k = first; k < n; ++k) {
+        const Line& b = tiles[k]->bounds();
+        if (finite(b)) size = std::max({size, b.vertex1.x - b.vertex0.x, b.vertex1.y - b.vertex0.y});
+    }
+    std::vector<std::pair<Key, size_t>> index;
+    std::vector<size_t> unbounded;  // appended tiles whose box is not finite: compared with every tile
+    for (size_t k = first; k < n; ++k) {
+        const Line& b = tiles[k]->bounds();
+        if (finite(b))
+            index.push_back({Key{gridCell(b.vertex0.x, size), gridCell(b.vertex0.y, size)}, k});
+        else
+            unbounded.push_back(k);
+    }
+    std::sort(index.begin(), index.end(), [](const auto& a, const auto& b) {
+        if (a.first.x != b.first.x) return a.first.x < b.first.x;
+        if (a.first.y != b.first.y) return a.first.y < b.first.y;
+        return a.second < b.second;
+    });
+    struct Run {
+        size_t begin, end;
+    };
+    std::unordered_map<uint64_t, std::vector<Run>> cells;
+    for (size_t r = 0; r < index.size();) {
+        size_t e = r;
+        while (e < index.size() && index[e].first == index[r].first) ++e;
+        cells[hashKey(index[r].first)].push_back({r, e});
+        r = e;
+    }
+    // Each appended tile's earlier partners.
+    std::vector<std::vector<size_t>> partners(n - first);
+    const auto note = [&](size_t j, size_t k) {
+        if (j < k) partners[k - first].push_back(j);
+    };
+    for (size_t j = 0; j < n; ++j) {
+        const Line& bj = tiles[j]->bounds();
+        if (!finite(bj)) {
+            for (size_t k = first; k < n; ++k)
+                if (overlaps(tiles[k]->bounds(), bj)) note(j, k);
+            continue;
+        }
+        const long long x0 = gridCell(bj.vertex0.x, size) - 1, x1 = gridCell(bj.vertex1.x, size);
+        const long long y0 = gridCell(bj.vertex0.y, size) - 1, y1 = gridCell(bj.vertex1.y, size);
+        const double span = (double(x1) - double(x0) + 1) * (double(y1) - double(y0) + 1);
+        if (span > double(index.size())) {
+            // A box wider than the appended ones together: look at each of them.
+            for (const auto& [key, k] : index)
+                if (overlaps(tiles[k]->bounds(), bj)) note(j, k);
+        } else {
+            for (long long x = x0; x <= x1; ++x)
+                for (long long y = y0; y <= y1; ++y) {
+                    const Key key{x, y};
+                    const auto it = cells.find(hashKey(key));
+                    if (it == cells.end()) continue;
+                    for (const Run& run : it->second) {
+                        if (!(index[run.begin].first == key)) continue;
+                        for (size_t r = run.begin; r < run.end; ++r)
+                            if (overlaps(tiles[index[r].second]->bounds(), bj)) note(j, index[r].second);
+                    }
+                }
+        }
+        for (size_t k : unbounded)
+            if (overlaps(tiles[k]->bounds(), bj)) note(j, k);
+    }
+    for (size_t k = first; k < n; ++k) {
+        auto& list = partners[k - first];
+        std::sort(list.begin(), list.end());
+        for (size_t j : list) tiles[k]->joinEdges(*tiles[j]);
+    }
+}
 
 std::vector<std::vector<size_t>> overlappingBoxes(const std::vector<std::shared_ptr<Shape>>& tiles) {
     const Overlaps o = findOverlaps(tiles, false);

@@ -17,29 +17,51 @@ std::shared_ptr<Layer> Layer::make() { return std::make_shared<MakeLayer>(); }
 std::shared_ptr<ShapeLayer> ShapeLayer::make() { return std::make_shared<MakeShapeLayer>(); }
 
 Layer::~Layer() {
-    for (auto& sub : sublayers_)
-        if (sub) sub->superlayer_ = nullptr;
+    if (!sublayers_) return;
+    for (auto& sub : sublayers_->list)
+        if (sub) sub->up_ = nullptr;
+}
+
+namespace {
+const std::vector<std::shared_ptr<Layer>> kNoSublayers;
+}  // namespace
+
+const std::vector<std::shared_ptr<Layer>>& Layer::sublayers() const {
+    if (!sublayers_) return kNoSublayers;
+    if (sublayers_->holes) compact();
+    return sublayers_->list;
+}
+
+Layer::Sublayers& Layer::ownSublayers() {
+    if (!sublayers_) {
+        sublayers_ = std::make_unique<Sublayers>();
+        sublayers_->owner = this;
+    }
+    return *sublayers_;
 }
 
 void Layer::compact() const {
-    if (!holes_) return;
-    std::erase(sublayers_, nullptr);
-    holes_ = 0;
-    for (size_t i = 0; i < sublayers_.size(); ++i) sublayers_[i]->slot_ = i;
+    if (!sublayers_ || !sublayers_->holes) return;
+    auto& list = sublayers_->list;
+    std::erase(list, nullptr);
+    sublayers_->holes = 0;
+    for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = i;
 }
 
-void Layer::addSublayer(const std::shared_ptr<Layer>& layer) { insertSublayer(layer, sublayers_.size()); }
+void Layer::addSublayer(const std::shared_ptr<Layer>& layer) { insertSublayer(layer, sublayers().size()); }
 
 void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
     TAVRIK_CHECK(layer && layer.get() != this, "a layer cannot contain itself");
-    for (const Layer* up = this; up; up = up->superlayer_) TAVRIK_CHECK(up != layer.get(), "a layer cannot contain its ancestor");
+    for (const Layer* up = this; up; up = up->superlayer()) TAVRIK_CHECK(up != layer.get(), "a layer cannot contain its ancestor");
     const std::shared_ptr<Layer> keep = layer;  // survives leaving its old superlayer
     keep->removeFromSuperlayer();
     compact();
-    index = std::min(index, sublayers_.size());
-    sublayers_.insert(sublayers_.begin() + long(index), keep);
-    for (size_t i = index; i < sublayers_.size(); ++i) sublayers_[i]->slot_ = i;
-    keep->superlayer_ = this;
+    Sublayers& own = ownSublayers();
+    auto& list = own.list;
+    index = std::min(index, list.size());
+    list.insert(list.begin() + long(index), keep);
+    for (size_t i = index; i < list.size(); ++i) list[i]->slot_ = i;
+    keep->up_ = &own;
     invalidateCache();
     keep->damage();
 }
@@ -48,20 +70,22 @@ void Layer::addSublayers(std::vector<std::shared_ptr<Layer>> layers) {
     if (layers.empty()) return;
     for (const auto& layer : layers) {
         TAVRIK_CHECK(layer && layer.get() != this, "a layer cannot contain itself");
-        for (const Layer* up = this; up; up = up->superlayer_)
+        for (const Layer* up = this; up; up = up->superlayer())
             TAVRIK_CHECK(up != layer.get(), "a layer cannot contain its ancestor");
     }
     compact();
-    const bool wasEmpty = sublayers_.empty();
-    sublayers_.reserve(sublayers_.size() + layers.size());
+    Sublayers& own = ownSublayers();
+    auto& list = own.list;
+    const bool wasEmpty = list.empty();
+    list.reserve(list.size() + layers.size());
     for (const auto& layer : layers) {
         // Leaving a superlayer, this one too, damages where the layer was;
         // what leaves this list leaves a hole, so the slots appended stay
         // right until the list is closed up.
         layer->removeFromSuperlayer();
-        layer->slot_ = sublayers_.size();
-        layer->superlayer_ = this;
-        sublayers_.push_back(layer);
+        layer->slot_ = list.size();
+        layer->up_ = &own;
+        list.push_back(layer);
     }
     invalidateCache();
     // Into an empty layer the area they arrive in is the painted area, which
@@ -72,45 +96,74 @@ void Layer::addSublayers(std::vector<std::shared_ptr<Layer>> layers) {
         damageSublayers(layers);
 }
 
+void Layer::moveSublayersTo(Layer& to) {
+    if (&to == this || !sublayers_ || sublayers().empty()) return;
+    for (const Layer* up = &to; up; up = up->superlayer())
+        TAVRIK_CHECK(up->superlayer() != this, "a layer cannot move its sublayers into one of them");
+    if (to.sublayers_ && !to.sublayers().empty()) {
+        to.addSublayers(sublayers());
+        return;
+    }
+    compact();
+    // Where they were, then hand the list over: it keeps its order and slots.
+    if (drawsNothingItself())
+        damage();
+    else
+        damageSublayers(sublayers_->list);
+    std::optional<Rect> painted;
+    if (paintedBounds_ && drawsNothingItself() && to.drawsNothingItself()) painted = paintedBounds_;
+    std::swap(sublayers_, to.sublayers_);
+    if (sublayers_) sublayers_->owner = this;
+    to.sublayers_->owner = &to;
+    invalidateCache();
+    to.invalidateCache();
+    // Both draw nothing of their own: what `to` paints now is what this painted.
+    if (painted) to.paintedBounds_ = painted;
+    to.damage();
+}
+
 void Layer::removeFromSuperlayer() {
-    Layer* super = superlayer_;
-    if (!super) return;
+    Sublayers* from = up_;
+    if (!from) return;
+    Layer* super = from->owner;
     damage();
-    auto& list = super->sublayers_;
-    superlayer_ = nullptr;
+    auto& list = from->list;
+    up_ = nullptr;
     TAVRIK_CHECK(slot_ < list.size() && list[slot_].get() == this, "a layer is where its superlayer keeps it");
     // Held here until the end: letting go may free this layer.
     const std::shared_ptr<Layer> self = std::move(list[slot_]);
     if (slot_ + 1 == list.size())
         list.pop_back();
     else
-        ++super->holes_;
+        ++from->holes;
     super->invalidateCache();
 }
 
 void Layer::removeAllSublayers() {
     compact();
+    if (!sublayers_) return;
     // Last to first, each reporting its damage as it leaves.
-    while (!sublayers_.empty()) sublayers_.back()->removeFromSuperlayer();
+    while (!sublayers_->list.empty()) sublayers_->list.back()->removeFromSuperlayer();
 }
 
 void Layer::removeSublayersIf(const std::function<bool(const Layer&)>& pick) {
     compact();
+    if (!sublayers_) return;
+    auto& list = sublayers_->list;
     std::vector<std::shared_ptr<Layer>> leaving;  // freed only after the list is whole again
-    for (const auto& l : sublayers_)
+    for (const auto& l : list)
         if (pick(*l)) leaving.push_back(l);
     if (leaving.empty()) return;
     // One report for the area they all leave; when all of them go, that is
     // the painted area, most often still known from the last paint.
-    if (leaving.size() == sublayers_.size() && drawsNothingItself())
+    if (leaving.size() == list.size() && drawsNothingItself())
         damage();
     else
         damageSublayers(leaving);
-    for (const auto& l : leaving) l->superlayer_ = nullptr;
-    sublayers_.erase(std::remove_if(sublayers_.begin(), sublayers_.end(),
-                                    [](const std::shared_ptr<Layer>& l) { return l->superlayer_ == nullptr; }),
-                     sublayers_.end());
-    for (size_t i = 0; i < sublayers_.size(); ++i) sublayers_[i]->slot_ = i;
+    for (const auto& l : leaving) l->up_ = nullptr;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const std::shared_ptr<Layer>& l) { return l->up_ == nullptr; }),
+               list.end());
+    for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = i;
     invalidateCache();
 }
 
@@ -138,8 +191,8 @@ void Layer::setPosition(Point position) {
 }
 
 void Layer::place(const AffineTransform& transform, Point position) {
-    Layer* super = superlayer_;
-    if (super && !super->superlayer_ && super->moveHandler_) {
+    Layer* super = superlayer();
+    if (super && !super->superlayer() && super->moveHandler_) {
         const AffineTransform before = toSuperlayer();
         transform_ = transform;
         position_ = position;
@@ -184,13 +237,13 @@ AffineTransform Layer::toSuperlayer() const {
 
 AffineTransform Layer::toRoot() const {
     AffineTransform t;
-    for (const Layer* l = this; l->superlayer_; l = l->superlayer_) t = AffineTransform::concat(t, l->toSuperlayer());
+    for (const Layer* l = this; l->superlayer(); l = l->superlayer()) t = AffineTransform::concat(t, l->toSuperlayer());
     return t;
 }
 
 const Layer& Layer::root() const {
     const Layer* l = this;
-    while (l->superlayer_) l = l->superlayer_;
+    while (l->superlayer()) l = l->superlayer();
     return *l;
 }
 
@@ -210,7 +263,7 @@ Rect Layer::paintedBounds() const {
         compact();
         Rect r = ownPaintedBounds();
         if (contents_ && contents_->pixelsWide() > 0) r = r.united(bounds_);
-        for (const auto& sub : sublayers_) {
+        for (const auto& sub : sublayers()) {
             if (sub->hidden_) continue;
             r = r.united(paintedInSuperlayer(*sub));
         }
@@ -220,10 +273,10 @@ Rect Layer::paintedBounds() const {
 }
 
 std::vector<const Layer*> Layer::drawingOrder() const {
-    compact();
+    const auto& subs = sublayers();
     std::vector<const Layer*> order;
-    order.reserve(sublayers_.size());
-    for (const auto& sub : sublayers_) order.push_back(sub.get());
+    order.reserve(subs.size());
+    for (const auto& sub : subs) order.push_back(sub.get());
     std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) { return a->zPosition_ < b->zPosition_; });
     return order;
 }
@@ -235,7 +288,7 @@ void Layer::setMoveHandler(std::function<void(const Layer&, const AffineTransfor
 }
 
 void Layer::invalidateCache() {
-    for (Layer* l = this; l; l = l->superlayer_) {
+    for (Layer* l = this; l; l = l->superlayer()) {
         l->paintedBounds_.reset();
     }
 }
@@ -246,9 +299,9 @@ void Layer::damageRect(const Rect& local) {
     const Layer* l = this;
     while (true) {
         if (l->hidden_) return;  // nothing of a hidden subtree shows
-        if (!l->superlayer_) break;
+        if (!l->superlayer()) break;
         r = l->toSuperlayer().applyToRect(r);
-        l = l->superlayer_;
+        l = l->superlayer();
     }
     if (l->damageHandler_) l->damageHandler_(r);
 }
@@ -259,7 +312,7 @@ bool Layer::shownToAListener() const {
     // does one in a hidden subtree (a pattern mode not shown), whose damage
     // would not be reported anyway.
     const Layer* top = this;
-    for (; top->superlayer_; top = top->superlayer_)
+    for (; top->superlayer(); top = top->superlayer())
         if (top->hidden_) return false;
     return !top->hidden_ && top->damageHandler_;
 }

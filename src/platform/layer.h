@@ -29,11 +29,8 @@ public:
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
 
-    Layer* superlayer() const { return superlayer_; }
-    const std::vector<std::shared_ptr<Layer>>& sublayers() const {
-        if (holes_) compact();
-        return sublayers_;
-    }
+    Layer* superlayer() const { return up_ ? up_->owner : nullptr; }
+    const std::vector<std::shared_ptr<Layer>>& sublayers() const;
     // Adding a layer that has a superlayer moves it; it ends last (on top).
     void addSublayer(const std::shared_ptr<Layer>& layer);
     void insertSublayer(const std::shared_ptr<Layer>& layer, size_t index);
@@ -48,6 +45,10 @@ public:
     // (many layers leave a long list at once without a search for each),
     // reporting the area they leave as one damage.
     void removeSublayersIf(const std::function<bool(const Layer&)>& pick);
+    // Moves every sublayer, in order, to the end of `to`'s, as adding them
+    // there one after the other would; into a layer without sublayers, in
+    // time independent of how many there are.
+    void moveSublayersTo(Layer& to);
 
     bool hidden() const { return hidden_; }
     void setHidden(bool hidden);
@@ -114,10 +115,19 @@ private:
     // Sets a new placement; a direct sublayer of a listening root reports a move.
     void place(const AffineTransform& transform, Point position);
 
-    Layer* superlayer_ = nullptr;
-    size_t slot_ = 0;  // where this layer is in its superlayer's list, holes counted
-    mutable std::vector<std::shared_ptr<Layer>> sublayers_;
-    mutable size_t holes_ = 0;
+    // The sublayers of a layer that has had any, with the layer they belong
+    // to: a sublayer knows its superlayer through its list, so a whole list
+    // changes hands by changing its owner.
+    struct Sublayers {
+        Layer* owner = nullptr;
+        std::vector<std::shared_ptr<Layer>> list;
+        size_t holes = 0;
+    };
+    Sublayers& ownSublayers();
+
+    Sublayers* up_ = nullptr;  // the list this layer is in, its superlayer's
+    size_t slot_ = 0;          // where this layer is in that list, holes counted
+    mutable std::unique_ptr<Sublayers> sublayers_;
     bool hidden_ = false;
     float opacity_ = 1;
     AffineTransform transform_;

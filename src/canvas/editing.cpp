@@ -496,15 +496,51 @@ void attachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles, const 
     for (size_t k = 0; k < into.size(); ++k) into[k]->addSublayers(std::move(lists[k]));
 }
 
+// When each of the containers `from` holds exactly the tiles' routed layers,
+// in the order attaching them would give, and the containers `into` are
+// empty, hands every container's whole list over, which takes the same few
+// steps for any number of tiles: the drag of a whole tiling. Answers
+// whether it did.
+bool handOverRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles, const std::array<Layer*, 9>& from,
+                          const std::array<Layer*, 9>& into) {
+    std::array<const std::vector<std::shared_ptr<Layer>>*, 9> lists;
+    std::array<size_t, 9> at{};
+    for (size_t k = 0; k < from.size(); ++k) {
+        if (!into[k]->sublayers().empty()) return false;
+        lists[k] = &from[k]->sublayers();
+    }
+    bool same = true;
+    for (const auto& t : tiles) {
+        forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int k) {
+            const auto& list = *lists[size_t(k)];
+            size_t& next = at[size_t(k)];
+            if (!same || next >= list.size() || list[next].get() != l.get())
+                same = false;
+            else
+                ++next;
+        });
+        if (!same) return false;
+    }
+    for (size_t k = 0; k < from.size(); ++k)
+        if (at[k] != lists[k]->size()) return false;
+    for (size_t k = 0; k < from.size(); ++k) from[k]->moveSublayersTo(*into[k]);
+    return true;
+}
+
 }  // namespace
+
+std::array<Layer*, 9> ViewController::Impl::moveContainers(const ViewController& c) {
+    return {c.moveShapesLayer.get(),       c.moveBorderLayer.get(),   c.moveBallsLayer.get(),
+            c.movePatternLayer.get(),      c.movePatternLayer2.get(), c.moveStarPatternLayer.get(),
+            c.moveStarPatternLayer2.get(), c.moveAngleLayer.get(),    c.moveAngleLayer2.get()};
+}
 
 void ViewController::dragMovingTiles(Point offset) {
     moveLayer->setPosition(offset);
     if (markLayer->hidden()) return;
     markLayer->setHidden(true);
-    const std::array<Layer*, 9> into{moveShapesLayer.get(),       moveBorderLayer.get(),   moveBallsLayer.get(),
-                                     movePatternLayer.get(),      movePatternLayer2.get(), moveStarPatternLayer.get(),
-                                     moveStarPatternLayer2.get(), moveAngleLayer.get(),    moveAngleLayer2.get()};
+    const auto into = Impl::moveContainers(*this);
+    if (handOverRoutedLayers(moving, restingContainers(), into)) return;
     detachRoutedLayers(moving);
     attachRoutedLayers(moving, into);
 }
@@ -522,9 +558,13 @@ void ViewController::resetMoveLayer() {
     std::vector<std::shared_ptr<Shape>> away;
     for (const auto& t : moving)
         if (t->layer()->superlayer() != shapesLayer.get()) away.push_back(t);
-    detachRoutedLayers(away);
-    for (const auto& t : moving) t->setStatus(ShapeStatus::live);
-    attachRoutedLayers(away, restingContainers());
+    if (away.size() == moving.size() && handOverRoutedLayers(away, Impl::moveContainers(*this), restingContainers())) {
+        for (const auto& t : moving) t->setStatus(ShapeStatus::live);
+    } else {
+        detachRoutedLayers(away);
+        for (const auto& t : moving) t->setStatus(ShapeStatus::live);
+        attachRoutedLayers(away, restingContainers());
+    }
     updateCrossingVisibility();
 }
 

@@ -117,6 +117,9 @@ struct ViewController::Impl {
 
     std::map<const Edge*, std::pair<std::weak_ptr<Edge>, std::weak_ptr<Operation>>> groupOperations;
 
+    // The nine containers the tiles' layers are dragged in, in routing order.
+    static std::array<Layer*, 9> moveContainers(const ViewController& c);
+
     // Set while a pasted group's tiles are added: they are joined with the
     // tiling all at once when the last is in, as one by one they would be.
     bool joinsDeferred = false;

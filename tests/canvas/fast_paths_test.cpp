@@ -376,5 +376,78 @@ TEST(FastPaths, ColorListAsColourByColour) {
     }
 }
 
+// The tiles' twelve layers, in the order they move, with their container.
+std::vector<std::pair<const Layer*, int>> routed(Shape& t) {
+    return {{t.layer().get(), 0},           {t.borderLayer().get(), 1},       {t.ballsLayer().get(), 2},
+            {t.patternLayer3().get(), 3},   {t.patternLayer().get(), 3},      {t.patternLayer2().get(), 4},
+            {t.starPatternLayer3().get(), 5}, {t.starPatternLayer().get(), 5}, {t.starPatternLayer2().get(), 6},
+            {t.angleLayer3().get(), 7},     {t.angleLayer().get(), 7},        {t.angleLayer2().get(), 8}};
+}
+
+// What putting the tiles' layers, tile after tile, last in the containers gives.
+void expectLayersIn(const std::array<Layer*, 9>& containers, const std::vector<std::shared_ptr<Shape>>& tiles,
+                    const std::vector<std::vector<const Layer*>>& before, unsigned seed) {
+    auto expected = before;
+    for (const auto& t : tiles)
+        for (const auto& [l, k] : routed(*t)) {
+            for (auto& list : expected) std::erase(list, l);
+            expected[size_t(k)].push_back(l);
+        }
+    for (size_t k = 0; k < containers.size(); ++k) {
+        std::vector<const Layer*> now;
+        for (const auto& l : containers[k]->sublayers()) {
+            now.push_back(l.get());
+            EXPECT_EQ(l->superlayer(), containers[k]);
+        }
+        EXPECT_EQ(now, expected[k]) << "container " << k << ", seed " << seed;
+    }
+}
+
+std::vector<std::vector<const Layer*>> listsOf(const std::array<Layer*, 9>& containers) {
+    std::vector<std::vector<const Layer*>> out;
+    for (Layer* c : containers) {
+        out.emplace_back();
+        for (const auto& l : c->sublayers()) out.back().push_back(l.get());
+    }
+    return out;
+}
+
+// Dragging the tiles (all of them, whose layers change hands container by
+// container, or some) and letting them go: the containers hold what moving
+// each tile's layers in turn would leave.
+TEST(FastPaths, DraggedLayersMoveAsTileByTile) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        Canvas k;
+        std::mt19937 random(seed);
+        randomTiling(k, random);
+        randomHistory(k, random);
+        if (k.c->shapes.empty()) continue;
+        for (const auto& t : k.c->shapes) t->marked = seed % 4 != 0 || random() % 2;
+        const auto& grabbed = k.c->shapes[random() % k.c->shapes.size()];
+        grabbed->marked = true;
+        const Vertex p = grabbed->center();
+        k.c->mouseMoved(k.at(p));
+        k.c->mouseDown(k.at(p));
+        const auto moving = k.c->moving;
+        const std::array<Layer*, 9> move{k.c->moveShapesLayer.get(),       k.c->moveBorderLayer.get(),
+                                         k.c->moveBallsLayer.get(),        k.c->movePatternLayer.get(),
+                                         k.c->movePatternLayer2.get(),     k.c->moveStarPatternLayer.get(),
+                                         k.c->moveStarPatternLayer2.get(), k.c->moveAngleLayer.get(),
+                                         k.c->moveAngleLayer2.get()};
+        const auto rest = k.c->restingContainers();
+        auto restBefore = listsOf(rest);
+        const auto moveBefore = listsOf(move);
+        k.c->mouseDragged(k.at({p.x + 3, p.y}));
+        expectLayersIn(move, moving, moveBefore, seed);
+        for (const auto& t : moving)
+            for (const auto& [l, c] : routed(*t))
+                for (auto& list : restBefore) std::erase(list, l);
+        EXPECT_EQ(listsOf(rest), restBefore) << "seed " << seed;
+        k.c->mouseUp(k.at({p.x + 3, p.y}));
+        expectLayersIn(rest, moving, restBefore, seed);
+        for (Layer* c : move) EXPECT_TRUE(c->sublayers().empty()) << "seed " << seed;
+    }
+}
+
 }  // namespace
 }  // namespace tavrik::canvas_testing

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <iterator>
 
@@ -26,14 +27,35 @@ bool onCanvas(Shape& tile, TileSource source) {
     return source.everyTile || (source.container && tile.layer()->superlayer() == source.container);
 }
 
-void appendColors(std::string& line, const Shape& tile) {
-    line += ',';
-    appendColorText(line, tile.fillColor());
-    line += ',';
-    appendColorText(line, tile.shapeColor());
-    line += ',';
-    appendColorText(line, tile.fillColor2());
-}
+// The colour words of the tiles' lines. Neighbouring tiles mostly share
+// their colours: the word of the colour before is kept for each of the three.
+class ColorWords {
+public:
+    void append(std::string& line, const Shape& tile) {
+        word(line, 0, tile.fillColor());
+        word(line, 1, tile.shapeColor());
+        word(line, 2, tile.fillColor2());
+    }
+
+private:
+    void word(std::string& line, int k, const Color& c) {
+        line += ',';
+        Last& last = last_[k];
+        if (!last.valid || std::memcmp(&last.color, &c, sizeof c) != 0) {
+            last.text.clear();
+            appendColorText(last.text, c);
+            last.color = c;
+            last.valid = true;
+        }
+        line += last.text;
+    }
+    struct Last {
+        Color color;
+        std::string text;
+        bool valid = false;
+    };
+    Last last_[3];
+};
 
 void appendGroupJoinFlags(std::string& out, const Shape& tile) {
     const auto& edges = tile.edges();
@@ -141,38 +163,47 @@ namespace {
 
 void appendTilesText(std::string& out, Shape& root, TileSource container) {
     if (!onCanvas(root, container)) return;
-    appendInteger(out, shapes::rawValue(root.figure().tool));
-    appendColors(out, root);
-    appendGroupJoinFlags(out, root);
-    out += '\n';
-    // Lines leave the queue in the order they enter it, so each line is
-    // written as soon as its tile is found. A child is taken only through the
-    // edge that is its parent, so each tile is written once even if links
-    // were ever to form a cycle (a copied group's templates link both ways).
-    std::deque<Shape*> queue{&root};
-    long long i = 0;
+    // Breadth first: a tile's line is written when it leaves the queue, in
+    // the order tiles enter it, with its parent's line and edge noted when it
+    // was found; its edges are then read once for its flags and its children.
+    // A child is taken only through the edge that is its parent, so each
+    // tile is written once even if links were ever to form a cycle (a copied
+    // group's templates link both ways).
+    struct Entry {
+        Shape* tile;
+        long long parentLine;  // -1 for the root
+        long long parentEdge;
+    };
+    std::deque<Entry> queue{{&root, -1, 0}};
+    ColorWords colors;
+    long long line = 0;
     while (!queue.empty()) {
-        Shape* tile = queue.front();
+        const Entry at = queue.front();
         queue.pop_front();
-        const auto& edges = tile->edges();
+        Shape& tile = *at.tile;
+        if (at.parentLine >= 0) {
+            appendInteger(out, at.parentLine);
+            out += ',';
+            appendInteger(out, at.parentEdge);
+            out += ',';
+            appendInteger(out, shapes::rawValue(tile.figure().tool));
+            out += ',';
+            appendInteger(out, tile.edgeOffset);
+        } else {
+            appendInteger(out, shapes::rawValue(tile.figure().tool));
+        }
+        colors.append(out, tile);
+        appendGroupJoinFlags(out, tile);
+        out += '\n';
+        const auto& edges = tile.edges();
         for (size_t n = 0; n < edges.size(); ++n) {
             const auto childEdge = edges[n]->edge.lock();
             if (!childEdge) continue;
             const auto child = childEdge->shape.lock();
-            if (!child || child.get() == tile || child->parent.lock() != edges[n] || !onCanvas(*child, container)) continue;
-            appendInteger(out, i);
-            out += ',';
-            appendInteger(out, (long long)n);
-            out += ',';
-            appendInteger(out, shapes::rawValue(child->figure().tool));
-            out += ',';
-            appendInteger(out, child->edgeOffset);
-            appendColors(out, *child);
-            appendGroupJoinFlags(out, *child);
-            out += '\n';
-            queue.push_back(child.get());
+            if (!child || child.get() == &tile || child->parent.lock() != edges[n] || !onCanvas(*child, container)) continue;
+            queue.push_back({child.get(), line, (long long)n});
         }
-        ++i;
+        ++line;
     }
 }
 

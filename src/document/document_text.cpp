@@ -65,11 +65,14 @@ void appendGroupJoinFlags(std::string& out, const Shape& tile) {
     for (const auto& e : edges) out += e->groupJoin ? ",1" : ",0";
 }
 
-// Splits at every occurrence of the separator; an empty text gives one empty field.
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+// Splits at every occurrence of the separator, as far as the first `most`
+// fields, which are the fields a full split would give; an empty text gives
+// one empty field. A line may be very long: the reader asks for no more
+// fields than a line can use, so that its memory does not follow the line's length.
+std::vector<std::string_view> split(std::string_view text, std::string_view separator, size_t most) {
     std::vector<std::string_view> parts;
     size_t start = 0;
-    for (;;) {
+    while (parts.size() < most) {
         const size_t at = text.find(separator, start);
         if (at == std::string_view::npos) {
             parts.push_back(text.substr(start));
@@ -78,6 +81,18 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
         parts.push_back(text.substr(start, at - start));
         start = at + separator.size();
     }
+    return parts;
+}
+
+// The most fields a tile line can use: an attached line's seven, then one
+// group-join flag per edge of the kind with the most edges.
+size_t tileLineFields() {
+    static const size_t most = [] {
+        size_t edges = 0;
+        for (Shapes kind : shapes::all()) edges = std::max(edges, figures()[kind].vertices.size());
+        return 7 + edges + 1;
+    }();
+    return most;
 }
 
 // Lines of the text at every line end the platform's line enumeration knows:
@@ -345,7 +360,7 @@ public:
             return true;
         case ReadState::attached: {
             if (text.find(": ") != std::string_view::npos) return settingsLine(text);
-            const auto fields = split(text, ",");
+            const auto fields = split(text, ",", tileLineFields());
             if (fields.size() < 4) return settingsLine(text);
             attachedLine(fields);
             return true;
@@ -360,7 +375,7 @@ public:
 
 private:
     void rootLine(std::string_view text) {
-        const auto fields = split(text, ",");
+        const auto fields = split(text, ",", tileLineFields());
         const auto kind = fileKind(fields[0]);
         if (!kind) return;
         auto tile = shapes::makeShape(*kind);
@@ -398,7 +413,7 @@ private:
 
     bool settingsLine(std::string_view text) {
         state_ = ReadState::settings;
-        const auto parts = split(text, ": ");
+        const auto parts = split(text, ": ", 2);
         if (parts.size() < 2) {
             state_ = ReadState::stop;
             return false;
@@ -419,10 +434,10 @@ private:
                                                    [&](const auto& c) { return c.key == key; });
                    color != std::end(kColorSettings)) {
             // The fill and shape colours may carry more after a comma; only the first part counts.
-            s.*color->field = colorFromText(color->firstOfList ? split(value, ",")[0] : value);
+            s.*color->field = colorFromText(color->firstOfList ? split(value, ",", 1)[0] : value);
             if (color->seen) model_.*color->seen = true;
         } else if (key == "bounds") {
-            const auto b = split(value, ",");
+            const auto b = split(value, ",", 4);
             if (b.size() >= 4) {
                 double v[4];
                 bool ok = true;

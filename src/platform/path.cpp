@@ -47,14 +47,48 @@ Path::Path() : elements_(emptyElements()) {}
 
 Path::Path(std::shared_ptr<const std::vector<PathElementData>> elements) : elements_(std::move(elements)) {}
 
+std::span<const PathElementData> Path::elements() const {
+    if (!placement_) return *elements_;
+    std::lock_guard lock(placement_->mutex_);
+    for (const auto& [from, made] : placement_->made_)
+        if (from == elements_) return *made;
+    auto made = std::make_shared<std::vector<PathElementData>>();
+    made->reserve(elements_->size());
+    forEachElement([&](const PathElementData& e) { made->push_back(e); });
+    placement_->made_.emplace_back(elements_, made);
+    return *made;
+}
+
 Path Path::transformed(const AffineTransform& t) const {
-    if (isEmpty()) return *this;
-    auto out = std::make_shared<std::vector<PathElementData>>(*elements_);
-    for (PathElementData& e : *out) {
-        const int count = e.kind == Kind::cubicTo ? 3 : (e.kind == Kind::close ? 0 : 1);
-        for (int i = 0; i < count; ++i) e.points[i] = t.apply(e.points[i]);
-    }
+    if (isEmpty()) return Path();
+    auto out = std::make_shared<std::vector<PathElementData>>();
+    out->reserve(elements_->size());
+    forEachElement([&](const PathElementData& e) {
+        out->push_back(e);
+        place(out->back(), t);
+    });
     return Path(std::move(out));
+}
+
+Path Path::placed(std::shared_ptr<const PathPlacement> placement) const {
+    if (isEmpty()) return Path();
+    // A placed path placed again is mapped twice, as transformed twice would.
+    Path out = placement_ ? transformed(placement_->transform) : *this;
+    out.placement_ = std::move(placement);
+    return out;
+}
+
+bool operator==(const Path& a, const Path& b) {
+    if (a.sameAs(b)) return true;
+    if (!a.placement_ && !b.placement_) return *a.elements_ == *b.elements_;
+    if (a.size() != b.size()) return false;
+    std::vector<PathElementData> first;
+    first.reserve(a.size());
+    a.forEachElement([&](const PathElementData& e) { first.push_back(e); });
+    size_t i = 0;
+    bool same = true;
+    b.forEachElement([&](const PathElementData& e) { same = same && first[i++] == e; });
+    return same;
 }
 
 Rect Path::boundingBox() const {
@@ -73,7 +107,7 @@ Rect Path::boundingBox() const {
         y1 = std::max(y1, p.y);
     };
     Point current;
-    for (const PathElementData& e : *elements_) {
+    forEachElement([&](const PathElementData& e) {
         switch (e.kind) {
         case Kind::moveTo:
         case Kind::lineTo:
@@ -93,7 +127,7 @@ Rect Path::boundingBox() const {
         case Kind::close:
             break;
         }
-    }
+    });
     if (!any) return Rect::null();
     return {{x0, y0}, {x1 - x0, y1 - y0}};
 }
@@ -112,7 +146,7 @@ bool Path::contains(Point p, FillRule rule) const {
     };
     // Curves are tested as fine polylines; accurate far beyond drawing needs.
     constexpr int kCurveSteps = 32;
-    for (const PathElementData& e : *elements_) {
+    forEachElement([&](const PathElementData& e) {
         switch (e.kind) {
         case Kind::moveTo:
             segment(current, start);
@@ -137,12 +171,15 @@ bool Path::contains(Point p, FillRule rule) const {
             current = start;
             break;
         }
-    }
+    });
     segment(current, start);
     return rule == FillRule::evenOdd ? (crossings % 2) == 1 : winding != 0;
 }
 
-PathBuilder::PathBuilder(const Path& start) : elements_(start.elements().begin(), start.elements().end()) {}
+PathBuilder::PathBuilder(const Path& start) {
+    elements_.reserve(start.size());
+    start.forEachElement([&](const PathElementData& e) { elements_.push_back(e); });
+}
 
 PathBuilder& PathBuilder::moveTo(Point p) {
     elements_.push_back({Kind::moveTo, {p}});
@@ -182,8 +219,12 @@ PathBuilder& PathBuilder::addEllipse(const Rect& r) {
 }
 
 PathBuilder& PathBuilder::addPath(const Path& path, const AffineTransform& t) {
-    const Path mapped = t.isIdentity() ? path : path.transformed(t);
-    elements_.insert(elements_.end(), mapped.elements().begin(), mapped.elements().end());
+    elements_.reserve(elements_.size() + path.size());
+    const bool identity = t.isIdentity();
+    path.forEachElement([&](const PathElementData& e) {
+        elements_.push_back(e);
+        if (!identity) Path::place(elements_.back(), t);
+    });
     return *this;
 }
 

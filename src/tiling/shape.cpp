@@ -193,9 +193,21 @@ void Shape::updateLayer() {
     balls.setLineJoin(LineJoin::round);
 }
 
+Path Shape::mapped(const Path& path) const {
+    // The transformation is a field that is written directly: the shared
+    // placement follows it when the paths are next made.
+    if (!placement_ || !(placement_->transform == transformation))
+        placement_ = std::make_shared<const PathPlacement>(transformation);
+    return path.placed(placement_);
+}
+
 void Shape::updateBorderPath() { borderLayer()->setPath(borderPath()); }
 
-Path Shape::borderPath() const { return mapped(makePath(borderWalk(edges()))); }
+Path Shape::borderPath() const {
+    // Without group joins the walk is the figure's own, shared by its tiles.
+    if (!hasGroupJoin()) return mapped(figure().borderPath());
+    return mapped(makePath(borderWalk(edges())));
+}
 
 void Shape::updateBallsLayer(ShapeMode mode) {
     const Figure& f = figure();
@@ -290,7 +302,7 @@ bool Shape::hasGroupJoin() const {
 
 Path Shape::outlineBezierPath() const { return mapped(figure().bezierPath()); }
 
-Path Shape::borderBezierPath() const { return mapped(makePath(borderWalk(edges()))); }
+Path Shape::borderBezierPath() const { return borderPath(); }
 
 Path Shape::ballsBezierPath(double diameter) const {
     PathBuilder b;

@@ -109,7 +109,9 @@ public:
 private:
     explicit Shape(std::shared_ptr<const Figure> figure);
     const std::shared_ptr<ShapeLayer>& lazyLayer(std::shared_ptr<ShapeLayer>& slot);
-    Path mapped(const Path& path) const { return path.transformed(transformation); }
+    // The figure's path where the tile lies: the figure's elements, placed by
+    // a transform all of the tile's paths share.
+    Path mapped(const Path& path) const;
     void setLinePaths(ShapeLayer& outer, ShapeLayer& inner, ShapeLayer& rosette, const Pattern& pattern);
     void applyStatusColor();
 
@@ -120,6 +122,7 @@ private:
     Color fillColor2_{0, 2.f / 3, 2.f / 3, 0};
     Color shapeColor_{1, 1, 1, 0.9f};
     std::optional<int64_t> variant_;
+    mutable std::shared_ptr<const PathPlacement> placement_;  // the transformation, for the paths
 
     std::shared_ptr<ShapeLayer> layer_, borderLayer_, ballsLayer_;
     std::shared_ptr<ShapeLayer> patternLayer_, patternLayer2_, patternLayer3_;

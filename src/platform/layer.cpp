@@ -16,6 +16,15 @@ struct MakeShapeLayer : ShapeLayer {};
 std::shared_ptr<Layer> Layer::make() { return std::make_shared<MakeLayer>(); }
 std::shared_ptr<ShapeLayer> ShapeLayer::make() { return std::make_shared<MakeShapeLayer>(); }
 
+const AffineTransform Layer::kIdentity;
+const Rect Layer::kNoBounds;
+const std::shared_ptr<const Bitmap> Layer::kNoContents;
+
+Layer::Extras& Layer::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
 Layer::~Layer() {
     if (!sublayers_) return;
     for (auto& sub : sublayers_->list)
@@ -111,14 +120,17 @@ void Layer::moveSublayersTo(Layer& to) {
     else
         damageSublayers(sublayers_->list);
     std::optional<Rect> painted;
-    if (paintedBounds_ && drawsNothingItself() && to.drawsNothingItself()) painted = paintedBounds_;
+    if (paintedBoundsKnown_ && drawsNothingItself() && to.drawsNothingItself()) painted = paintedBounds_;
     std::swap(sublayers_, to.sublayers_);
     if (sublayers_) sublayers_->owner = this;
     to.sublayers_->owner = &to;
     invalidateCache();
     to.invalidateCache();
     // Both draw nothing of their own: what `to` paints now is what this painted.
-    if (painted) to.paintedBounds_ = painted;
+    if (painted) {
+        to.paintedBounds_ = *painted;
+        to.paintedBoundsKnown_ = true;
+    }
     to.damage();
 }
 
@@ -181,58 +193,59 @@ void Layer::setOpacity(float opacity) {
 }
 
 void Layer::setTransform(const AffineTransform& transform) {
-    if (transform == transform_) return;
-    place(transform, position_);
+    if (transform == this->transform()) return;
+    place(transform, position());
 }
 
 void Layer::setPosition(Point position) {
-    if (position == position_) return;
-    place(transform_, position);
+    if (position == this->position()) return;
+    place(transform(), position);
 }
 
 void Layer::place(const AffineTransform& transform, Point position) {
     Layer* super = superlayer();
-    if (super && !super->superlayer() && super->moveHandler_) {
+    if (super && !super->superlayer() && super->extras_ && super->extras_->moveHandler) {
         const AffineTransform before = toSuperlayer();
-        transform_ = transform;
-        position_ = position;
+        extras().transform = transform;
+        extras().position = position;
         invalidateCache();
-        super->moveHandler_(*this, before);
+        super->extras_->moveHandler(*this, before);
         return;
     }
     damage();
-    transform_ = transform;
-    position_ = position;
+    extras().transform = transform;
+    extras().position = position;
     contentChanged();
 }
 
 void Layer::setBounds(const Rect& bounds) {
-    if (bounds == bounds_) return;
+    if (bounds == this->bounds()) return;
     // Only a picture is drawn into the bounds.
-    if (!contents_) {
-        bounds_ = bounds;
+    if (!contents()) {
+        extras().bounds = bounds;
         return;
     }
     damage();
-    bounds_ = bounds;
+    extras().bounds = bounds;
     contentChanged();
 }
 
 void Layer::setContents(std::shared_ptr<const Bitmap> contents) {
-    if (contents == contents_) return;
+    if (contents == this->contents()) return;
     damage();
-    contents_ = std::move(contents);
+    extras().contents = std::move(contents);
     contentChanged();
 }
 
 void Layer::setZPosition(double z) {
-    if (z == zPosition_) return;
-    zPosition_ = z;
+    if (z == zPosition()) return;
+    extras().zPosition = z;
     damage();
 }
 
 AffineTransform Layer::toSuperlayer() const {
-    return AffineTransform::concat(transform_, AffineTransform::translation(position_.x, position_.y));
+    if (!extras_) return AffineTransform();
+    return AffineTransform::concat(extras_->transform, AffineTransform::translation(extras_->position.x, extras_->position.y));
 }
 
 AffineTransform Layer::toRoot() const {
@@ -259,17 +272,18 @@ Rect paintedInSuperlayer(const Layer& layer) {
 }  // namespace
 
 Rect Layer::paintedBounds() const {
-    if (!paintedBounds_) {
+    if (!paintedBoundsKnown_) {
         compact();
         Rect r = ownPaintedBounds();
-        if (contents_ && contents_->pixelsWide() > 0) r = r.united(bounds_);
+        if (contents() && contents()->pixelsWide() > 0) r = r.united(bounds());
         for (const auto& sub : sublayers()) {
             if (sub->hidden_) continue;
             r = r.united(paintedInSuperlayer(*sub));
         }
         paintedBounds_ = r;
+        paintedBoundsKnown_ = true;
     }
-    return *paintedBounds_;
+    return paintedBounds_;
 }
 
 std::vector<const Layer*> Layer::drawingOrder() const {
@@ -277,19 +291,19 @@ std::vector<const Layer*> Layer::drawingOrder() const {
     std::vector<const Layer*> order;
     order.reserve(subs.size());
     for (const auto& sub : subs) order.push_back(sub.get());
-    std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) { return a->zPosition_ < b->zPosition_; });
+    std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) { return a->zPosition() < b->zPosition(); });
     return order;
 }
 
-void Layer::setDamageHandler(std::function<void(const Rect&)> handler) { damageHandler_ = std::move(handler); }
+void Layer::setDamageHandler(std::function<void(const Rect&)> handler) { extras().damageHandler = std::move(handler); }
 
 void Layer::setMoveHandler(std::function<void(const Layer&, const AffineTransform&)> handler) {
-    moveHandler_ = std::move(handler);
+    extras().moveHandler = std::move(handler);
 }
 
 void Layer::invalidateCache() {
     for (Layer* l = this; l; l = l->superlayer()) {
-        l->paintedBounds_.reset();
+        l->paintedBoundsKnown_ = false;
     }
 }
 
@@ -303,7 +317,7 @@ void Layer::damageRect(const Rect& local) {
         r = l->toSuperlayer().applyToRect(r);
         l = l->superlayer();
     }
-    if (l->damageHandler_) l->damageHandler_(r);
+    if (l->extras_ && l->extras_->damageHandler) l->extras_->damageHandler(r);
 }
 
 bool Layer::shownToAListener() const {
@@ -314,14 +328,14 @@ bool Layer::shownToAListener() const {
     const Layer* top = this;
     for (; top->superlayer(); top = top->superlayer())
         if (top->hidden_) return false;
-    return !top->hidden_ && top->damageHandler_;
+    return !top->hidden_ && top->extras_ && top->extras_->damageHandler;
 }
 
 void Layer::damage() {
     if (shownToAListener()) damageRect(paintedBounds());
 }
 
-bool Layer::drawsNothingItself() const { return !contents_ && ownPaintedBounds().isNull(); }
+bool Layer::drawsNothingItself() const { return !contents() && ownPaintedBounds().isNull(); }
 
 void Layer::damageSublayers(const std::vector<std::shared_ptr<Layer>>& subs) {
     if (!shownToAListener()) return;
@@ -348,7 +362,7 @@ void ShapeLayer::setPath(const Path& path) {
     if (path.sameAs(path_)) return;
     damage();
     path_ = path;
-    pathBounds_.reset();
+    pathBoundsKnown_ = false;
     contentChanged();
 }
 
@@ -361,8 +375,11 @@ void ShapeLayer::setMiterLimit(double limit) { change(miterLimit_, limit); }
 void ShapeLayer::setFillRule(FillRule rule) { change(fillRule_, rule); }
 
 Rect ShapeLayer::ownPaintedBounds() const {
-    if (!pathBounds_) pathBounds_ = path_.boundingBox();
-    const Rect box = *pathBounds_;
+    if (!pathBoundsKnown_) {
+        pathBounds_ = path_.boundingBox();
+        pathBoundsKnown_ = true;
+    }
+    const Rect box = pathBounds_;
     if (box.isNull()) return box;
     if (!strokeColor_ || lineWidth_ <= 0) return box;
     // A miter can reach miterLimit half-widths out; a square cap on a diagonal

@@ -7,6 +7,7 @@
 // root coordinates, the area every change below it touches, so a view can
 // repaint just that area.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,8 +20,8 @@
 
 namespace tavrik {
 
-enum class LineJoin { miter, round, bevel };
-enum class LineCap { butt, round, square };
+enum class LineJoin : uint8_t { miter, round, bevel };
+enum class LineCap : uint8_t { butt, round, square };
 
 class Layer : public std::enable_shared_from_this<Layer> {
 public:
@@ -55,19 +56,21 @@ public:
     float opacity() const { return opacity_; }
     void setOpacity(float opacity);
     // Local coordinates map to the superlayer's by the transform, then the position.
-    const AffineTransform& transform() const { return transform_; }
+    const AffineTransform& transform() const { return extras_ ? extras_->transform : kIdentity; }
     void setTransform(const AffineTransform& transform);
-    Point position() const { return position_; }
+    Point position() const { return extras_ ? extras_->position : Point{}; }
     void setPosition(Point position);
-    const Rect& bounds() const { return bounds_; }
+    const Rect& bounds() const { return extras_ ? extras_->bounds : kNoBounds; }
     void setBounds(const Rect& bounds);
     // Among siblings, a higher z position draws later; equal ones keep their order.
-    double zPosition() const { return zPosition_; }
+    double zPosition() const { return extras_ ? extras_->zPosition : 0; }
     void setZPosition(double z);
 
     AffineTransform toSuperlayer() const;
     // Whether local coordinates are the superlayer's (no transform, position zero).
-    bool atOrigin() const { return transform_.isIdentity() && position_.x == 0 && position_.y == 0; }
+    bool atOrigin() const {
+        return !extras_ || (extras_->transform.isIdentity() && extras_->position.x == 0 && extras_->position.y == 0);
+    }
     AffineTransform toRoot() const;
     const Layer& root() const;
 
@@ -89,7 +92,7 @@ public:
 
     // A picture drawn into the bounds under everything else the layer draws,
     // its top row at the bounds' maximum y.
-    const std::shared_ptr<const Bitmap>& contents() const { return contents_; }
+    const std::shared_ptr<const Bitmap>& contents() const { return extras_ ? extras_->contents : kNoContents; }
     void setContents(std::shared_ptr<const Bitmap> contents);
 
 protected:
@@ -126,18 +129,28 @@ private:
     Sublayers& ownSublayers();
 
     Sublayers* up_ = nullptr;  // the list this layer is in, its superlayer's
-    size_t slot_ = 0;          // where this layer is in that list, holes counted
     mutable std::unique_ptr<Sublayers> sublayers_;
-    bool hidden_ = false;
+    // What few layers set, kept apart so that the many that never do (the
+    // tiles' layers, at their container's origin) stay small.
+    struct Extras {
+        AffineTransform transform;
+        Point position;
+        Rect bounds;
+        double zPosition = 0;
+        std::shared_ptr<const Bitmap> contents;
+        std::function<void(const Rect&)> damageHandler;
+        std::function<void(const Layer&, const AffineTransform&)> moveHandler;
+    };
+    Extras& extras();
+    static const AffineTransform kIdentity;
+    static const Rect kNoBounds;
+    static const std::shared_ptr<const Bitmap> kNoContents;
+    std::unique_ptr<Extras> extras_;
+    mutable Rect paintedBounds_;
+    size_t slot_ = 0;  // where this layer is in its superlayer's list, holes counted
     float opacity_ = 1;
-    AffineTransform transform_;
-    Point position_;
-    Rect bounds_;
-    double zPosition_ = 0;
-    std::shared_ptr<const Bitmap> contents_;
-    std::function<void(const Rect&)> damageHandler_;
-    std::function<void(const Layer&, const AffineTransform&)> moveHandler_;
-    mutable std::optional<Rect> paintedBounds_;
+    bool hidden_ = false;
+    mutable bool paintedBoundsKnown_ = false;
 };
 
 class ShapeLayer : public Layer {
@@ -173,14 +186,15 @@ private:
     void change(T& field, const T& value);
 
     Path path_;
+    double lineWidth_ = 1;
+    double miterLimit_ = 10;
+    mutable Rect pathBounds_;
     std::optional<Color> fillColor_ = Color::black();
     std::optional<Color> strokeColor_;
-    double lineWidth_ = 1;
     LineJoin lineJoin_ = LineJoin::miter;
     LineCap lineCap_ = LineCap::butt;
-    double miterLimit_ = 10;
     FillRule fillRule_ = FillRule::nonZero;
-    mutable std::optional<Rect> pathBounds_;
+    mutable bool pathBoundsKnown_ = false;
 };
 
 }  // namespace tavrik

@@ -8,6 +8,7 @@
 // transformation: the elements are mapped as they are read, never copied,
 // unless someone asks for them as a list.
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -18,7 +19,7 @@
 
 namespace tavrik {
 
-enum class FillRule { nonZero, evenOdd };
+enum class FillRule : uint8_t { nonZero, evenOdd };
 
 struct PathElementData {
     enum class Kind { moveTo, lineTo, cubicTo, close };

@@ -50,7 +50,8 @@ void ViewController::Impl::cancelAll(ViewController& c) {
     for (auto& [key, entry] : groupOperations) {
         auto edge = entry.first.lock();
         auto op = entry.second.lock();
-        if (edge && op && !op->isFinished()) edge->neighbors->remove(Shapes::multi);
+        if (edge && op && !op->isFinished())
+            if (NeighborSlot* slot = edge->neighbors.existing()) slot->remove(Shapes::multi);
     }
     groupOperations.clear();
     c.scheduler_->cancelAllOperations();

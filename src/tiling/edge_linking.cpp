@@ -247,8 +247,8 @@ void scanPair(const TileGeometry& gj, const TileGeometry& gi, uint32_t j, Emit&&
 void link(Edge& e, Edge& f) {
     e.join = f.weak_from_this();
     f.join = e.weak_from_this();
-    if (!e.neighbors->empty()) e.neighbors->clear();
-    if (!f.neighbors->empty()) f.neighbors->clear();
+    if (!e.neighbors.empty()) e.neighbors.clear();
+    if (!f.neighbors.empty()) f.neighbors.clear();
 }
 
 // Replays the steps of tile i's pairs, in order, against the links of now.

@@ -337,8 +337,8 @@ void Shape::joinEdges(Shape& other) {
                 if (d2 < kSamePointSquaredDistance) {
                     e->join = f;
                     f->join = e;
-                    if (!e->neighbors->empty()) e->neighbors->clear();
-                    if (!f->neighbors->empty()) f->neighbors->clear();
+                    if (!e->neighbors.empty()) e->neighbors.clear();
+                    if (!f->neighbors.empty()) f->neighbors.clear();
                     break;
                 }
             }

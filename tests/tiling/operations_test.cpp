@@ -60,7 +60,7 @@ TEST(EdgeNeighbors, NothingToDo) {
     };
     for (const Case& c : cases) {
         auto tile = squareAt(0, 0);
-        const auto slot = tile->edges()[0]->neighbors;
+        const std::shared_ptr<NeighborSlot> slot = tile->edges()[0]->neighbors;
         const auto kept = c.keepEdge ? tile->edges()[0] : nullptr;
         auto op = EdgeNeighborsOperation::make(tile->edges()[0], c.tools);
         if (c.removeTile) tile.reset();

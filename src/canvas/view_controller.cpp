@@ -732,6 +732,9 @@ void ViewController::setShapes(std::vector<std::shared_ptr<Shape>> tiles) {
     impl_->borderValid = false;
     auto& patterns = anglePatterns();
     for (auto& tile : shapes) {
+        // Tiles come from a reading without their layers.
+        tile->updateLayer();
+        tile->updateBallsLayer(shapeMode);
         tile->borderWidth = borderWidth;
         tile->updateBorderWidth();
         shapesLayer->addSublayer(tile->layer());

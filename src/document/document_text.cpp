@@ -382,7 +382,6 @@ private:
         if (fields.size() >= 4) setColors(*tile, fields[1], fields[2], fields[3]);
         readGroupJoins(*tile, fields, 4);
         tile->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
-        tile->updateLayer();
         model_.shapes.push_back(std::move(tile));
         state_ = ReadState::attached;
     }
@@ -406,7 +405,6 @@ private:
         const auto& own = tile->edges()[wrap(*o, tile->edges().size())];
         parentEdge->joinChild(own);
         tile->updateTransformation();
-        tile->updateLayer();
         tile->index = int64_t(model_.shapes.size());
         model_.shapes.push_back(std::move(tile));
     }
@@ -475,8 +473,9 @@ void Tavrik::read(std::string_view text) {
     forEachLine(text, [&](std::string_view line) { return reader.line(line); });
     if (!hasShadowColor2) settings.shadowColor2 = settings.shadowColor;
     if (!hasLineWidth2) settings.lineWidth2 = settings.lineWidth;
+    // The tiles' layers are made when a canvas installs them: what is only
+    // written out again, or drawn as SVG, needs none.
     applyShapeColor();
-    for (const auto& tile : shapes) tile->updateBallsLayer(settings.shapeMode);
 }
 
 }  // namespace tavrik

@@ -77,8 +77,9 @@ void Shape::setStatus(ShapeStatus status) {
 
 void Shape::applyStatusColor() {
     const Color c = statusColor(status_, shapeColor_);
-    layer()->setFillColor(c);
-    ballsLayer()->setFillColor(c);
+    faceFill_ = FaceFill::status;
+    if (layer_) layer_->setFillColor(c);
+    if (ballsLayer_) ballsLayer_->setFillColor(c);
 }
 
 void Shape::setStrokeColor(const Color& c) { strokeColor_ = c, applyStrokeColor(); }
@@ -95,40 +96,80 @@ std::array<ShapeLayer*, 3> Shape::lineLayers(int stroke) {
     }
 }
 
-void Shape::applyStrokeColor() {
-    for (ShapeLayer* l : lineLayers(1)) l->setStrokeColor(strokeColor_);
-}
-void Shape::applyStrokeColor2() {
-    for (ShapeLayer* l : lineLayers(2)) l->setStrokeColor(strokeColor2_);
-}
-void Shape::applyFillColor() {
-    for (ShapeLayer* l : lineLayers(1)) l->setFillColor(fillColor_);
-}
-void Shape::applyFillColor2() {
-    for (ShapeLayer* l : lineLayers(3)) l->setFillColor(fillColor2_);
-}
-void Shape::applyShapeColor() {
-    layer()->setFillColor(shapeColor_);
-    ballsLayer()->setFillColor(shapeColor_);
+std::array<ShapeLayer*, 3> Shape::existingLineLayers(int stroke) const {
+    switch (stroke) {
+    case 1: return {patternLayer_.get(), starPatternLayer_.get(), angleLayer_.get()};
+    case 2: return {patternLayer2_.get(), starPatternLayer2_.get(), angleLayer2_.get()};
+    default: return {patternLayer3_.get(), starPatternLayer3_.get(), angleLayer3_.get()};
+    }
 }
 
-const std::shared_ptr<ShapeLayer>& Shape::lazyLayer(std::shared_ptr<ShapeLayer>& slot) {
-    if (!slot) slot = ShapeLayer::make();
+// The colour setters reach the layers there are; the others take the
+// colours when they are made (lazyLayer).
+void Shape::applyStrokeColor() {
+    colorsSet_ |= kStroke;
+    for (ShapeLayer* l : existingLineLayers(1))
+        if (l) l->setStrokeColor(strokeColor_);
+}
+void Shape::applyStrokeColor2() {
+    colorsSet_ |= kStroke2;
+    for (ShapeLayer* l : existingLineLayers(2))
+        if (l) l->setStrokeColor(strokeColor2_);
+}
+void Shape::applyFillColor() {
+    colorsSet_ |= kFill;
+    for (ShapeLayer* l : existingLineLayers(1))
+        if (l) l->setFillColor(fillColor_);
+}
+void Shape::applyFillColor2() {
+    colorsSet_ |= kFill2;
+    for (ShapeLayer* l : existingLineLayers(3))
+        if (l) l->setFillColor(fillColor2_);
+}
+void Shape::applyShapeColor() {
+    faceFill_ = FaceFill::shape;
+    if (layer_) layer_->setFillColor(shapeColor_);
+    if (ballsLayer_) ballsLayer_->setFillColor(shapeColor_);
+}
+
+const std::shared_ptr<ShapeLayer>& Shape::lazyLayer(std::shared_ptr<ShapeLayer>& slot, Role role) {
+    if (slot) return slot;
+    slot = ShapeLayer::make();
+    ShapeLayer& l = *slot;
+    switch (role) {
+    case Role::face:
+    case Role::balls:
+        if (faceFill_ == FaceFill::shape) l.setFillColor(shapeColor_);
+        if (faceFill_ == FaceFill::status) l.setFillColor(statusColor(status_, shapeColor_));
+        break;
+    case Role::outer:
+        if (colorsSet_ & kStroke) l.setStrokeColor(strokeColor_);
+        if (colorsSet_ & kFill) l.setFillColor(fillColor_);
+        break;
+    case Role::inner:
+        if (colorsSet_ & kStroke2) l.setStrokeColor(strokeColor2_);
+        break;
+    case Role::rosette:
+        if (colorsSet_ & kFill2) l.setFillColor(fillColor2_);
+        break;
+    case Role::border:
+        break;
+    }
     return slot;
 }
 
-const std::shared_ptr<ShapeLayer>& Shape::layer() { return lazyLayer(layer_); }
-const std::shared_ptr<ShapeLayer>& Shape::borderLayer() { return lazyLayer(borderLayer_); }
-const std::shared_ptr<ShapeLayer>& Shape::ballsLayer() { return lazyLayer(ballsLayer_); }
-const std::shared_ptr<ShapeLayer>& Shape::patternLayer() { return lazyLayer(patternLayer_); }
-const std::shared_ptr<ShapeLayer>& Shape::patternLayer2() { return lazyLayer(patternLayer2_); }
-const std::shared_ptr<ShapeLayer>& Shape::patternLayer3() { return lazyLayer(patternLayer3_); }
-const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer() { return lazyLayer(starPatternLayer_); }
-const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer2() { return lazyLayer(starPatternLayer2_); }
-const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer3() { return lazyLayer(starPatternLayer3_); }
-const std::shared_ptr<ShapeLayer>& Shape::angleLayer() { return lazyLayer(angleLayer_); }
-const std::shared_ptr<ShapeLayer>& Shape::angleLayer2() { return lazyLayer(angleLayer2_); }
-const std::shared_ptr<ShapeLayer>& Shape::angleLayer3() { return lazyLayer(angleLayer3_); }
+const std::shared_ptr<ShapeLayer>& Shape::layer() { return lazyLayer(layer_, Role::face); }
+const std::shared_ptr<ShapeLayer>& Shape::borderLayer() { return lazyLayer(borderLayer_, Role::border); }
+const std::shared_ptr<ShapeLayer>& Shape::ballsLayer() { return lazyLayer(ballsLayer_, Role::balls); }
+const std::shared_ptr<ShapeLayer>& Shape::patternLayer() { return lazyLayer(patternLayer_, Role::outer); }
+const std::shared_ptr<ShapeLayer>& Shape::patternLayer2() { return lazyLayer(patternLayer2_, Role::inner); }
+const std::shared_ptr<ShapeLayer>& Shape::patternLayer3() { return lazyLayer(patternLayer3_, Role::rosette); }
+const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer() { return lazyLayer(starPatternLayer_, Role::outer); }
+const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer2() { return lazyLayer(starPatternLayer2_, Role::inner); }
+const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer3() { return lazyLayer(starPatternLayer3_, Role::rosette); }
+const std::shared_ptr<ShapeLayer>& Shape::angleLayer() { return lazyLayer(angleLayer_, Role::outer); }
+const std::shared_ptr<ShapeLayer>& Shape::angleLayer2() { return lazyLayer(angleLayer2_, Role::inner); }
+const std::shared_ptr<ShapeLayer>& Shape::angleLayer3() { return lazyLayer(angleLayer3_, Role::rosette); }
 
 int64_t Shape::variant() {
     if (!variant_) variant_ = orientationKey();

@@ -3,7 +3,9 @@
 // A tile placed on the canvas: the placed-tile model plus everything that
 // draws it — twelve layers created on first use, six colours whose setters
 // recolour the layers at once, an editing status, the selection mark and a
-// cached orientation key.
+// cached orientation key. A layer made after a colour was set takes that
+// colour as it is made, as it would have taken it had it been there: tiles
+// read from a file or copied for a group hold no layers until they are drawn.
 //
 // Layers are removed from the tree by removeLayers(), called on the main
 // thread at a defined point of a tile's removal; the destructor never touches
@@ -61,6 +63,8 @@ public:
     // The layers of the three line families (pattern, star pattern, angle
     // pattern) for one stroke: 1 the outer, 2 the inner, 3 the rosette.
     std::array<ShapeLayer*, 3> lineLayers(int stroke);
+    // Whether a layer of this tile has been made yet.
+    bool hasLayers() const { return layer_ != nullptr; }
 
     // The layers, each created on first use.
     const std::shared_ptr<ShapeLayer>& layer();
@@ -108,7 +112,11 @@ public:
 
 private:
     explicit Shape(std::shared_ptr<const Figure> figure);
-    const std::shared_ptr<ShapeLayer>& lazyLayer(std::shared_ptr<ShapeLayer>& slot);
+    // What a layer is for, so that one made late takes the colours set before.
+    enum class Role : uint8_t { face, border, balls, outer, inner, rosette };
+    const std::shared_ptr<ShapeLayer>& lazyLayer(std::shared_ptr<ShapeLayer>& slot, Role role);
+    // The line layers of one stroke that exist.
+    std::array<ShapeLayer*, 3> existingLineLayers(int stroke) const;
     // The figure's path where the tile lies: the figure's elements, placed by
     // a transform all of the tile's paths share.
     Path mapped(const Path& path) const;
@@ -123,6 +131,12 @@ private:
     Color shapeColor_{1, 1, 1, 0.9f};
     std::optional<int64_t> variant_;
     mutable std::shared_ptr<const PathPlacement> placement_;  // the transformation, for the paths
+    // Which colours have been set (and so reached every layer there was),
+    // and which of the shape colour and the status colour filled the face last.
+    enum : uint8_t { kStroke = 1, kStroke2 = 2, kFill = 4, kFill2 = 8 };
+    uint8_t colorsSet_ = 0;
+    enum class FaceFill : uint8_t { none, shape, status };
+    FaceFill faceFill_ = FaceFill::none;
 
     std::shared_ptr<ShapeLayer> layer_, borderLayer_, ballsLayer_;
     std::shared_ptr<ShapeLayer> patternLayer_, patternLayer2_, patternLayer3_;

@@ -62,11 +62,11 @@ void Shape::copyGroupJoins(const Shape& other) {
 }
 
 void Shape::removeLayers() {
-    using Getter = const std::shared_ptr<ShapeLayer>& (Shape::*)();
-    for (Getter get : {&Shape::layer, &Shape::borderLayer, &Shape::ballsLayer, &Shape::patternLayer, &Shape::patternLayer2,
-                      &Shape::patternLayer3, &Shape::starPatternLayer, &Shape::starPatternLayer2, &Shape::starPatternLayer3,
-                       &Shape::angleLayer, &Shape::angleLayer2, &Shape::angleLayer3})
-        (this->*get)()->removeFromSuperlayer();
+    if (!layers_) return;
+    Layers& l = *layers_;
+    for (const auto* layer : {&l.face, &l.border, &l.balls, &l.pattern, &l.pattern2, &l.pattern3, &l.star, &l.star2,
+                              &l.star3, &l.angle, &l.angle2, &l.angle3})
+        if (*layer) (*layer)->removeFromSuperlayer();
 }
 
 void Shape::setStatus(ShapeStatus status) {
@@ -78,8 +78,9 @@ void Shape::setStatus(ShapeStatus status) {
 void Shape::applyStatusColor() {
     const Color c = statusColor(status_, shapeColor_);
     faceFill_ = FaceFill::status;
-    if (layer_) layer_->setFillColor(c);
-    if (ballsLayer_) ballsLayer_->setFillColor(c);
+    if (!layers_) return;
+    if (layers_->face) layers_->face->setFillColor(c);
+    if (layers_->balls) layers_->balls->setFillColor(c);
 }
 
 void Shape::setStrokeColor(const Color& c) { strokeColor_ = c, applyStrokeColor(); }
@@ -97,11 +98,18 @@ std::array<ShapeLayer*, 3> Shape::lineLayers(int stroke) {
 }
 
 std::array<ShapeLayer*, 3> Shape::existingLineLayers(int stroke) const {
+    if (!layers_) return {nullptr, nullptr, nullptr};
+    const Layers& l = *layers_;
     switch (stroke) {
-    case 1: return {patternLayer_.get(), starPatternLayer_.get(), angleLayer_.get()};
-    case 2: return {patternLayer2_.get(), starPatternLayer2_.get(), angleLayer2_.get()};
-    default: return {patternLayer3_.get(), starPatternLayer3_.get(), angleLayer3_.get()};
+    case 1: return {l.pattern.get(), l.star.get(), l.angle.get()};
+    case 2: return {l.pattern2.get(), l.star2.get(), l.angle2.get()};
+    default: return {l.pattern3.get(), l.star3.get(), l.angle3.get()};
     }
+}
+
+Shape::Layers& Shape::layers() {
+    if (!layers_) layers_ = std::make_unique<Layers>();
+    return *layers_;
 }
 
 // The colour setters reach the layers there are; the others take the
@@ -128,8 +136,9 @@ void Shape::applyFillColor2() {
 }
 void Shape::applyShapeColor() {
     faceFill_ = FaceFill::shape;
-    if (layer_) layer_->setFillColor(shapeColor_);
-    if (ballsLayer_) ballsLayer_->setFillColor(shapeColor_);
+    if (!layers_) return;
+    if (layers_->face) layers_->face->setFillColor(shapeColor_);
+    if (layers_->balls) layers_->balls->setFillColor(shapeColor_);
 }
 
 const std::shared_ptr<ShapeLayer>& Shape::lazyLayer(std::shared_ptr<ShapeLayer>& slot, Role role) {
@@ -158,18 +167,18 @@ const std::shared_ptr<ShapeLayer>& Shape::lazyLayer(std::shared_ptr<ShapeLayer>&
     return slot;
 }
 
-const std::shared_ptr<ShapeLayer>& Shape::layer() { return lazyLayer(layer_, Role::face); }
-const std::shared_ptr<ShapeLayer>& Shape::borderLayer() { return lazyLayer(borderLayer_, Role::border); }
-const std::shared_ptr<ShapeLayer>& Shape::ballsLayer() { return lazyLayer(ballsLayer_, Role::balls); }
-const std::shared_ptr<ShapeLayer>& Shape::patternLayer() { return lazyLayer(patternLayer_, Role::outer); }
-const std::shared_ptr<ShapeLayer>& Shape::patternLayer2() { return lazyLayer(patternLayer2_, Role::inner); }
-const std::shared_ptr<ShapeLayer>& Shape::patternLayer3() { return lazyLayer(patternLayer3_, Role::rosette); }
-const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer() { return lazyLayer(starPatternLayer_, Role::outer); }
-const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer2() { return lazyLayer(starPatternLayer2_, Role::inner); }
-const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer3() { return lazyLayer(starPatternLayer3_, Role::rosette); }
-const std::shared_ptr<ShapeLayer>& Shape::angleLayer() { return lazyLayer(angleLayer_, Role::outer); }
-const std::shared_ptr<ShapeLayer>& Shape::angleLayer2() { return lazyLayer(angleLayer2_, Role::inner); }
-const std::shared_ptr<ShapeLayer>& Shape::angleLayer3() { return lazyLayer(angleLayer3_, Role::rosette); }
+const std::shared_ptr<ShapeLayer>& Shape::layer() { return lazyLayer(layers().face, Role::face); }
+const std::shared_ptr<ShapeLayer>& Shape::borderLayer() { return lazyLayer(layers().border, Role::border); }
+const std::shared_ptr<ShapeLayer>& Shape::ballsLayer() { return lazyLayer(layers().balls, Role::balls); }
+const std::shared_ptr<ShapeLayer>& Shape::patternLayer() { return lazyLayer(layers().pattern, Role::outer); }
+const std::shared_ptr<ShapeLayer>& Shape::patternLayer2() { return lazyLayer(layers().pattern2, Role::inner); }
+const std::shared_ptr<ShapeLayer>& Shape::patternLayer3() { return lazyLayer(layers().pattern3, Role::rosette); }
+const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer() { return lazyLayer(layers().star, Role::outer); }
+const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer2() { return lazyLayer(layers().star2, Role::inner); }
+const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer3() { return lazyLayer(layers().star3, Role::rosette); }
+const std::shared_ptr<ShapeLayer>& Shape::angleLayer() { return lazyLayer(layers().angle, Role::outer); }
+const std::shared_ptr<ShapeLayer>& Shape::angleLayer2() { return lazyLayer(layers().angle2, Role::inner); }
+const std::shared_ptr<ShapeLayer>& Shape::angleLayer3() { return lazyLayer(layers().angle3, Role::rosette); }
 
 int64_t Shape::variant() {
     if (!variant_) variant_ = orientationKey();

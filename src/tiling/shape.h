@@ -64,7 +64,7 @@ public:
     // pattern) for one stroke: 1 the outer, 2 the inner, 3 the rosette.
     std::array<ShapeLayer*, 3> lineLayers(int stroke);
     // Whether a layer of this tile has been made yet.
-    bool hasLayers() const { return layer_ != nullptr; }
+    bool hasLayers() const { return layers_ && layers_->face; }
 
     // The layers, each created on first use.
     const std::shared_ptr<ShapeLayer>& layer();
@@ -138,10 +138,16 @@ private:
     enum class FaceFill : uint8_t { none, shape, status };
     FaceFill faceFill_ = FaceFill::none;
 
-    std::shared_ptr<ShapeLayer> layer_, borderLayer_, ballsLayer_;
-    std::shared_ptr<ShapeLayer> patternLayer_, patternLayer2_, patternLayer3_;
-    std::shared_ptr<ShapeLayer> starPatternLayer_, starPatternLayer2_, starPatternLayer3_;
-    std::shared_ptr<ShapeLayer> angleLayer_, angleLayer2_, angleLayer3_;
+    // The layers' places, made with the first layer: a tile that is only
+    // read and written again has none.
+    struct Layers {
+        std::shared_ptr<ShapeLayer> face, border, balls;
+        std::shared_ptr<ShapeLayer> pattern, pattern2, pattern3;
+        std::shared_ptr<ShapeLayer> star, star2, star3;
+        std::shared_ptr<ShapeLayer> angle, angle2, angle3;
+    };
+    Layers& layers();
+    std::unique_ptr<Layers> layers_;
 };
 
 namespace shapes {

@@ -219,7 +219,10 @@ PathBuilder& PathBuilder::addEllipse(const Rect& r) {
 }
 
 PathBuilder& PathBuilder::addPath(const Path& path, const AffineTransform& t) {
-    elements_.reserve(elements_.size() + path.size());
+    // Grown by at least half at a time: a path made of thousands of pieces
+    // is not copied once per piece.
+    if (elements_.capacity() < elements_.size() + path.size())
+        elements_.reserve(std::max(elements_.size() + path.size(), elements_.capacity() * 3 / 2));
     const bool identity = t.isIdentity();
     path.forEachElement([&](const PathElementData& e) {
         elements_.push_back(e);

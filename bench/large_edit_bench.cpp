@@ -10,7 +10,8 @@
 //     grid join of a restoration);
 //   - the document's colour list of 10,000 distinct colours, beside sorting
 //     those colours once;
-//   - redoing Delete after Select All on a chain, beside the delete.
+//   - redoing Delete after Select All on a chain, a grid, and a grid as its
+//     document lists it, beside the delete.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include <cmath>
 
 #include "canvas/view_controller.h"
+#include "document/tavrik.h"
 #include "canvas_support.h"
 #include "platform/color_list.h"
 #include "platform/undo_manager.h"
@@ -93,6 +95,19 @@ struct Canvas {
         return std::make_unique<Canvas>(::grid(count, side), side);
     }
     static std::unique_ptr<Canvas> chain(int count) { return std::make_unique<Canvas>(::chain(count), count); }
+    // The grid as a saved document lists it: breadth first from its root.
+    static std::unique_ptr<Canvas> read(int count) {
+        const int side = int(std::ceil(std::sqrt(double(count))));
+        auto tiles = ::grid(count, side);
+        auto container = Layer::make();
+        for (const auto& t : tiles) container->addSublayer(t->layer());
+        Tavrik model;
+        model.read(documentText(tiles, container.get(), DocumentSettings{}));
+        return std::make_unique<Canvas>(std::move(model.shapes), side);
+    }
+    static std::unique_ptr<Canvas> make(int count, int layout) {
+        return layout == 1 ? chain(count) : layout == 2 ? read(count) : grid(count);
+    }
     Point window(Vertex v) const { return controller->shapesLayer->toRoot().apply({v.x, v.y}); }
     MouseEvent at(Vertex v, ModifierFlags modifiers = 0) const { return MouseEvent{window(v), modifiers, 1, 1}; }
     void selectAll() {
@@ -296,9 +311,11 @@ void BM_ColorList(benchmark::State& state) {
 }
 BENCHMARK(BM_ColorList)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+const char* const kLayouts[] = {"grid", "chain", "grid read from its text"};
+
 // Select All, Delete, undo: the state both rows start from.
-std::unique_ptr<Canvas> deletedAndBack(int count, bool chain) {
-    auto c = chain ? Canvas::chain(count) : Canvas::grid(count);
+std::unique_ptr<Canvas> deletedAndBack(int count, int layout) {
+    auto c = Canvas::make(count, layout);
     c->selectAll();
     c->controller->deleteSelection();
     c->undo.closeEventGroup();
@@ -311,7 +328,7 @@ void BM_DeleteAfterSelectAll(benchmark::State& state) {
     const char* failure = nullptr;
     for (auto _ : state) {
         state.PauseTiming();
-        auto c = state.range(1) ? Canvas::chain(int(state.range(0))) : Canvas::grid(int(state.range(0)));
+        auto c = Canvas::make(int(state.range(0)), int(state.range(1)));
         c->selectAll();
         state.ResumeTiming();
         c->controller->deleteSelection();
@@ -322,7 +339,7 @@ void BM_DeleteAfterSelectAll(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (failure) state.SkipWithError(failure);
-    state.SetLabel(state.range(1) ? "chain" : "grid");
+    state.SetLabel(kLayouts[state.range(1)]);
 }
 
 void BM_RedoDelete(benchmark::State& state) {
@@ -330,7 +347,7 @@ void BM_RedoDelete(benchmark::State& state) {
     const char* failure = nullptr;
     for (auto _ : state) {
         state.PauseTiming();
-        auto c = deletedAndBack(int(state.range(0)), state.range(1) != 0);
+        auto c = deletedAndBack(int(state.range(0)), int(state.range(1)));
         state.ResumeTiming();
         c->undo.redo();
         state.PauseTiming();
@@ -339,16 +356,18 @@ void BM_RedoDelete(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (failure) state.SkipWithError(failure);
-    state.SetLabel(state.range(1) ? "chain" : "grid");
+    state.SetLabel(kLayouts[state.range(1)]);
 }
 BENCHMARK(BM_DeleteAfterSelectAll)
     ->ArgsProduct({{2500, 5000, 10000, 20000}, {1}})
     ->Args({10000, 0})
+    ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_RedoDelete)
     ->ArgsProduct({{2500, 5000, 10000, 20000}, {1}})
     ->Args({10000, 0})
+    ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -107,16 +107,24 @@ public:
     StatusWalks() = default;
     explicit StatusWalks(const std::vector<std::shared_ptr<Shape>>& tiles)
         : walked_(std::in_place, tiles), sealed_(std::in_place, tiles) {
-        for (const auto& t : tiles) live_ += t->status() == ShapeStatus::live;
+        for (const auto& t : tiles) {
+            live_ += t->status() == ShapeStatus::live;
+            moving_ += t->status() == ShapeStatus::moving;
+        }
     }
     // With none live every other tile is moving or grabbed already, and
     // nothing can be revived: the walks would change nothing.
     bool anyLive() const { return !walked_ || live_ > 0; }
+    // Only a moving tile is ever revived: with none, a revival search changes
+    // nothing (as when every tile is grabbed, the last first).
+    bool anyMoving() const { return !walked_ || moving_ > 0; }
 
     void set(Shape& t, ShapeStatus status) {
         if (walked_ && t.status() != status) {
             if (t.status() == ShapeStatus::live) --live_;
             if (status == ShapeStatus::live) ++live_;
+            if (t.status() == ShapeStatus::moving) --moving_;
+            if (status == ShapeStatus::moving) ++moving_;
         }
         t.setStatus(status);
     }
@@ -216,7 +224,7 @@ private:
     bool isSealed(const Shape& t) const { return sealed_ && sealed_->has(t); }
 
     std::optional<TileFlags> walked_, sealed_;
-    int64_t live_ = 0;
+    int64_t live_ = 0, moving_ = 0;
 };
 
 bool boxesTouch(const Line& a, const Line& b) {
@@ -424,7 +432,7 @@ void ViewController::markMovingTiles() {
         Shape& g = *moving[i];
         if (walks.anyLive()) walks.markMoving(g);
         walks.set(g, ShapeStatus::marked);
-        if (walks.anyLive()) walks.propagateStatus(g);
+        if (walks.anyLive() && walks.anyMoving()) walks.propagateStatus(g);
     }
     for (const auto& tile : shapes)
         if (tile->status() == ShapeStatus::moving) moving.push_back(tile);

@@ -445,21 +445,27 @@ struct Routing {
     int container;  // index into the nine containers
 };
 
-// The twelve layers of a tile in the order they are moved, with their container.
+// The layers a tile has of its twelve, in the order they are moved, with
+// their container: its face and border, and the families made for every tile.
 template <typename F>
 void forEachRoutedLayer(Shape& t, F&& f) {
-    f(t.layer(), 0);
-    f(t.borderLayer(), 1);
-    f(t.ballsLayer(), 2);
-    f(t.patternLayer3(), 3);
-    f(t.patternLayer(), 3);
-    f(t.patternLayer2(), 4);
-    f(t.starPatternLayer3(), 5);
-    f(t.starPatternLayer(), 5);
-    f(t.starPatternLayer2(), 6);
-    f(t.angleLayer3(), 7);
-    f(t.angleLayer(), 7);
-    f(t.angleLayer2(), 8);
+    using L = Shape::LayerName;
+    using Getter = const std::shared_ptr<ShapeLayer>& (Shape::*)();
+    static constexpr struct {
+        L name;
+        Getter get;
+        int container;
+    } kRoutes[] = {{L::face, &Shape::layer, 0},          {L::border, &Shape::borderLayer, 1},
+                   {L::balls, &Shape::ballsLayer, 2},    {L::pattern3, &Shape::patternLayer3, 3},
+                   {L::pattern, &Shape::patternLayer, 3}, {L::pattern2, &Shape::patternLayer2, 4},
+                   {L::star3, &Shape::starPatternLayer3, 5}, {L::star, &Shape::starPatternLayer, 5},
+                   {L::star2, &Shape::starPatternLayer2, 6}, {L::angle3, &Shape::angleLayer3, 7},
+                   {L::angle, &Shape::angleLayer, 7},    {L::angle2, &Shape::angleLayer2, 8}};
+    for (const auto& r : kRoutes) {
+        // The face and border always; the others as they were made.
+        if (r.container > 1 && !t.existingLayer(r.name)) continue;
+        f((t.*r.get)(), r.container);
+    }
 }
 
 // Takes the tiles' routed layers out of whatever containers hold them, one
@@ -536,6 +542,10 @@ bool handOverRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles, cons
 }
 
 }  // namespace
+
+void ViewController::Impl::attachTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles) {
+    attachRoutedLayers(tiles, c.restingContainers());
+}
 
 std::array<Layer*, 9> ViewController::Impl::moveContainers(const ViewController& c) {
     return {c.moveShapesLayer.get(),       c.moveBorderLayer.get(),   c.moveBallsLayer.get(),
@@ -756,6 +766,7 @@ void ViewController::removeTiles(const std::vector<int64_t>& indices) {
 
 void ViewController::restore(const std::vector<ShapeInfo>& records) {
     impl_->cancelAll(*this);
+    impl_->makeShownFamilies(*this);
     impl_->borderValid = false;
     const size_t n0 = shapes.size();
     // Which records come back, where the sequential insertions would put
@@ -800,8 +811,6 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
             if (freeSlots.prefix(i + 1) - freeSlots.prefix(i) == 1) next[i] = std::move(shapes[k++]);
     }
     std::vector<std::shared_ptr<Shape>> restored;
-    const double outer = totalLineWidth();
-    auto& patterns = anglePatterns();
     for (const auto& p : plan) {
         const ShapeInfo& R = *p.record;
         auto T = shapes::makeShape(*shapes::fromRawValue(R.tag));
@@ -840,7 +849,6 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
         const ShapeInfo& R = *plan[i].record;
         const auto& T = restored[i];
         T->updateLayer();
-        T->updateBallsLayer(shapeMode);
         T->borderWidth = borderWidth;
         T->updateBorderWidth();
         if (style) {
@@ -850,10 +858,7 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
             T->updateBorderColor();
         }
         T->marked = R.marked;
-        const auto k = size_t(shapes::index(T->figure().tool));
-        T->updatePatternLayers(outer, lineWidth);
-        T->updateStarPatternLayers(outer, lineWidth);
-        if (k < patterns.size()) T->updateAngleLayers(*patterns[k], outer, lineWidth);
+        impl_->makeFamilies(*this, *T, false);
         T->setFillColor(R.fillColor);
         T->setFillColor2(R.fillColor2);
         T->setShapeColor(R.shapeColor);

@@ -96,8 +96,8 @@ void ViewController::place(const std::shared_ptr<Shape>& tile) {
 }
 
 void ViewController::add(const std::shared_ptr<Shape>& tile, const DocumentSettings* style) {
+    impl_->makeShownFamilies(*this);
     Shape& X = *tile;
-    X.updateBallsLayer(shapeMode);
     X.index = int64_t(shapes.size());
     shapes.push_back(tile);
     if (auto P = X.parent.lock()) P->edge = X.edges()[size_t(X.edgeOffset)];
@@ -112,22 +112,7 @@ void ViewController::add(const std::shared_ptr<Shape>& tile, const DocumentSetti
     }
     shapesLayer->addSublayer(X.layer());
     borderLayer->addSublayer(X.borderLayer());
-    ballsLayer->addSublayer(X.ballsLayer());
-    auto& patterns = anglePatterns();
-    const auto k = size_t(shapes::index(X.figure().tool));
-    const double outer = totalLineWidth();
-    X.updatePatternLayers(outer, lineWidth);
-    X.updateStarPatternLayers(outer, lineWidth);
-    if (k < patterns.size()) X.updateAngleLayers(*patterns[k], outer, lineWidth);
-    patternLayer->addSublayer(X.patternLayer3());
-    patternLayer->addSublayer(X.patternLayer());
-    patternLayer2->addSublayer(X.patternLayer2());
-    starPatternLayer->addSublayer(X.starPatternLayer3());
-    starPatternLayer->addSublayer(X.starPatternLayer());
-    starPatternLayer2->addSublayer(X.starPatternLayer2());
-    angleLayer->addSublayer(X.angleLayer3());
-    angleLayer->addSublayer(X.angleLayer());
-    angleLayer2->addSublayer(X.angleLayer2());
+    impl_->makeFamilies(*this, X, true);
     added.push_back(tile);
     // The crossing marks follow at the border rebuild that ends every
     // placement: rebuilding them per added tile would redo a group's N times.
@@ -152,8 +137,11 @@ void ViewController::applyDocumentStyle(Shape& tile, const DocumentSettings* sty
         tile.borderColor = s.borderColor;
         tile.updateBorderColor();
         const double total = pattern_mode::doubleLines(s.patternMode) ? s.lineWidth + 2 * s.lineWidth2 : s.lineWidth;
-        for (auto& l : {tile.patternLayer(), tile.starPatternLayer(), tile.angleLayer()}) l->setLineWidth(total);
-        for (auto& l : {tile.patternLayer2(), tile.starPatternLayer2(), tile.angleLayer2()}) l->setLineWidth(s.lineWidth);
+        using L = Shape::LayerName;
+        for (L name : {L::pattern, L::star, L::angle})
+            if (ShapeLayer* l = tile.existingLayer(name)) l->setLineWidth(total);
+        for (L name : {L::pattern2, L::star2, L::angle2})
+            if (ShapeLayer* l = tile.existingLayer(name)) l->setLineWidth(s.lineWidth);
     }
 }
 

@@ -210,8 +210,9 @@ void ViewController::updateShapeLayerVisibility() {
 void ViewController::shapeModeDidChange(ShapeMode from) {
     updateShapeLayerVisibility();
     const auto differs = [&](ShapeMode m) { return (from == m) != (shapeMode == m); };
-    if (differs(ShapeMode::ballsLinePolygon) || differs(ShapeMode::smallerBallsLinePolygon))
+    if (impl_->families[Impl::ballsFamily] && (differs(ShapeMode::ballsLinePolygon) || differs(ShapeMode::smallerBallsLinePolygon)))
         for (auto& tile : shapes) tile->updateBallsLayer(shapeMode);
+    impl_->makeShownFamilies(*this);
 }
 
 void ViewController::updateMarkHighlight() {
@@ -227,13 +228,12 @@ double ViewController::totalLineWidth() const {
 
 void ViewController::updateLineWidths() {
     const double t = totalLineWidth();
+    using L = Shape::LayerName;
     for (auto& tile : shapes) {
-        tile->patternLayer()->setLineWidth(t);
-        tile->starPatternLayer()->setLineWidth(t);
-        tile->angleLayer()->setLineWidth(t);
-        tile->patternLayer2()->setLineWidth(lineWidth);
-        tile->starPatternLayer2()->setLineWidth(lineWidth);
-        tile->angleLayer2()->setLineWidth(lineWidth);
+        for (L name : {L::pattern, L::star, L::angle})
+            if (ShapeLayer* l = tile->existingLayer(name)) l->setLineWidth(t);
+        for (L name : {L::pattern2, L::star2, L::angle2})
+            if (ShapeLayer* l = tile->existingLayer(name)) l->setLineWidth(lineWidth);
     }
     updateCrossings();
     for (auto& l : {crossingLayer, starCrossingLayer, angleCrossingLayer}) l->setLineWidth((t - lineWidth) / 2);
@@ -245,7 +245,7 @@ void ViewController::updateBorderWidth(double width) {
     for (auto& tile : shapes) {
         tile->borderWidth = width;
         tile->borderLayer()->setLineWidth(width);
-        tile->ballsLayer()->setLineWidth(width);
+        if (ShapeLayer* balls = tile->existingLayer(Shape::LayerName::balls)) balls->setLineWidth(width);
     }
 }
 
@@ -532,7 +532,7 @@ void ViewController::updateBorderColor(const Color& color) {
     for (auto& tile : shapes) {
         tile->borderColor = color;
         tile->borderLayer()->setStrokeColor(color);
-        tile->ballsLayer()->setStrokeColor(color);
+        if (ShapeLayer* balls = tile->existingLayer(Shape::LayerName::balls)) balls->setStrokeColor(color);
     }
 }
 
@@ -558,6 +558,7 @@ void ViewController::updatePatternLayers() {
     moveAngleLayer2->setHidden(!angle2);
     updateCrossingVisibility();
     updateShapeLayerVisibility();
+    impl_->makeShownFamilies(*this);
     updateMarkHighlight();
     updateLineWidths();
 }
@@ -578,10 +579,11 @@ void ViewController::updateAnglePatterns() {
         patterns[size_t(shapes::index(kind))]->update(figure.vertices, figure, a * std::numbers::pi / 180,
                                                       b * std::numbers::pi / 180);
     }
-    for (auto& tile : shapes) {
-        const auto k = size_t(shapes::index(tile->figure().tool));
-        if (k < patterns.size()) tile->anglePatternPath(*patterns[k]);
-    }
+    if (impl_->families[Impl::angleFamily])
+        for (auto& tile : shapes) {
+            const auto k = size_t(shapes::index(tile->figure().tool));
+            if (k < patterns.size()) tile->anglePatternPath(*patterns[k]);
+        }
     updateAngleCrossings();
 }
 
@@ -637,8 +639,10 @@ void ViewController::Impl::updateCrossingLayer(ViewController& c, int family, Sh
         CrossingKey key;
         key.pattern = pattern;
         key.generation = generation;
-        key.width = tile->patternLayer()->lineWidth();
-        key.width2 = tile->patternLayer2()->lineWidth();
+        const ShapeLayer* outerLayer = tile->existingLayer(Shape::LayerName::pattern);
+        const ShapeLayer* innerLayer = tile->existingLayer(Shape::LayerName::pattern2);
+        key.width = outerLayer ? outerLayer->lineWidth() : 0;
+        key.width2 = innerLayer ? innerLayer->lineWidth() : 0;
         key.transformation = tile->transformation;
         const auto& edges = tile->edges();
         key.reusable = edges.size() <= 128;
@@ -727,36 +731,150 @@ void ViewController::updateAngleCrossings() {
 // Installing a document's tiles and taking over its settings
 
 void ViewController::setShapes(std::vector<std::shared_ptr<Shape>> tiles) {
-    const double t = totalLineWidth();
     shapes = std::move(tiles);
     impl_->borderValid = false;
-    auto& patterns = anglePatterns();
     for (auto& tile : shapes) {
         // Tiles come from a reading without their layers.
         tile->updateLayer();
-        tile->updateBallsLayer(shapeMode);
         tile->borderWidth = borderWidth;
         tile->updateBorderWidth();
-        shapesLayer->addSublayer(tile->layer());
-        borderLayer->addSublayer(tile->borderLayer());
-        ballsLayer->addSublayer(tile->ballsLayer());
-        const auto k = size_t(shapes::index(tile->figure().tool));
-        if (k < patterns.size()) {
-            tile->updatePatternLayers(t, lineWidth);
-            tile->updateStarPatternLayers(t, lineWidth);
-            tile->updateAngleLayers(*patterns[k], t, lineWidth);
-        }
-        patternLayer->addSublayer(tile->patternLayer3());
-        patternLayer->addSublayer(tile->patternLayer());
-        patternLayer2->addSublayer(tile->patternLayer2());
-        starPatternLayer->addSublayer(tile->starPatternLayer3());
-        starPatternLayer->addSublayer(tile->starPatternLayer());
-        starPatternLayer2->addSublayer(tile->starPatternLayer2());
-        angleLayer->addSublayer(tile->angleLayer3());
-        angleLayer->addSublayer(tile->angleLayer());
-        angleLayer2->addSublayer(tile->angleLayer2());
     }
+    // The families shown or made before, for the new tiles: made family by
+    // family, then every tile's layers into their containers at once.
+    for (int f = 0; f < int(impl_->families.size()); ++f)
+        if (impl_->families[size_t(f)] || Impl::familyShown(*this, f)) impl_->families[size_t(f)] = true;
+    for (auto& tile : shapes) impl_->makeFamilies(*this, *tile, false);
+    Impl::attachTiles(*this, shapes);
     linkEdgesInParallel(shapes);
+}
+
+bool ViewController::Impl::familyShown(const ViewController& c, int family) {
+    switch (family) {
+    case ballsFamily: return !c.ballsLayer->hidden();
+    case patternFamily: return !c.patternLayer->hidden() || !c.patternLayer2->hidden();
+    case starFamily: return !c.starPatternLayer->hidden() || !c.starPatternLayer2->hidden();
+    case angleFamily: return !c.angleLayer->hidden() || !c.angleLayer2->hidden();
+    }
+    return false;
+}
+
+void ViewController::Impl::makeFamily(ViewController& c, Shape& tile, int family, double outer, bool attach) {
+    const ShapeLayer* face = tile.existingLayer(Shape::LayerName::face);
+    const bool away = face && face->superlayer() && face->superlayer() == c.moveShapesLayer.get();
+    const auto into = away ? moveContainers(c) : c.restingContainers();
+    switch (family) {
+    case ballsFamily:
+        tile.updateBallsLayer(c.shapeMode);
+        if (attach) into[2]->addSublayer(tile.ballsLayer());
+        break;
+    case patternFamily:
+        tile.updatePatternLayers(outer, c.lineWidth);
+        if (attach) {
+            into[3]->addSublayer(tile.patternLayer3());
+            into[3]->addSublayer(tile.patternLayer());
+            into[4]->addSublayer(tile.patternLayer2());
+        }
+        break;
+    case starFamily:
+        tile.updateStarPatternLayers(outer, c.lineWidth);
+        if (attach) {
+            into[5]->addSublayer(tile.starPatternLayer3());
+            into[5]->addSublayer(tile.starPatternLayer());
+            into[6]->addSublayer(tile.starPatternLayer2());
+        }
+        break;
+    case angleFamily: {
+        auto& patterns = c.anglePatterns();
+        const auto k = size_t(shapes::index(tile.figure().tool));
+        if (k < patterns.size()) tile.updateAngleLayers(*patterns[k], outer, c.lineWidth);
+        if (attach) {
+            into[7]->addSublayer(tile.angleLayer3());
+            into[7]->addSublayer(tile.angleLayer());
+            into[8]->addSublayer(tile.angleLayer2());
+        }
+        break;
+    }
+    }
+}
+
+void ViewController::Impl::makeFamilies(ViewController& c, Shape& tile, bool attach) {
+    const double outer = c.totalLineWidth();
+    for (int f = 0; f < int(families.size()); ++f)
+        if (families[size_t(f)]) {
+            makeFamily(c, tile, f, outer, false);
+            // The unstyled ones a family leaves (a kind without a pattern) are attached empty.
+            if (f == patternFamily) tile.patternLayer(), tile.patternLayer2(), tile.patternLayer3();
+            if (f == starFamily) tile.starPatternLayer(), tile.starPatternLayer2(), tile.starPatternLayer3();
+            if (f == angleFamily) tile.angleLayer(), tile.angleLayer2(), tile.angleLayer3();
+            if (f == ballsFamily) tile.ballsLayer();
+        }
+    if (attach) {
+        // Only the family layers: the caller places the face and border.
+        const ShapeLayer* face = tile.existingLayer(Shape::LayerName::face);
+        const bool away = face && face->superlayer() && face->superlayer() == c.moveShapesLayer.get();
+        const auto into = away ? moveContainers(c) : c.restingContainers();
+        using L = Shape::LayerName;
+        const std::pair<L, int> routes[] = {{L::balls, 2},    {L::pattern3, 3}, {L::pattern, 3}, {L::pattern2, 4},
+                                            {L::star3, 5},    {L::star, 5},     {L::star2, 6},   {L::angle3, 7},
+                                            {L::angle, 7},    {L::angle2, 8}};
+        const auto getter = [&](L name) -> const std::shared_ptr<ShapeLayer>& {
+            switch (name) {
+            case L::balls: return tile.ballsLayer();
+            case L::pattern3: return tile.patternLayer3();
+            case L::pattern: return tile.patternLayer();
+            case L::pattern2: return tile.patternLayer2();
+            case L::star3: return tile.starPatternLayer3();
+            case L::star: return tile.starPatternLayer();
+            case L::star2: return tile.starPatternLayer2();
+            case L::angle3: return tile.angleLayer3();
+            case L::angle: return tile.angleLayer();
+            default: return tile.angleLayer2();
+            }
+        };
+        for (const auto& [name, k] : routes)
+            if (tile.existingLayer(name)) into[size_t(k)]->addSublayer(getter(name));
+    }
+}
+
+void ViewController::Impl::makeShownFamilies(ViewController& c) {
+    std::vector<int> now;
+    for (int f = 0; f < int(families.size()); ++f)
+        if (!families[size_t(f)] && familyShown(c, f)) now.push_back(f);
+    if (now.empty()) return;
+    const double outer = c.totalLineWidth();
+    for (int f : now) {
+        families[size_t(f)] = true;
+        // Made tile by tile, then put in their containers in one pass each.
+        std::array<std::vector<std::shared_ptr<Layer>>, 9> resting, away;
+        const auto rest = c.restingContainers(), move = moveContainers(c);
+        for (const auto& tile : c.shapes) {
+            makeFamily(c, *tile, f, outer, false);
+            const ShapeLayer* face = tile->existingLayer(Shape::LayerName::face);
+            auto& lists = face && face->superlayer() == c.moveShapesLayer.get() ? away : resting;
+            switch (f) {
+            case ballsFamily: lists[2].push_back(tile->ballsLayer()); break;
+            case patternFamily:
+                lists[3].push_back(tile->patternLayer3());
+                lists[3].push_back(tile->patternLayer());
+                lists[4].push_back(tile->patternLayer2());
+                break;
+            case starFamily:
+                lists[5].push_back(tile->starPatternLayer3());
+                lists[5].push_back(tile->starPatternLayer());
+                lists[6].push_back(tile->starPatternLayer2());
+                break;
+            case angleFamily:
+                lists[7].push_back(tile->angleLayer3());
+                lists[7].push_back(tile->angleLayer());
+                lists[8].push_back(tile->angleLayer2());
+                break;
+            }
+        }
+        for (size_t k = 0; k < 9; ++k) {
+            if (!resting[k].empty()) rest[k]->addSublayers(std::move(resting[k]));
+            if (!away[k].empty()) move[k]->addSublayers(std::move(away[k]));
+        }
+    }
 }
 
 void ViewController::syncFromDocument() {

@@ -119,6 +119,24 @@ struct ViewController::Impl {
 
     // The nine containers the tiles' layers are dragged in, in routing order.
     static std::array<Layer*, 9> moveContainers(const ViewController& c);
+    // Puts the tiles' layers (face, border and the families made) last in the
+    // containers where they rest, tile after tile.
+    static void attachTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles);
+
+    // The families of layers a tile has beside its face and border: the
+    // balls, and the lines of the strapwork, star and angle patterns. A
+    // family is made for every tile the first time its containers show, and
+    // from then on for every tile added: one that never shows costs nothing.
+    enum Family { ballsFamily, patternFamily, starFamily, angleFamily };
+    std::array<bool, 4> families{};
+    static bool familyShown(const ViewController& c, int family);
+    // Makes, styles and draws a family's layers of one tile; `attach` puts
+    // them in the containers of the tile's face.
+    static void makeFamily(ViewController& c, Shape& tile, int family, double outer, bool attach);
+    // Every family that shows and was not made yet, for every tile.
+    void makeShownFamilies(ViewController& c);
+    // The families made so far, for a tile being added.
+    void makeFamilies(ViewController& c, Shape& tile, bool attach);
 
     // Set while a pasted group's tiles are added: they are joined with the
     // tiling all at once when the last is in, as one by one they would be.

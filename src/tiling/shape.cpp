@@ -107,6 +107,26 @@ std::array<ShapeLayer*, 3> Shape::existingLineLayers(int stroke) const {
     }
 }
 
+ShapeLayer* Shape::existingLayer(LayerName name) const {
+    if (!layers_) return nullptr;
+    const Layers& l = *layers_;
+    switch (name) {
+    case LayerName::face: return l.face.get();
+    case LayerName::border: return l.border.get();
+    case LayerName::balls: return l.balls.get();
+    case LayerName::pattern: return l.pattern.get();
+    case LayerName::pattern2: return l.pattern2.get();
+    case LayerName::pattern3: return l.pattern3.get();
+    case LayerName::star: return l.star.get();
+    case LayerName::star2: return l.star2.get();
+    case LayerName::star3: return l.star3.get();
+    case LayerName::angle: return l.angle.get();
+    case LayerName::angle2: return l.angle2.get();
+    case LayerName::angle3: return l.angle3.get();
+    }
+    return nullptr;
+}
+
 Shape::Layers& Shape::layers() {
     if (!layers_) layers_ = std::make_unique<Layers>();
     return *layers_;
@@ -146,8 +166,19 @@ const std::shared_ptr<ShapeLayer>& Shape::lazyLayer(std::shared_ptr<ShapeLayer>&
     slot = ShapeLayer::make();
     ShapeLayer& l = *slot;
     switch (role) {
-    case Role::face:
     case Role::balls:
+        // Every write to the balls' fill goes to the face's too, and every
+        // write to their stroke and width to the border's: a balls layer
+        // made late starts as theirs are.
+        if (layers_->face && layers_->border) {
+            l.setFillColor(layers_->face->fillColor());
+            l.setStrokeColor(layers_->border->strokeColor());
+            l.setLineWidth(layers_->border->lineWidth());
+            l.setLineJoin(layers_->border->lineJoin());
+            break;
+        }
+        [[fallthrough]];
+    case Role::face:
         if (faceFill_ == FaceFill::shape) l.setFillColor(shapeColor_);
         if (faceFill_ == FaceFill::status) l.setFillColor(statusColor(status_, shapeColor_));
         break;
@@ -236,11 +267,13 @@ void Shape::updateLayer() {
     border.setLineWidth(borderWidth);
     border.setLineJoin(LineJoin::round);
     border.setLineCap(LineCap::round);
-    auto& balls = *ballsLayer();
-    balls.setStrokeColor(borderColor);
-    balls.setFillColor(shapeColor_);
-    balls.setLineWidth(borderWidth);
-    balls.setLineJoin(LineJoin::round);
+    // The balls, when they are shown, follow (and a balls layer made later starts as these).
+    if (ShapeLayer* balls = existingLayer(LayerName::balls)) {
+        balls->setStrokeColor(borderColor);
+        balls->setFillColor(shapeColor_);
+        balls->setLineWidth(borderWidth);
+        balls->setLineJoin(LineJoin::round);
+    }
 }
 
 Path Shape::mapped(const Path& path) const {
@@ -318,12 +351,12 @@ void Shape::anglePatternPath(const Pattern& pattern) { setLinePaths(*angleLayer(
 
 void Shape::updateBorderColor() {
     borderLayer()->setStrokeColor(borderColor);
-    ballsLayer()->setStrokeColor(borderColor);
+    if (ShapeLayer* balls = existingLayer(LayerName::balls)) balls->setStrokeColor(borderColor);
 }
 
 void Shape::updateBorderWidth() {
     borderLayer()->setLineWidth(borderWidth);
-    ballsLayer()->setLineWidth(borderWidth);
+    if (ShapeLayer* balls = existingLayer(LayerName::balls)) balls->setLineWidth(borderWidth);
 }
 
 void Shape::updateTransformation() {

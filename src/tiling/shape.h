@@ -65,6 +65,9 @@ public:
     std::array<ShapeLayer*, 3> lineLayers(int stroke);
     // Whether a layer of this tile has been made yet.
     bool hasLayers() const { return layers_ && layers_->face; }
+    // A layer if it has been made, without making it.
+    enum class LayerName : uint8_t { face, border, balls, pattern, pattern2, pattern3, star, star2, star3, angle, angle2, angle3 };
+    ShapeLayer* existingLayer(LayerName name) const;
 
     // The layers, each created on first use.
     const std::shared_ptr<ShapeLayer>& layer();

@@ -15,6 +15,7 @@
 #include "document/text_values.h"
 #include "platform/color_list.h"
 #include "platform/undo_manager.h"
+#include "tiling/modes.h"
 
 namespace tavrik::canvas_testing {
 namespace {
@@ -376,12 +377,16 @@ TEST(FastPaths, ColorListAsColourByColour) {
     }
 }
 
-// The tiles' twelve layers, in the order they move, with their container.
-std::vector<std::pair<const Layer*, int>> routed(Shape& t) {
-    return {{t.layer().get(), 0},           {t.borderLayer().get(), 1},       {t.ballsLayer().get(), 2},
-            {t.patternLayer3().get(), 3},   {t.patternLayer().get(), 3},      {t.patternLayer2().get(), 4},
-            {t.starPatternLayer3().get(), 5}, {t.starPatternLayer().get(), 5}, {t.starPatternLayer2().get(), 6},
-            {t.angleLayer3().get(), 7},     {t.angleLayer().get(), 7},        {t.angleLayer2().get(), 8}};
+// A tile's layers that exist, in the order they move, with their container.
+std::vector<std::pair<const Layer*, int>> routed(const Shape& t) {
+    using L = Shape::LayerName;
+    const std::pair<L, int> order[] = {{L::face, 0},    {L::border, 1}, {L::balls, 2},    {L::pattern3, 3},
+                                       {L::pattern, 3}, {L::pattern2, 4}, {L::star3, 5},  {L::star, 5},
+                                       {L::star2, 6},   {L::angle3, 7}, {L::angle, 7},    {L::angle2, 8}};
+    std::vector<std::pair<const Layer*, int>> out;
+    for (const auto& [name, k] : order)
+        if (const Layer* l = t.existingLayer(name)) out.emplace_back(l, k);
+    return out;
 }
 
 // What putting the tiles' layers, tile after tile, last in the containers gives.
@@ -446,6 +451,58 @@ TEST(FastPaths, DraggedLayersMoveAsTileByTile) {
         k.c->mouseUp(k.at({p.x + 3, p.y}));
         expectLayersIn(rest, moving, restBefore, seed);
         for (Layer* c : move) EXPECT_TRUE(c->sublayers().empty()) << "seed " << seed;
+    }
+}
+
+// A tile's layers by name: whether each exists, and what it draws with.
+std::string describeLayers(const ViewController& c) {
+    std::map<const Layer*, std::string> where;
+    for (const auto* container : c.restingContainers())
+        for (size_t i = 0; i < container->sublayers().size(); ++i) where[container->sublayers()[i].get()] = std::to_string(i);
+    std::string out;
+    char line[256];
+    for (const auto& t : c.shapes) {
+        for (int n = 0; n < 12; ++n) {
+            const ShapeLayer* l = t->existingLayer(Shape::LayerName(n));
+            if (!l) {
+                out += "-";
+                continue;
+            }
+            const auto color = [](const std::optional<Color>& k) {
+                return k ? std::to_string(k->red) + "," + std::to_string(k->alpha) : std::string("none");
+            };
+            std::snprintf(line, sizeof line, "[%d %s %s w%g j%d m%g r%d @%s %zu]", n, color(l->fillColor()).c_str(),
+                          color(l->strokeColor()).c_str(), l->lineWidth(), int(l->lineJoin()), l->miterLimit(),
+                          int(l->fillRule()), where.count(l) ? where.at(l).c_str() : "?", l->path().size());
+            out += line;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+// A mode shows the layers of its families: made for every tile when a mode
+// first shows them, they are what tiles installed in that mode have, in
+// the same places.
+TEST(FastPaths, LayersMadeWhenAModeShowsThemAsIfMadeFirst) {
+    const ShapeMode shapeModes[] = {ShapeMode::polygon, ShapeMode::balls, ShapeMode::ballsPolygon,
+                                    ShapeMode::ballsLinePolygon, ShapeMode::smallerBallsLinePolygon};
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 random(seed);
+        const auto mode = *pattern_mode::fromRawValue(1 + int(random() % 15));
+        const auto shapeMode = shapeModes[random() % 5];
+        Canvas late, first;
+        late.c->setPatternMode(PatternMode::shape);
+        late.c->setShapeMode(ShapeMode::polygon);
+        first.c->setPatternMode(mode);
+        first.c->setShapeMode(shapeMode);
+        for (Canvas* k : {&late, &first}) {
+            std::mt19937 tiling(seed);
+            randomTiling(*k, tiling);
+        }
+        late.c->setPatternMode(mode);
+        late.c->setShapeMode(shapeMode);
+        ASSERT_EQ(describeLayers(*late.c), describeLayers(*first.c)) << "seed " << seed;
     }
 }
 

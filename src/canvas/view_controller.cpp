@@ -885,6 +885,12 @@ void ViewController::syncFromDocument() {
     canvas_document::setViewController(doc, this);
     auto model = canvas_document::takeModel(doc);
     if (!model.empty()) {
+        // The containers show what the document's modes show before the
+        // tiles arrive, so that the tiles get only the layers shown.
+        const auto modes = canvas_document::settings(doc);
+        patternMode = modes.patternMode;
+        shapeMode = modes.shapeMode;
+        updatePatternLayers();
         setShapes(std::move(model));
         updateCounts();
     }

@@ -712,7 +712,22 @@ void ViewController::Impl::syncCrossingStyle(ViewController& c) {
         }
 }
 
+void ViewController::Impl::dropCrossingLayer(int family) {
+    for (auto& chunk : crossingChunks[family]) chunk.layer->removeFromSuperlayer();
+    crossingChunks[family].clear();
+    crossingCache[family].clear();
+    if (crossingFamily == family) crossingFamily = -1;
+}
+
+bool ViewController::crossingMarksDrawn() const { return (totalLineWidth() - lineWidth) / 2 > 0; }
+
 void ViewController::updateCrossings() {
+    // The marks are stroked at half the width the double line adds: in the
+    // single-line modes they draw nothing, and none are made.
+    if (!crossingMarksDrawn()) {
+        for (int family = 0; family < 3; ++family) impl_->dropCrossingLayer(family);
+        return;
+    }
     if (!crossingLayer->hidden()) {
         impl_->updateCrossingLayer(*this, 0, *crossingLayer);
     } else if (!starCrossingLayer->hidden()) {
@@ -724,6 +739,10 @@ void ViewController::updateCrossings() {
 
 void ViewController::updateAngleCrossings() {
     if (angleCrossingLayer->hidden()) return;
+    if (!crossingMarksDrawn()) {
+        impl_->dropCrossingLayer(2);
+        return;
+    }
     impl_->updateCrossingLayer(*this, 2, *angleCrossingLayer);
 }
 

@@ -107,6 +107,8 @@ struct ViewController::Impl {
     };
     std::vector<CrossingChunk> crossingChunks[3];
     void updateCrossingLayer(ViewController& c, int family, ShapeLayer& target);
+    // Takes a crossing layer's pieces and cached marks away.
+    void dropCrossingLayer(int family);
     // Set while a placement updates the marks: only these tiles can have
     // changed, when the family was brought up to date last over the tiles before.
     const std::vector<const Shape*>* crossingTouched = nullptr;

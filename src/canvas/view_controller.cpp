@@ -579,7 +579,7 @@ void ViewController::updateAnglePatterns() {
         patterns[size_t(shapes::index(kind))]->update(figure.vertices, figure, a * std::numbers::pi / 180,
                                                       b * std::numbers::pi / 180);
     }
-    if (impl_->families[Impl::angleFamily])
+    if (impl_->families[Impl::angleFamily] || impl_->families[Impl::angle2Family])
         for (auto& tile : shapes) {
             const auto k = size_t(shapes::index(tile->figure().tool));
             if (k < patterns.size()) tile->anglePatternPath(*patterns[k]);
@@ -770,89 +770,65 @@ void ViewController::setShapes(std::vector<std::shared_ptr<Shape>> tiles) {
 bool ViewController::Impl::familyShown(const ViewController& c, int family) {
     switch (family) {
     case ballsFamily: return !c.ballsLayer->hidden();
-    case patternFamily: return !c.patternLayer->hidden() || !c.patternLayer2->hidden();
-    case starFamily: return !c.starPatternLayer->hidden() || !c.starPatternLayer2->hidden();
-    case angleFamily: return !c.angleLayer->hidden() || !c.angleLayer2->hidden();
+    case patternFamily: return !c.patternLayer->hidden();
+    case pattern2Family: return !c.patternLayer2->hidden();
+    case starFamily: return !c.starPatternLayer->hidden();
+    case star2Family: return !c.starPatternLayer2->hidden();
+    case angleFamily: return !c.angleLayer->hidden();
+    case angle2Family: return !c.angleLayer2->hidden();
     }
     return false;
 }
 
+namespace {
+
+using L = Shape::LayerName;
+
+// Each family's layers, in the order they go into their container (its
+// position among the nine), a kind without lines leaving them empty.
+struct FamilyLayers {
+    std::array<L, 2> names;
+    size_t count;
+    size_t container;
+};
+constexpr FamilyLayers kFamilyLayers[] = {
+    {{L::balls, L::balls}, 1, 2},     {{L::pattern3, L::pattern}, 2, 3}, {{L::pattern2, L::pattern2}, 1, 4},
+    {{L::star3, L::star}, 2, 5},      {{L::star2, L::star2}, 1, 6},      {{L::angle3, L::angle}, 2, 7},
+    {{L::angle2, L::angle2}, 1, 8}};
+
+}  // namespace
+
 void ViewController::Impl::makeFamily(ViewController& c, Shape& tile, int family, double outer, bool attach) {
-    const ShapeLayer* face = tile.existingLayer(Shape::LayerName::face);
-    const bool away = face && face->superlayer() && face->superlayer() == c.moveShapesLayer.get();
-    const auto into = away ? moveContainers(c) : c.restingContainers();
+    using Lines = Shape::Lines;
     switch (family) {
-    case ballsFamily:
-        tile.updateBallsLayer(c.shapeMode);
-        if (attach) into[2]->addSublayer(tile.ballsLayer());
-        break;
-    case patternFamily:
-        tile.updatePatternLayers(outer, c.lineWidth);
-        if (attach) {
-            into[3]->addSublayer(tile.patternLayer3());
-            into[3]->addSublayer(tile.patternLayer());
-            into[4]->addSublayer(tile.patternLayer2());
-        }
-        break;
-    case starFamily:
-        tile.updateStarPatternLayers(outer, c.lineWidth);
-        if (attach) {
-            into[5]->addSublayer(tile.starPatternLayer3());
-            into[5]->addSublayer(tile.starPatternLayer());
-            into[6]->addSublayer(tile.starPatternLayer2());
-        }
-        break;
-    case angleFamily: {
+    case ballsFamily: tile.updateBallsLayer(c.shapeMode); break;
+    case patternFamily: tile.updatePatternLayers(outer, c.lineWidth, Lines::outer); break;
+    case pattern2Family: tile.updatePatternLayers(outer, c.lineWidth, Lines::inner); break;
+    case starFamily: tile.updateStarPatternLayers(outer, c.lineWidth, Lines::outer); break;
+    case star2Family: tile.updateStarPatternLayers(outer, c.lineWidth, Lines::inner); break;
+    case angleFamily:
+    case angle2Family: {
         auto& patterns = c.anglePatterns();
         const auto k = size_t(shapes::index(tile.figure().tool));
-        if (k < patterns.size()) tile.updateAngleLayers(*patterns[k], outer, c.lineWidth);
-        if (attach) {
-            into[7]->addSublayer(tile.angleLayer3());
-            into[7]->addSublayer(tile.angleLayer());
-            into[8]->addSublayer(tile.angleLayer2());
-        }
+        if (k < patterns.size())
+            tile.updateAngleLayers(*patterns[k], outer, c.lineWidth, family == angleFamily ? Lines::outer : Lines::inner);
         break;
     }
     }
+    // Made also where the kind draws nothing there, as every tile's are.
+    const FamilyLayers& f = kFamilyLayers[family];
+    for (size_t i = 0; i < f.count; ++i) tile.layerOf(f.names[i]);
+    if (!attach) return;
+    const ShapeLayer* face = tile.existingLayer(L::face);
+    const bool away = face && face->superlayer() && face->superlayer() == c.moveShapesLayer.get();
+    Layer* into = (away ? moveContainers(c) : c.restingContainers())[f.container];
+    for (size_t i = 0; i < f.count; ++i) into->addSublayer(tile.layerOf(f.names[i]));
 }
 
 void ViewController::Impl::makeFamilies(ViewController& c, Shape& tile, bool attach) {
     const double outer = c.totalLineWidth();
     for (int f = 0; f < int(families.size()); ++f)
-        if (families[size_t(f)]) {
-            makeFamily(c, tile, f, outer, false);
-            // The unstyled ones a family leaves (a kind without a pattern) are attached empty.
-            if (f == patternFamily) tile.patternLayer(), tile.patternLayer2(), tile.patternLayer3();
-            if (f == starFamily) tile.starPatternLayer(), tile.starPatternLayer2(), tile.starPatternLayer3();
-            if (f == angleFamily) tile.angleLayer(), tile.angleLayer2(), tile.angleLayer3();
-            if (f == ballsFamily) tile.ballsLayer();
-        }
-    if (attach) {
-        // Only the family layers: the caller places the face and border.
-        const ShapeLayer* face = tile.existingLayer(Shape::LayerName::face);
-        const bool away = face && face->superlayer() && face->superlayer() == c.moveShapesLayer.get();
-        const auto into = away ? moveContainers(c) : c.restingContainers();
-        using L = Shape::LayerName;
-        const std::pair<L, int> routes[] = {{L::balls, 2},    {L::pattern3, 3}, {L::pattern, 3}, {L::pattern2, 4},
-                                            {L::star3, 5},    {L::star, 5},     {L::star2, 6},   {L::angle3, 7},
-                                            {L::angle, 7},    {L::angle2, 8}};
-        const auto getter = [&](L name) -> const std::shared_ptr<ShapeLayer>& {
-            switch (name) {
-            case L::balls: return tile.ballsLayer();
-            case L::pattern3: return tile.patternLayer3();
-            case L::pattern: return tile.patternLayer();
-            case L::pattern2: return tile.patternLayer2();
-            case L::star3: return tile.starPatternLayer3();
-            case L::star: return tile.starPatternLayer();
-            case L::star2: return tile.starPatternLayer2();
-            case L::angle3: return tile.angleLayer3();
-            case L::angle: return tile.angleLayer();
-            default: return tile.angleLayer2();
-            }
-        };
-        for (const auto& [name, k] : routes)
-            if (tile.existingLayer(name)) into[size_t(k)]->addSublayer(getter(name));
-    }
+        if (families[size_t(f)]) makeFamily(c, tile, f, outer, attach);
 }
 
 void ViewController::Impl::makeShownFamilies(ViewController& c) {
@@ -861,38 +837,19 @@ void ViewController::Impl::makeShownFamilies(ViewController& c) {
         if (!families[size_t(f)] && familyShown(c, f)) now.push_back(f);
     if (now.empty()) return;
     const double outer = c.totalLineWidth();
-    for (int f : now) {
-        families[size_t(f)] = true;
-        // Made tile by tile, then put in their containers in one pass each.
-        std::array<std::vector<std::shared_ptr<Layer>>, 9> resting, away;
-        const auto rest = c.restingContainers(), move = moveContainers(c);
+    for (int family : now) {
+        families[size_t(family)] = true;
+        // Made tile by tile, then put in their container in one pass.
+        const FamilyLayers& f = kFamilyLayers[family];
+        std::vector<std::shared_ptr<Layer>> resting, away;
         for (const auto& tile : c.shapes) {
-            makeFamily(c, *tile, f, outer, false);
-            const ShapeLayer* face = tile->existingLayer(Shape::LayerName::face);
-            auto& lists = face && face->superlayer() == c.moveShapesLayer.get() ? away : resting;
-            switch (f) {
-            case ballsFamily: lists[2].push_back(tile->ballsLayer()); break;
-            case patternFamily:
-                lists[3].push_back(tile->patternLayer3());
-                lists[3].push_back(tile->patternLayer());
-                lists[4].push_back(tile->patternLayer2());
-                break;
-            case starFamily:
-                lists[5].push_back(tile->starPatternLayer3());
-                lists[5].push_back(tile->starPatternLayer());
-                lists[6].push_back(tile->starPatternLayer2());
-                break;
-            case angleFamily:
-                lists[7].push_back(tile->angleLayer3());
-                lists[7].push_back(tile->angleLayer());
-                lists[8].push_back(tile->angleLayer2());
-                break;
-            }
+            makeFamily(c, *tile, family, outer, false);
+            const ShapeLayer* face = tile->existingLayer(L::face);
+            auto& list = face && face->superlayer() == c.moveShapesLayer.get() ? away : resting;
+            for (size_t i = 0; i < f.count; ++i) list.push_back(tile->layerOf(f.names[i]));
         }
-        for (size_t k = 0; k < 9; ++k) {
-            if (!resting[k].empty()) rest[k]->addSublayers(std::move(resting[k]));
-            if (!away[k].empty()) move[k]->addSublayers(std::move(away[k]));
-        }
+        if (!resting.empty()) c.restingContainers()[f.container]->addSublayers(std::move(resting));
+        if (!away.empty()) moveContainers(c)[f.container]->addSublayers(std::move(away));
     }
 }
 

@@ -126,11 +126,12 @@ struct ViewController::Impl {
     static void attachTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles);
 
     // The families of layers a tile has beside its face and border: the
-    // balls, and the lines of the strapwork, star and angle patterns. A
+    // balls, and the outer (with the rosette) and inner lines of the
+    // strapwork, star and angle patterns, each family to a container. A
     // family is made for every tile the first time its containers show, and
     // from then on for every tile added: one that never shows costs nothing.
-    enum Family { ballsFamily, patternFamily, starFamily, angleFamily };
-    std::array<bool, 4> families{};
+    enum Family { ballsFamily, patternFamily, pattern2Family, starFamily, star2Family, angleFamily, angle2Family };
+    std::array<bool, 7> families{};
     static bool familyShown(const ViewController& c, int family);
     // Makes, styles and draws a family's layers of one tile; `attach` puts
     // them in the containers of the tile's face.

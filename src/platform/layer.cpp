@@ -362,7 +362,6 @@ void ShapeLayer::setPath(const Path& path) {
     if (path.sameAs(path_)) return;
     damage();
     path_ = path;
-    pathBoundsKnown_ = false;
     contentChanged();
 }
 
@@ -375,11 +374,8 @@ void ShapeLayer::setMiterLimit(double limit) { change(miterLimit_, limit); }
 void ShapeLayer::setFillRule(FillRule rule) { change(fillRule_, rule); }
 
 Rect ShapeLayer::ownPaintedBounds() const {
-    if (!pathBoundsKnown_) {
-        pathBounds_ = path_.boundingBox();
-        pathBoundsKnown_ = true;
-    }
-    const Rect box = pathBounds_;
+    // Asked for only when the layer's painted area is not known (that is kept).
+    const Rect box = path_.boundingBox();
     if (box.isNull()) return box;
     if (!strokeColor_ || lineWidth_ <= 0) return box;
     // A miter can reach miterLimit half-widths out; a square cap on a diagonal

@@ -188,13 +188,11 @@ private:
     Path path_;
     double lineWidth_ = 1;
     double miterLimit_ = 10;
-    mutable Rect pathBounds_;
     std::optional<Color> fillColor_ = Color::black();
     std::optional<Color> strokeColor_;
     LineJoin lineJoin_ = LineJoin::miter;
     LineCap lineCap_ = LineCap::butt;
     FillRule fillRule_ = FillRule::nonZero;
-    mutable bool pathBoundsKnown_ = false;
 };
 
 }  // namespace tavrik

@@ -47,16 +47,27 @@ Path::Path() : elements_(emptyElements()) {}
 
 Path::Path(std::shared_ptr<const std::vector<PathElementData>> elements) : elements_(std::move(elements)) {}
 
+PathPlacement::~PathPlacement() { delete made_.load(); }
+
+PathPlacement::Made& PathPlacement::made() const {
+    Made* m = made_.load(std::memory_order_acquire);
+    if (m) return *m;
+    auto fresh = std::make_unique<Made>();
+    if (made_.compare_exchange_strong(m, fresh.get(), std::memory_order_acq_rel)) return *fresh.release();
+    return *m;  // another thread made it first
+}
+
 std::span<const PathElementData> Path::elements() const {
     if (!placement_) return *elements_;
-    std::lock_guard lock(placement_->mutex_);
-    for (const auto& [from, made] : placement_->made_)
-        if (from == elements_) return *made;
-    auto made = std::make_shared<std::vector<PathElementData>>();
-    made->reserve(elements_->size());
-    forEachElement([&](const PathElementData& e) { made->push_back(e); });
-    placement_->made_.emplace_back(elements_, made);
-    return *made;
+    PathPlacement::Made& made = placement_->made();
+    std::lock_guard lock(made.mutex);
+    for (const auto& [from, list] : made.lists)
+        if (from == elements_) return *list;
+    auto list = std::make_shared<std::vector<PathElementData>>();
+    list->reserve(elements_->size());
+    forEachElement([&](const PathElementData& e) { list->push_back(e); });
+    made.lists.emplace_back(elements_, list);
+    return *list;
 }
 
 Path Path::transformed(const AffineTransform& t) const {

@@ -9,6 +9,7 @@
 // unless someone asks for them as a list.
 
 #include <cstdint>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -37,14 +38,21 @@ public:
     PathPlacement(const PathPlacement&) = delete;
     PathPlacement& operator=(const PathPlacement&) = delete;
 
+    ~PathPlacement();
+
     const AffineTransform transform;
 
 private:
     friend class Path;
     using Elements = std::shared_ptr<const std::vector<PathElementData>>;
-    // The element lists made for those who asked for them, by the list placed.
-    mutable std::mutex mutex_;
-    mutable std::vector<std::pair<Elements, Elements>> made_;
+    // The element lists made for those who asked for them, by the list
+    // placed; made with the first of them (drawing asks for none).
+    struct Made {
+        std::mutex mutex;
+        std::vector<std::pair<Elements, Elements>> lists;
+    };
+    Made& made() const;
+    mutable std::atomic<Made*> made_{nullptr};
 };
 
 class Path {

@@ -300,29 +300,64 @@ void Shape::updateBallsLayer(ShapeMode mode) {
     ballsLayer()->setPath(mapped(balls));
 }
 
-namespace {
 
-void styleLines(ShapeLayer& outer, ShapeLayer& inner, const Color& stroke, const Color& fill, const Color& stroke2, double width,
-                double width2) {
-    outer.setStrokeColor(stroke);
-    outer.setFillColor(fill);
-    outer.setLineWidth(width);
-    outer.setLineJoin(LineJoin::miter);
-    outer.setMiterLimit(4);
-    outer.setFillRule(FillRule::evenOdd);
-    inner.setStrokeColor(stroke2);
-    inner.setFillColor(std::nullopt);
-    inner.setLineWidth(width2);
-    inner.setLineJoin(LineJoin::miter);
-    inner.setMiterLimit(4);
+const std::shared_ptr<ShapeLayer>& Shape::layerNamed(LayerName name) {
+    switch (name) {
+    case LayerName::face: return layer();
+    case LayerName::border: return borderLayer();
+    case LayerName::balls: return ballsLayer();
+    case LayerName::pattern: return patternLayer();
+    case LayerName::pattern2: return patternLayer2();
+    case LayerName::pattern3: return patternLayer3();
+    case LayerName::star: return starPatternLayer();
+    case LayerName::star2: return starPatternLayer2();
+    case LayerName::star3: return starPatternLayer3();
+    case LayerName::angle: return angleLayer();
+    case LayerName::angle2: return angleLayer2();
+    case LayerName::angle3: return angleLayer3();
+    }
+    return layer();
 }
 
-}  // namespace
+void Shape::updateLines(LayerName outer, LayerName inner, LayerName rosette, const Pattern& pattern, bool styled,
+                        bool drawn, double width, double width2, Lines lines) {
+    const bool outers = int(lines) & int(Lines::outer), inners = int(lines) & int(Lines::inner);
+    if (styled) {
+        if (outers) {
+            ShapeLayer& o = *layerNamed(outer);
+            o.setStrokeColor(strokeColor_);
+            o.setFillColor(fillColor_);
+            o.setLineWidth(width);
+            o.setLineJoin(LineJoin::miter);
+            o.setMiterLimit(4);
+            o.setFillRule(FillRule::evenOdd);
+        }
+        if (inners) {
+            ShapeLayer& i = *layerNamed(inner);
+            i.setStrokeColor(strokeColor2_);
+            i.setFillColor(std::nullopt);
+            i.setLineWidth(width2);
+            i.setLineJoin(LineJoin::miter);
+            i.setMiterLimit(4);
+        }
+    }
+    if (!drawn) return;
+    // Both strokes draw the same path; the rosette goes with the outer line.
+    const bool withOuter = outers || existingLayer(outer) || existingLayer(rosette);
+    const bool withInner = inners || existingLayer(inner);
+    if (withOuter || withInner) {
+        const Path lines1 = mapped(pattern.path());
+        if (withOuter) layerNamed(outer)->setPath(lines1);
+        if (withInner) layerNamed(inner)->setPath(lines1);
+    }
+    if (withOuter) layerNamed(rosette)->setPath(mapped(pattern.path2()));
+}
 
-void Shape::updatePatternLayers(double width, double width2) {
-    if (figure().pattern->pathElements.size() < 2) return;
-    styleLines(*patternLayer(), *patternLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
-    updatePatternPaths();
+void Shape::updatePatternLayers(double width, double width2, Lines lines) {
+    const bool drawn = figure().pattern->pathElements.size() >= 2;
+    if (!drawn) return;
+    updateLines(LayerName::pattern, LayerName::pattern2, LayerName::pattern3, *figure().pattern, true, true, width, width2,
+                lines);
 }
 
 void Shape::setLinePaths(ShapeLayer& outer, ShapeLayer& inner, ShapeLayer& rosette, const Pattern& pattern) {
@@ -333,21 +368,22 @@ void Shape::setLinePaths(ShapeLayer& outer, ShapeLayer& inner, ShapeLayer& roset
 
 void Shape::updatePatternPaths() { setLinePaths(*patternLayer(), *patternLayer2(), *patternLayer3(), *figure().pattern); }
 
-void Shape::updateStarPatternLayers(double width, double width2) {
-    styleLines(*starPatternLayer(), *starPatternLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
-    updateStarPatternPaths();
+void Shape::updateStarPatternLayers(double width, double width2, Lines lines) {
+    updateLines(LayerName::star, LayerName::star2, LayerName::star3, *figure().starPattern, true, true, width, width2, lines);
 }
 
 void Shape::updateStarPatternPaths() {
     setLinePaths(*starPatternLayer(), *starPatternLayer2(), *starPatternLayer3(), *figure().starPattern);
 }
 
-void Shape::updateAngleLayers(const Pattern& pattern, double width, double width2) {
-    styleLines(*angleLayer(), *angleLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
-    if (pattern.pathElements.size() > 1) anglePatternPath(pattern);
+void Shape::updateAngleLayers(const Pattern& pattern, double width, double width2, Lines lines) {
+    updateLines(LayerName::angle, LayerName::angle2, LayerName::angle3, pattern, true, pattern.pathElements.size() > 1, width,
+                width2, lines);
 }
 
-void Shape::anglePatternPath(const Pattern& pattern) { setLinePaths(*angleLayer(), *angleLayer2(), *angleLayer3(), pattern); }
+void Shape::anglePatternPath(const Pattern& pattern) {
+    updateLines(LayerName::angle, LayerName::angle2, LayerName::angle3, pattern, false, true, 0, 0, Lines(0));
+}
 
 void Shape::updateBorderColor() {
     borderLayer()->setStrokeColor(borderColor);

@@ -68,6 +68,8 @@ public:
     // A layer if it has been made, without making it.
     enum class LayerName : uint8_t { face, border, balls, pattern, pattern2, pattern3, star, star2, star3, angle, angle2, angle3 };
     ShapeLayer* existingLayer(LayerName name) const;
+    // A layer by name, made if it was not.
+    const std::shared_ptr<ShapeLayer>& layerOf(LayerName name) { return layerNamed(name); }
 
     // The layers, each created on first use.
     const std::shared_ptr<ShapeLayer>& layer();
@@ -92,11 +94,15 @@ public:
     void updateBorderPath();
     Path borderPath() const;
     void updateBallsLayer(ShapeMode mode);
-    void updatePatternLayers(double width, double width2);
+    // A line family's layers to make: the outer line with the rosette, the
+    // inner line, or all three. A layer of the family made before keeps its path current.
+    enum class Lines : uint8_t { outer = 1, inner = 2, all = 3 };
+    void updatePatternLayers(double width, double width2, Lines lines = Lines::all);
     void updatePatternPaths();
-    void updateStarPatternLayers(double width, double width2);
+    void updateStarPatternLayers(double width, double width2, Lines lines = Lines::all);
     void updateStarPatternPaths();
-    void updateAngleLayers(const Pattern& pattern, double width, double width2);
+    void updateAngleLayers(const Pattern& pattern, double width, double width2, Lines lines = Lines::all);
+    // The angle pattern's paths on the angle layers the tile has.
     void anglePatternPath(const Pattern& pattern);
     void updateBorderColor();
     void updateBorderWidth();
@@ -124,6 +130,10 @@ private:
     // a transform all of the tile's paths share.
     Path mapped(const Path& path) const;
     void setLinePaths(ShapeLayer& outer, ShapeLayer& inner, ShapeLayer& rosette, const Pattern& pattern);
+    // Styles the asked lines of a family and draws every layer of it there is.
+    void updateLines(LayerName outer, LayerName inner, LayerName rosette, const Pattern& pattern, bool styled, bool drawn,
+                     double width, double width2, Lines lines);
+    const std::shared_ptr<ShapeLayer>& layerNamed(LayerName name);
     void applyStatusColor();
 
     ShapeStatus status_ = ShapeStatus::live;

@@ -16,6 +16,7 @@
 #include "canvas/view_controller.h"
 #include "canvas/view_controller_impl.h"
 #include "platform/check.h"
+#include "platform/memory.h"
 #include "platform/undo_manager.h"
 #include "tiling/catalogue.h"
 #include "tiling/edge_linking.h"
@@ -23,6 +24,9 @@
 namespace tavrik {
 
 namespace {
+
+// Edits of this many tiles and more give back the memory they freed.
+constexpr size_t kManyTiles = 10000;
 
 std::shared_ptr<Shape> tileOf(const std::shared_ptr<Edge>& edge) { return edge ? edge->shape.lock() : nullptr; }
 
@@ -686,7 +690,9 @@ void ViewController::Impl::removeTiles(ViewController& c, const std::vector<std:
 
 void ViewController::deleteMovingTiles() {
     pendingRelinks_ = takeRelinks();
+    const size_t before = shapes.size();
     impl_->removeTiles(*this, moving);
+    const bool many = before - shapes.size() >= kManyTiles;
     registerRemovedTiles();
     bool builtGroup = false;
     if (moving.size() > 1 && dragAction == DragAction::cutAndPaste) {
@@ -708,6 +714,8 @@ void ViewController::deleteMovingTiles() {
     selectedLayer->setHidden(true);
     selectedLayer->setPath(Path());
     if (!host_ || !(host_->modifierFlags() & modifier::control)) updateTransform(true, 1);
+    // The removed tiles are freed by now (unless a copied group keeps them).
+    if (many) releaseFreeMemory();
 }
 
 void ViewController::registerRemovedTiles() {

@@ -107,8 +107,10 @@ public:
     void prepareIndexes(const Layer& root);
     // Painters of bands read the grids another painter made (only while that one does not paint).
     void shareIndexesOf(const LayerPainter* source) { shared_ = source; }
-    // Forgets converted paths that the last several paints did not use.
-    void prune();
+    // Forgets the paths of layers that are gone or draw another path now,
+    // and converted paths that the last several paints did not use; `now`
+    // walks the cache whatever its size (after a whole repaint).
+    void prune(bool now = false);
     // Forgets masks once there are many; called once a frame.
     void pruneMasks() { masks_.prune(); }
     size_t cachedPathCount() const { return paths_.size(); }
@@ -118,6 +120,7 @@ public:
 
 private:
     struct CachedPath {
+        std::weak_ptr<const Layer> layer;  // gone: the entry is dropped at the next pruning
         Path source;
         FillRule rule = FillRule::nonZero;
         QPainterPath path;     // made when first drawn directly
@@ -159,6 +162,7 @@ private:
     uint64_t content_ = 1;
     uint64_t generation_ = 0;
     uint64_t pruneMark_ = 0;
+    size_t prunedCount_ = 0;  // entries left by the last pruning
     // What the painter was last given, to skip setting it again.
     bool transformSet_ = false;
     AffineTransform currentTransform_;

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <map>
 #include <random>
 #include <set>
 
 #include "canvas_fixture.h"
+#include "document/tavrik.h"
 #include "document/text_values.h"
 #include "platform/color_list.h"
 #include "platform/undo_manager.h"
@@ -503,6 +505,66 @@ TEST(FastPaths, LayersMadeWhenAModeShowsThemAsIfMadeFirst) {
         late.c->setPatternMode(mode);
         late.c->setShapeMode(shapeMode);
         ASSERT_EQ(describeLayers(*late.c), describeLayers(*first.c)) << "seed " << seed;
+    }
+}
+
+// The tile lines as the format gives them: breadth first from the root,
+// each line made when its tile is found through the edge it hangs from.
+std::string tileLinesRule(Shape& root, const Layer* container) {
+    const auto onCanvas = [&](Shape& t) { return t.layer()->superlayer() == container; };
+    const auto colours = [](const Shape& t) {
+        return "," + colorText(t.fillColor()) + "," + colorText(t.shapeColor()) + "," + colorText(t.fillColor2());
+    };
+    const auto flags = [](const Shape& t) {
+        std::string out;
+        bool any = false;
+        for (const auto& e : t.edges()) {
+            out += e->groupJoin ? ",1" : ",0";
+            any = any || e->groupJoin;
+        }
+        return any ? out : std::string();
+    };
+    if (!onCanvas(root)) return "";
+    std::deque<std::pair<Shape*, std::string>> queue;
+    queue.emplace_back(&root, std::to_string(shapes::rawValue(root.figure().tool)) + colours(root) + flags(root) + "\n");
+    std::string out;
+    long long i = 0;
+    while (!queue.empty()) {
+        auto [tile, line] = queue.front();
+        queue.pop_front();
+        out += line;
+        const auto& edges = tile->edges();
+        for (size_t n = 0; n < edges.size(); ++n) {
+            const auto childEdge = edges[n]->edge.lock();
+            const auto child = childEdge ? childEdge->shape.lock() : nullptr;
+            if (!child || child.get() == tile || child->parent.lock() != edges[n] || !onCanvas(*child)) continue;
+            queue.emplace_back(child.get(), std::to_string(i) + "," + std::to_string(n) + "," +
+                                                std::to_string(shapes::rawValue(child->figure().tool)) + "," +
+                                                std::to_string(child->edgeOffset) + colours(*child) + flags(*child) + "\n");
+        }
+        ++i;
+    }
+    return out;
+}
+
+TEST(FastPaths, TileLinesAsTheFormatGivesThem) {
+    const Color palette[] = {{1, 0, 0, 1}, {0, 0, 0, 0}, {0.5f, 0.25f, 1, 0.9f}, {0.2f, 0.4f, 0.6f, 1}};
+    for (unsigned seed = 1; seed <= 80; ++seed) {
+        Canvas k;
+        std::mt19937 random(seed);
+        randomTiling(k, random);
+        randomHistory(k, random);
+        for (const auto& t : k.c->shapes) {
+            t->setFillColor(palette[random() % 4]);
+            t->setShapeColor(palette[random() % 4]);
+            t->setFillColor2(palette[random() % 4]);
+            // Now and then a tile off the canvas: it and what hangs from it are left out.
+            if (random() % 12 == 0) t->layer()->removeFromSuperlayer();
+        }
+        for (const auto& t : k.c->shapes) {
+            if (!t->parent.expired()) continue;
+            EXPECT_EQ(tilesText(*t, k.c->shapesLayer.get()), tileLinesRule(*t, k.c->shapesLayer.get())) << "seed " << seed;
+        }
     }
 }
 

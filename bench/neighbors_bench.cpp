@@ -74,7 +74,7 @@ void BM_CandidatesOfGroupOf100(benchmark::State& state) {
     auto tiles = grid(100);
     linkEdgesSerially(tiles);
     auto group = MultiShape::make(tiles[0], tiles);
-    const auto snapshot = group->figureSnapshot();
+    const auto& snapshot = group->figure();
     const auto edge = squareAt(-5, 0);
     const auto map = parentEdgeMap(*edge->edges()[0], edge->transformation);
     for (auto _ : state) {

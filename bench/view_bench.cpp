@@ -1,7 +1,11 @@
 // The canvas view on 10,000-tile documents (a square grid, a hexagonal grid
 // and a sparse comb), in a 1920 by 1080 window, tiles with their strapwork:
 //   - a full repaint, beside the baseline of filling and stroking the same
-//     paths with QPainter directly, with no layer tree in between;
+//     paths with QPainter directly, with no layer tree in between, and
+//     beside the same repaint with the containers' shadows off;
+//   - a frame during an animation, beside the full repaint: the hover
+//     highlight sliding to the next tile, the view easing to a new fit, and
+//     every tile's face easing to a new colour;
 //   - the frame after a zoom step (a scale not shown before), beside both;
 //   - a frame that only moves the hover highlight from one tile to the next
 //     (the pointer move and the repaint of what it damaged), beside the full repaint;
@@ -223,6 +227,21 @@ void BM_FullRepaint(benchmark::State& state) {
     state.SetLabel(kGridNames[state.range(0)]);
 }
 
+// The same with no layer casting a shadow.
+void BM_FullRepaintNoShadows(benchmark::State& state) {
+    Window w(kGrids[state.range(0)]);
+    ViewController& canvas = w.canvas();
+    for (Layer* l : {canvas.shapesLayer.get(), canvas.patternLayer.get(), canvas.starPatternLayer.get(),
+                     canvas.angleLayer.get(), static_cast<Layer*>(canvas.markLayer.get())})
+        l->setShadowOpacity(0);
+    for (auto _ : state) {
+        w.view().invalidateCache();
+        w.view().renderNow();
+        benchmark::DoNotOptimize(w.view().cachedImage().constBits());
+    }
+    state.SetLabel(kGridNames[state.range(0)]);
+}
+
 // The frame after a zoom step: every iteration a scale not shown before, so
 // the painter's masks of the tiles are all made again, which the repeated
 // full repaint above is spared; beside it.
@@ -303,6 +322,79 @@ void BM_PanFrame(benchmark::State& state) {
     state.counters["move"] = moveT / double(state.iterations());
     state.counters["paint"] = paintT / double(state.iterations());
     state.SetLabel(kGridNames[state.range(0)]);
+}
+
+// The time, set by hand: each iteration is a frame 1/60 s after the last.
+class FrameClock : public AnimationClock {
+public:
+    double now() const override { return t; }
+    double t = 1000;
+};
+
+// A frame in the middle of an animation: the clock moves on by a frame and
+// the view paints what the animation changed; for the view's fit, which
+// changes no pixel of the picture, the frame composed on screen (the picture
+// moved and the strips it leaves bare), which the other two leave to the
+// widget's small update. An animation that ends is started again, untimed.
+void BM_AnimationFrame(benchmark::State& state) {
+    Window w(kGrids[state.range(0) % 3]);
+    ViewController& canvas = w.canvas();
+    auto clock = std::make_shared<FrameClock>();
+    w.view().setAnimationClock(clock);
+    canvas.selectedTools = {Shapes::square};
+    const int kind = int(state.range(0) / 3);  // 0 the highlight, 1 the view's fit, 2 the tiles' colour
+    const auto& tiles = canvas.shapes;
+    const auto& a = tiles[tiles.size() / 2];
+    const auto& b = tiles[tiles.size() / 2 + 1];
+    const Point pa = canvas.shapesLayer->toRoot().apply({a->center().x, a->center().y});
+    const Point pb = canvas.shapesLayer->toRoot().apply({b->center().x, b->center().y});
+    // A tile beyond the tiling's top right, placed and taken away again: each refits the view.
+    Rect box = Rect::null();
+    for (const auto& t : tiles) box = box.united(t->layer()->paintedBounds());
+    bool flip = false;
+    const auto start = [&] {
+        flip = !flip;
+        switch (kind) {
+        case 0: canvas.mouseMoved(MouseEvent{flip ? pb : pa, 0, 0, w.view().windowId()}); break;
+        case 1:
+            if (flip) {
+                auto t = shapes::makeShape(Shapes::square);
+                t->transformation = AffineTransform::concat(AffineTransform::scaling(20, 20),
+                                                            AffineTransform::translation(box.maxX() + 20, box.maxY() + 20));
+                t->updateLayer();
+                canvas.place(t);
+                canvas.commitAddedTiles();
+            } else {
+                canvas.removeTiles({int64_t(canvas.shapes.size() - 1)});
+            }
+            break;
+        case 2:
+            for (const auto& t : tiles) t->setShapeColor(flip ? Color{0.4f, 0.8f, 0.9f, 0.9f} : Color{0.95f, 0.9f, 0.5f, 0.9f});
+            break;
+        }
+        w.view().renderNow();
+        w.scheduler->cancelAllOperations();
+    };
+    start();
+    int frames = 0;
+    for (auto _ : state) {
+        clock->t += 1.0 / 60;
+        if (kind == 1) {
+            const QImage frame = w.view().renderFrame();
+            benchmark::DoNotOptimize(frame.constBits());
+        } else {
+            w.view().renderNow();
+            benchmark::DoNotOptimize(w.view().cachedImage().constBits());
+        }
+        ++frames;
+        if (!canvas.rootLayer()->hasRunningAnimations()) {
+            state.PauseTiming();
+            start();
+            state.ResumeTiming();
+        }
+    }
+    static const char* kinds[] = {"highlight", "fit", "colour"};
+    state.SetLabel(std::string(kinds[kind]) + " " + kGridNames[state.range(0) % 3]);
 }
 
 // Opening is timed elsewhere; here only what closing the window takes.
@@ -430,6 +522,8 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
 
 BENCHMARK(BM_FillPathsDirectly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRepaintNoShadows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AnimationFrame)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZoomRepaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HighlightMove)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

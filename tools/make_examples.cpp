@@ -15,6 +15,7 @@
 
 #include "canvas/held_scheduler.h"
 #include "canvas/view_controller.h"
+#include "no_window.h"
 #include "document/tavrik.h"
 #include "tiling/catalogue.h"
 #include "tiling/operations.h"
@@ -23,17 +24,7 @@ using namespace tavrik;
 
 namespace {
 
-class NoWindow : public CanvasHost {
-public:
-    bool isInWindow() const override { return false; }
-    WindowId windowId() const override { return 0; }
-    Rect contentRect() const override { return {{0, 0}, {1000, 1000}}; }
-    Point mouseLocation() const override { return {}; }
-    ModifierFlags modifierFlags() const override { return 0; }
-    void requestRedraw() override {}
-    void invalidateCursorRects() override {}
-    WindowControllerInterface* windowController() const override { return nullptr; }
-};
+using tools::NoWindow;
 
 struct Example {
     std::string fileName;

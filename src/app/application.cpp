@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -34,6 +35,7 @@
 #include "app/help_window.h"
 #include "app/menus.h"
 #include "document/qt/print_view.h"
+#include "document/qt/settings_store.h"
 #include "app/share.h"
 #include "document/qt/tavrik_document.h"
 #include "document/qt/user_prompts.h"
@@ -92,6 +94,14 @@ private:
     QIcon documentIcon_;
     std::map<QString, Entry> entries_;
 };
+
+void setUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("Tavrik"));
+    QApplication::setOrganizationName(QStringLiteral("Tavrik"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tavrik"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVRIK_VERSION));
+    installSettingsUserDefaults();
+}
 
 void runMainThreadQueueOnEventLoop() {
     // One queued drain at a time, however many functions are posted meanwhile.
@@ -154,7 +164,7 @@ void registerActions(Application& app, WindowController& window, TavrikDocument&
         [doc](QAction*) {
             if (doc) doc->revertToSaved();
         },
-        [doc](QAction*) { return doc && !doc->isUntitled() && doc->isEdited(); });
+        [doc](QAction*) { return doc && doc->canRevertToSaved(); });
 
     // --- Window ---
     // The reset actions are the window controller's own.
@@ -245,6 +255,18 @@ qt::PageSource livePage(TavrikDocument& document) {
     return [doc]() -> std::shared_ptr<qt::PageContent> { return doc ? qt::pageContent(doc->document()) : nullptr; };
 }
 
+// The program's name, version and licence. No licence has been granted for
+// Tavrik, so the panel says what the law gives without one.
+void showAboutPanel(QWidget* parent) {
+    const QString text =
+        QObject::tr("<h3>Tavrik %1</h3>"
+                    "<p>Designs geometric tilings and the strapwork and star patterns drawn over them.</p>"
+                    "<p>Copyright © 2026 the Tavrik developers. All rights reserved.</p>"
+                    "<p>Built with Qt %2.</p>")
+            .arg(QStringLiteral(TAVRIK_VERSION), QString::fromLatin1(QT_VERSION_STR));
+    QMessageBox::about(parent, QObject::tr("About Tavrik"), text);
+}
+
 // Print, the exports beside the document, sharing and help.
 void registerFileActions(WindowController& window, TavrikDocument& document) {
     ActionRouter& router = window.actions();
@@ -305,13 +327,25 @@ void registerFileActions(WindowController& window, TavrikDocument& document) {
             doc->prompts().showError(win, QObject::tr("“%1” could not be printed.").arg(doc->displayName()), error);
     });
 
+    // Colours from the background image: the popover, only while there is an image.
+    router.add(
+        "setColorsWithImage:", Responder::document,
+        [&router](QAction* sender) { router.perform(QStringLiteral("showChangeColors:"), sender); },
+        [doc, win](QAction*) {
+            return doc && win && win->canvas() &&
+                   document_actions::validateMenuItem("setColorsWithImage:", !doc->isUntitled(),
+                                                      win->canvas()->imageLayer != nullptr);
+        });
+
     // Offered below the toolbar button that sent it, else below the canvas.
     router.add("share:", Responder::canvas, [doc, win](QAction* sender) {
         if (!doc || !win || !win->canvas()) return;
         QWidget* anchor = win->view();
-        if (sender)
+        if (sender) {
             for (QObject* shown : sender->associatedObjects())
                 if (auto* button = qobject_cast<QToolButton*>(shown)) anchor = button;
+            if (auto* button = qobject_cast<QWidget*>(sender->property("tavrikAnchor").value<QObject*>())) anchor = button;
+        }
         const std::weak_ptr<ViewController> canvas = win->view()->controller();
         qt::showShareMenu(
             anchor,
@@ -319,10 +353,11 @@ void registerFileActions(WindowController& window, TavrikDocument& document) {
                 const auto c = canvas.lock();
                 return c ? rotatedBounds(c->borderEdges, c->rotation) : Rect{};
             },
-            livePage(*doc));
+            livePage(*doc), doc->displayName());
     });
 
     router.add("showHelp:", Responder::application, [](QAction*) { qt::HelpWindow::showHelp(); });
+    router.add("orderFrontStandardAboutPanel:", Responder::application, [win](QAction*) { showAboutPanel(win); });
 }
 
 // The display modes of the View menu, with the current ones checked.
@@ -434,7 +469,8 @@ ExampleImages& Application::exampleImages() {
 }
 
 void Application::launch(const QStringList& files) {
-    bool opened = false;
+    // What a program that did not quit left unsaved comes back first.
+    bool opened = !documents_->recoverUntitledDocuments().empty();
     for (const QString& file : files) opened = documents_->openDocument(file) != nullptr || opened;
     if (!opened) documents_->newDocument();
 }

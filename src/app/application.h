@@ -22,6 +22,11 @@ class WindowController;
 // event loop of the main thread. Called once at start-up.
 void runMainThreadQueueOnEventLoop();
 
+// What the program sets up once its QApplication exists, before the first
+// window: its names (which place its settings) and its user defaults, read
+// from and written to the user's settings.
+void setUpApplication();
+
 class Application : public QObject {
     Q_OBJECT
 
@@ -31,8 +36,9 @@ public:
 
     DocumentController& documents() { return *documents_; }
 
-    // At launch: each named file is opened; an untitled document is made when
-    // no file is named, or none of them could be opened, so there is always a window.
+    // At launch: the untitled documents a program that did not quit left
+    // come back, then each named file is opened; an untitled document is
+    // made when nothing came back or opened, so there is always a window.
     void launch(const QStringList& files);
 
     // A new untitled document filled from the example and titled after it;

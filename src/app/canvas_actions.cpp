@@ -64,7 +64,8 @@ void registerCanvasActions(ActionRouter& router, WindowController& window) {
     add("cut:", [](ViewController& c, QAction*) { c.cut(); });
     add("paste:", [](ViewController& c, QAction* sender) { c.paste(sender && actionTag(sender) == 1); });
     add("removeImage:", [](ViewController& c, QAction*) { c.removeImage(); });
-    add("setColorsWithImage:", [](ViewController& c, QAction*) { c.changeColors(); });
+    // The change-colours popover's button; the menu item opens the popover.
+    add("changeColors:", [](ViewController& c, QAction*) { c.changeColors(); });
     // Editing: Delete, Select All (Alt deselects all), Group and Ungroup.
     add("delete:", [](ViewController& c, QAction*) { c.deleteSelection(); });
     add("selectAll:", [](ViewController& c, QAction*) {
@@ -95,6 +96,10 @@ void registerCanvasActions(ActionRouter& router, WindowController& window) {
 }
 
 void fillSelectMenu(QMenu* menu, WindowController& window, const ActionRouter& router) {
+    // Clearing frees the items but not the submenus made for them, which
+    // belong to the menu: they go too, or every opening keeps its pictures.
+    for (QMenu* sub : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        if (sub->property("tavrikSelectOrientations").toBool()) delete sub;
     menu->clear();
     ViewController* canvas = window.canvas();
     if (!canvas) return;
@@ -106,6 +111,7 @@ void fillSelectMenu(QMenu* menu, WindowController& window, const ActionRouter& r
         if (entry.orientations.empty()) continue;
         // The kind's item opens its orientations; choosing the kind itself is its first entry.
         QMenu* sub = new QMenu(menu);
+        sub->setProperty("tavrikSelectOrientations", true);
         QAction* all = addMenuItem(sub, QString::fromStdString(entry.title), QStringLiteral("selectShapes:"), router);
         all->setProperty("selectKind", int(entry.kind));
         all->setIcon(item->icon());

@@ -2,7 +2,7 @@
 
 // The help window: one for the whole program, made at the first request and
 // kept for the rest of the run, showing the help text of the program's
-// resources read-only.
+// resources read-only. Ctrl+W (the desktop's Close) and Escape close it.
 
 #include <QTextBrowser>
 #include <QWidget>
@@ -18,6 +18,9 @@ public:
     static void showHelp();
 
     QTextBrowser* browser() const { return browser_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     HelpWindow();

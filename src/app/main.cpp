@@ -7,9 +7,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavrik"));
-    QApplication::setOrganizationName(QStringLiteral("Tavrik"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tavrik"));
+    tavrik::setUpApplication();
     tavrik::Application shell;
     shell.launch(QApplication::arguments().mid(1));
     return QApplication::exec();

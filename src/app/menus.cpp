@@ -226,7 +226,10 @@ MenuBarParts buildMenuBar(QMenuBar* bar, const ActionRouter& router) {
     withKeys(addMenuItem(parts.edit, QObject::tr("Cu&t"), "cut:", router), K::Cut);
     withKeys(addMenuItem(parts.edit, QObject::tr("&Copy"), "copy:", router), K::Copy);
     withKeys(addMenuItem(parts.edit, QObject::tr("&Paste"), "paste:", router), K::Paste);
-    withKeys(addMenuItem(parts.edit, QObject::tr("&Delete"), "delete:", router), K::Delete);
+    // Backspace deletes as well: it is the delete key of many keyboards.
+    QList<QKeySequence> deleteKeys = K::keyBindings(K::Delete);
+    if (!deleteKeys.contains(K(Qt::Key_Backspace))) deleteKeys.append(K(Qt::Key_Backspace));
+    addMenuItem(parts.edit, QObject::tr("&Delete"), "delete:", router)->setShortcuts(deleteKeys);
     withKeys(addMenuItem(parts.edit, QObject::tr("Select &All"), "selectAll:", router), K::SelectAll);
     parts.edit->addSeparator();
     withKeys(addMenuItem(parts.edit, QObject::tr("&Group"), "group:", router), K(Qt::CTRL | Qt::Key_G));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -67,18 +68,30 @@ bool ShareMenu::savePicture(const QString& path, QString* error) const {
     return written.ok();
 }
 
+QString ShareMenu::proposedPicturePath() const {
+    // The pictures folder when there is one; the dialog would otherwise open somewhere unrelated.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    // A name that is no file name of its own (a slash in it) is not proposed.
+    QString name = documentName_.trimmed();
+    if (name.endsWith(QStringLiteral(".tavrik"), Qt::CaseInsensitive)) name.chop(7);
+    if (name.isEmpty() || name.contains(QLatin1Char('/'))) name = QStringLiteral("Tavrik");
+    return folder + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
 void ShareMenu::chooseAndSave() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString path = QFileDialog::getSaveFileName(parentWidget(), tr("Save Picture"), folder + QStringLiteral("/Tavrik.png"),
+    const QString path = QFileDialog::getSaveFileName(parentWidget(), tr("Save Picture"), proposedPicturePath(),
                                                       tr("PNG image (*.png)"));
     if (path.isEmpty()) return;
     QString error;
     if (!savePicture(path, &error)) showExportFailure(parentWidget(), {ExportResult::Status::failed, path, error});
 }
 
-ShareMenu* showShareMenu(QWidget* anchor, std::function<Rect()> extent, PageSource document) {
+ShareMenu* showShareMenu(QWidget* anchor, std::function<Rect()> extent, PageSource document,
+                         const QString& documentName) {
     const bool pictureOnly = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
     auto* menu = new ShareMenu(std::move(extent), std::move(document), pictureOnly, anchor);
+    menu->setDocumentName(documentName);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(anchor ? anchor->mapToGlobal(anchor->rect().bottomLeft()) : QCursor::pos());
     return menu;

@@ -35,6 +35,9 @@ public:
 
     // Writes the picture as PNG; false, with the reason, when it cannot.
     bool savePicture(const QString& path, QString* error = nullptr) const;
+    // The document's name, which the saved picture is proposed under.
+    void setDocumentName(const QString& name) { documentName_ = name; }
+    QString proposedPicturePath() const;
 
 private:
     QImage picture() const;
@@ -42,6 +45,7 @@ private:
 
     std::function<Rect()> extent_;
     PageSource document_;
+    QString documentName_;
     QAction* copyPicture_ = nullptr;
     QAction* copyWithText_ = nullptr;
     QAction* savePicture_ = nullptr;
@@ -50,6 +54,7 @@ private:
 // The share offers shown below `anchor` (the toolbar button, or the canvas
 // view when sharing comes from a menu or a key), only the picture while Alt
 // is held. The menu deletes itself when it closes.
-ShareMenu* showShareMenu(QWidget* anchor, std::function<Rect()> extent, PageSource document);
+ShareMenu* showShareMenu(QWidget* anchor, std::function<Rect()> extent, PageSource document,
+                         const QString& documentName = {});
 
 }  // namespace tavrik::qt

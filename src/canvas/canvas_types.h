@@ -47,7 +47,7 @@ struct MouseEvent {
 struct ScrollEvent {
     Point locationInWindow;
     ModifierFlags modifiers = 0;
-    double deltaY = 0;  // positive: away from the user
+    double deltaY = 0;  // in notches; positive: rolled towards the user
     WindowId window = 0;
 };
 
@@ -129,9 +129,9 @@ public:
     virtual void setSelectedTools(const std::vector<Shapes>& tools) = 0;
 
     virtual PatternMode patternMode() const = 0;
+    // Stores the mode and pushes it into the toolbar and into the canvas
+    // (setPatternMode, which runs updatePatternLayers), once.
     virtual void setPatternMode(PatternMode mode) = 0;
-    // Pushes the mode into the toolbar and into the canvas (updatePatternLayers).
-    virtual void patternModeDidChange() = 0;
     virtual double patternAngle() const = 0;
     virtual double patternAngle2() const = 0;
 
@@ -141,7 +141,9 @@ public:
     // Refreshes the shape popover's buttons.
     virtual void updateShapePopover() = 0;
 
-    virtual void anglePatternDidChange(const Pattern& pattern) = 0;
+    // The canvas's own angle pattern of the sample kind, which it recomputes
+    // in place: the toolbar draws this object whenever it is shown.
+    virtual void anglePatternDidChange(std::shared_ptr<Pattern> pattern) = 0;
 
     // The toolbar's tile count; and the label of a kind's toolbar item (none may exist).
     virtual void setCountTitle(const std::string& title) = 0;

@@ -67,6 +67,10 @@ std::shared_ptr<ShapeLayer> makeImageLayer() {
     layer->setZPosition(-1);
     layer->setFillColor(std::nullopt);
     layer->setStrokeColor(Color{119.f / 255, 195.f / 255, 68.f / 255, 1});
+    layer->setShadowOpacity(1);
+    layer->setShadowColor(Color::black());
+    layer->setShadowOffset({0, -0.5});
+    layer->setShadowRadius(0.5);
     return layer;
 }
 

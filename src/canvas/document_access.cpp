@@ -21,7 +21,9 @@ void setExportSize(Document& document, int64_t width, int64_t height) {
 
 void setViewController(Document& document, DocumentCanvas* canvas) { document.setViewController(canvas); }
 
-std::vector<std::shared_ptr<Shape>> takeModel(Document& document) {
+std::optional<std::vector<std::shared_ptr<Shape>>> takeModel(Document& document) {
+    if (!document.modelPending && document.model.empty()) return std::nullopt;
+    document.modelPending = false;
     auto tiles = std::move(document.model);
     document.model.clear();
     return tiles;
@@ -34,6 +36,8 @@ void shapeColorWillChange(Document&) {
 }
 
 void shapeColorDidChange(Document& document) { document.didChangeValue("shapeColor"); }
+
+void marksDidChange(Document& document) { document.marksDidChange(); }
 
 bool isUndoing(const UndoManager* manager) { return manager && manager->isUndoing(); }
 

@@ -34,11 +34,15 @@ Rect pageBounds(const Document& document);
 double exportScale(const Document& document);
 void setExportSize(Document& document, int64_t width, int64_t height);
 void setViewController(Document& document, DocumentCanvas* canvas);
-// The tiles read from a file, handed over once; the document's list is emptied.
-std::vector<std::shared_ptr<Shape>> takeModel(Document& document);
+// The tiles waiting in the document, handed over once (the document's list
+// is emptied); nothing when there are none and no read happened since.
+std::optional<std::vector<std::shared_ptr<Shape>>> takeModel(Document& document);
 void setRotation(Document& document, double degrees);
 void shapeColorWillChange(Document& document);
 void shapeColorDidChange(Document& document);
+// The marked tiles changed: their count and the colours the document
+// answers from the first of them are announced again.
+void marksDidChange(Document& document);
 
 // Undo through the manager, when there is one. The action name is set only
 // when the manager is not undoing.

@@ -591,6 +591,8 @@ void ViewController::resetMoveLayer() {
 }
 
 void ViewController::hideCrossingLayers() {
+    Transaction now;
+    now.setDisableActions(true);
     crossingLayer->setHidden(true);
     starCrossingLayer->setHidden(true);
     angleCrossingLayer->setHidden(true);
@@ -684,6 +686,28 @@ void ViewController::Impl::removeTiles(ViewController& c, const std::vector<std:
         if (!gone[i]) kept.push_back(std::move(c.shapes[i]));
     c.shapes = std::move(kept);
     c.renumberTiles();
+    contentBoxValid = false;
+    borderValid = false;
+}
+
+void ViewController::Impl::dropTiles(ViewController& c) {
+    cancelAll(c);
+    c.clearHover();
+    c.selectedShape.reset();
+    // Wherever an edit left them, the routed layers leave their containers.
+    detachRoutedLayers(c.shapes);
+    c.shapes.clear();
+    c.moving.clear();
+    c.added.clear();
+    c.removed.clear();
+    c.pendingRelinks_.clear();
+    c.linkSnapshot_.clear();
+    c.hasLinkSnapshot_ = false;
+    c.moveLayer->setPosition({0, 0});
+    c.moveLayer->setTransform(AffineTransform::identity());
+    c.markLayer->setPath(Path());
+    c.markLayer->setHidden(false);
+    c.updateCrossingVisibility();
     contentBoxValid = false;
     borderValid = false;
 }
@@ -870,7 +894,9 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
         T->setFillColor(R.fillColor);
         T->setFillColor2(R.fillColor2);
         T->setShapeColor(R.shapeColor);
-        addRecentTool(T->figure().tool);
+        // Only a tile laid anew on an empty canvas is placed as a new tile
+        // is; the others come back without touching the recent kinds.
+        if (plan[i].free) addRecentTool(T->figure().tool);
     }
     attachRoutedLayers(restored, restingContainers());
     // Join the restored tiles with their neighbours through a grid of
@@ -905,6 +931,11 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
                         if (seen.insert(other).second && boxesTouch(b, other->bounds())) t->joinEdges(*other);
                 }
         }
+    }
+    if (!restored.empty()) {
+        // As for a placement: the highlight and the empty canvas's candidates go.
+        clearHover();
+        neighbors.clear();
     }
     added = restored;
     commitAddedTiles();
@@ -1134,6 +1165,8 @@ void ViewController::deleteSelection() {
     markMovingTiles();
     deleteMovingTiles();
     hoverHitTest(canvasPoint(locationInWindow));
+    // The hover test changes the drag action only when the highlight changes.
+    updateHover(false);
     if (host_) host_->requestRedraw();
 }
 

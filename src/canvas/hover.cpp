@@ -16,8 +16,6 @@ namespace tavrik {
 
 namespace {
 
-constexpr double kEpsilon = 1.0 / 512;
-
 double roundToGrid(double v) { return std::round(v * 1024) / 1024; }
 
 Vertex apply(const AffineTransform& t, Vertex v) {
@@ -39,30 +37,39 @@ bool insideLines(const std::vector<Line>& lines, Vertex p) {
     return inside;
 }
 
-bool same(Vertex a, Vertex b) { return std::hypot(a.x - b.x, a.y - b.y) < kEpsilon; }
-
-// Whether the side s→e properly crosses the line a→d (both ends strictly on
-// opposite sides of each other's line, with the tolerance).
-bool properlyCrosses(Vertex s, Vertex e, Vertex a, Vertex d) {
-    if (std::hypot(e.x - s.x, e.y - s.y) <= kEpsilon) return false;
-    if (same(a, s) || same(a, e)) return false;
-    const Orientation oa = orientation(s, e, a);
-    if (oa == Orientation::colinear) return false;
-    if (same(d, s) || same(d, e)) return false;
-    const Orientation od = orientation(s, e, d);
-    if (od == Orientation::colinear || od == oa) return false;
-    if (same(a, d)) return false;
-    const Orientation os = orientation(a, d, s);
-    if (os == Orientation::colinear) return false;
-    const Orientation oe = orientation(a, d, e);
-    return oe != Orientation::colinear && oe != os;
-}
-
 bool strictlyInsideBox(const Line& box, Vertex p) {
     return box.vertex0.x < p.x && p.x < box.vertex1.x && box.vertex0.y < p.y && p.y < box.vertex1.y;
 }
 
 double squared(Vertex a, Vertex b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
+// Whether the point lies inside a candidate's outline, as `insideLines`
+// over its border would say, without the candidate keeping its border: the
+// outline is mapped as it is walked. The circle round the centre that holds
+// the mapped outline turns most candidates away first.
+bool holds(const NeighborModel& candidate, Vertex p) {
+    const auto& t = candidate.transformation;
+    const Figure& figure = candidate.figure();
+    const auto& v = figure.vertices;
+    if (v.empty()) return false;
+    // The largest stretch of the map, a little widened against rounding.
+    const double f2 = t.a * t.a + t.b * t.b + t.c * t.c + t.d * t.d, det = t.determinant();
+    const double stretch = std::sqrt((f2 + std::sqrt(std::max(0.0, f2 * f2 - 4 * det * det))) / 2);
+    const double r = figure.radius() * stretch * (1 + 1e-9) + kSamePointDistance;
+    if (!(squared(candidate.center(), p) <= r * r)) return false;
+    bool inside = false;
+    Vertex a = apply(t, v[0]);
+    const Vertex first = a;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Vertex b = i + 1 < v.size() ? apply(t, v[i + 1]) : first;
+        if ((a.y > p.y) != (b.y > p.y)) {
+            const double x = (p.y - a.y) * (b.x - a.x) / (b.y - a.y) + a.x;
+            if (x > p.x) inside = !inside;
+        }
+        a = b;
+    }
+    return inside;
+}
 
 }  // namespace
 
@@ -90,6 +97,7 @@ void ViewController::updateBorder() {
     impl_->borderPointsOf = borderEdges.data();
     impl_->borderPointsCount = borderEdges.size();
     impl_->contentBoxValid = false;
+    impl_->overlapIndexValid = false;
     impl_->borderValid = true;
     impl_->borderTiles = shapes.size();
     updateCrossings();
@@ -98,6 +106,7 @@ void ViewController::updateBorder() {
 
 void ViewController::Impl::extendBorder(ViewController& c, size_t count) {
     cancelAll(c);
+    overlapIndexValid = false;
     const size_t first = c.shapes.size() - count;
     // Old edges that the new tiles joined, and the tiles they belong to.
     std::vector<const Edge*> joined;
@@ -207,19 +216,30 @@ void ViewController::resetNeighborChecks(const std::vector<Shapes>& kinds) {
     }
 }
 
-bool ViewController::overlapsBorder(const NeighborModel& candidate) const {
+// Most candidates that overlap have a corner of their inset outline well
+// inside a tile, most often near where they are glued: the corners are
+// mapped one by one, outwards from the glued edge either way, up to `limit`
+// of them, into `mapped`; true at the first such corner.
+bool ViewController::Impl::cornerInside(const ViewController& c, const NeighborModel& candidate, size_t limit,
+                                        std::vector<Vertex>& mapped) {
     const auto& inset = candidate.figure().points();
+    const BorderIndex& index = borderIndex(c);
     const size_t n = inset.size();
+    mapped.resize(n);
     if (n == 0) return false;
-    std::vector<Vertex> p(n);
-    for (size_t i = 0; i < n; ++i) p[i] = apply(candidate.transformation, inset[i]);
-    for (size_t i = 0; i < n; ++i) {
-        if (insideLines(border, p[i])) return true;
-        const Vertex& s = p[(i + n - 1) % n];
-        for (const Line& l : border)
-            if (properlyCrosses(s, p[i], l.vertex0, l.vertex1)) return true;
+    const size_t glued = size_t(std::max(candidate.edgeOffset, 0)) % n;
+    for (size_t k = 0; k < n && k < limit; ++k) {
+        const size_t i = (k % 2 == 0 ? glued + k / 2 : glued + n - (k + 1) / 2) % n;
+        mapped[i] = apply(candidate.transformation, inset[i]);
+        if (index.wellInside(mapped[i])) return true;
     }
     return false;
+}
+
+bool ViewController::overlapsBorder(const NeighborModel& candidate) const {
+    std::vector<Vertex> p;
+    if (impl_->cornerInside(*this, candidate, SIZE_MAX, p)) return true;
+    return impl_->borderIndex(*this).overlaps(p);
 }
 
 bool ViewController::candidateFits(NeighborModel& candidate) {
@@ -276,7 +296,6 @@ void ViewController::Impl::pick(ViewController& c, Vertex P) {
         best = c.neighbors.front();
     } else {
         std::shared_ptr<NeighborModel> found;
-        double d = 0;
         const auto tools = c.selectedToolList();
         if (!borderPointsCurrent(c)) refreshBorderPoints(c);
         // A candidate holds its edge's start as a vertex: edges farther from
@@ -290,28 +309,37 @@ void ViewController::Impl::pick(ViewController& c, Vertex P) {
             const auto& edge = c.borderEdges[i];
             if (edge->neighbors.empty()) continue;
             for (Shapes kind : tools) {
-                for (const auto& cand : edge->neighbors->candidates(kind)) {
-                    if (cand == found || cand->checked == Checked::overlapping) continue;
-                    if (found) {
-                        const Vertex m = cand->center();
-                        const double dx2 = (P.x - m.x) * (P.x - m.x);
-                        if (!(dx2 < d)) continue;
-                        if (!(dx2 + (P.y - m.y) * (P.y - m.y) < d)) continue;
-                    }
-                    if (!strictlyInsideBox(cand->bounds(), P)) continue;
-                    if (!insideLines(cand->border(), P)) continue;
-                    if (cand->checked == Checked::unknown) {
-                        if (c.overlapsBorder(*cand)) {
-                            cand->checked = Checked::overlapping;
-                            continue;
-                        }
-                        cand->checked = Checked::ok;
-                    }
-                    found = cand;
-                    d = squared(P, cand->center());
+                for (auto& cand : edge->neighbors->candidates(kind)) {
+                    if (cand->checked == Checked::overlapping) continue;
+                    const double d = squared(P, cand->center());
+                    if (std::isnan(d)) continue;  // a candidate without a place holds no point
+                    pickList.push_back({d, std::move(cand)});
                 }
             }
         }
+        // The winner is the candidate nearest the point (the first met on a
+        // tie) that holds the point and fits: trying them nearest first, the
+        // first that passes is it, and only the candidates nearer than it are
+        // ever tested against the tiling.
+        std::stable_sort(pickList.begin(), pickList.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+        std::vector<Vertex> corners;
+        for (auto& n : pickList) {
+            NeighborModel& cand = *n.candidate;
+            // A corner inside a tile, near the glued edge, settles most of
+            // those that overlap before the outline is walked for the point.
+            if (cand.checked == Checked::unknown && cornerInside(c, cand, 16, corners)) {
+                cand.checked = Checked::overlapping;
+                continue;
+            }
+            if (!holds(cand, P)) continue;
+            if (cand.checked == Checked::unknown)
+                cand.checked = c.overlapsBorder(cand) ? Checked::overlapping : Checked::ok;
+            if (cand.checked == Checked::ok) {
+                found = std::move(n.candidate);
+                break;
+            }
+        }
+        pickList.clear();
         best = found;
         if (!best && c.shapes.empty()) {
             double nearest = 0;
@@ -339,9 +367,13 @@ void ViewController::Impl::pick(ViewController& c, Vertex P) {
 }
 
 void ViewController::showHover(const std::shared_ptr<ShapeModel>& model) {
-    if (!model || selectedShape.lock() == model) return;
+    // The same model again is nothing new, unless a drag hid its highlight.
+    if (!model || (selectedShape.lock() == model && !selectedLayer->hidden())) return;
     selectedShape = model;
     updateHover(false);
+    // The highlight slides from the last tile to this one.
+    selectedStrokeLayer->addAnimation(AnimatedProperty::path, 0.1);
+    selectedLayer->addAnimation(AnimatedProperty::path, 0.1);
     selectedLayer->setPath(model->figure().path().transformed(model->transformation));
     selectedLayer->setHidden(false);
     const bool candidate = dynamic_cast<const NeighborModel*>(model.get()) != nullptr;
@@ -362,7 +394,8 @@ void ViewController::showHover(const std::shared_ptr<ShapeModel>& model) {
 }
 
 void ViewController::clearHover() {
-    if (selectedLayer->hidden()) return;
+    // A drag hides the highlight but keeps what it holds: that is cleared too.
+    if (selectedLayer->hidden() && selectedShape.expired()) return;
     selectedShape.reset();
     selectedLayer->setHidden(true);
     selectedLayer->setPath(Path());
@@ -416,7 +449,7 @@ void ViewController::updateHover(bool skipPageEdges) {
 
 void ViewController::neighborResultsArrived() {
     // Show what arrived where the pointer last was, without queueing again.
-    if (dragged || shapes.empty()) return;
+    if (dragged || shapes.empty() || keyHighlight_) return;
     if (!boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty())) return;
     impl_->pick(*this, canvasPoint(locationInWindow));
     if (host_) host_->requestRedraw();
@@ -504,6 +537,9 @@ void ViewController::updateMarkLayer() {
     for (const auto& tile : shapes)
         if (tile->marked) b.addPath(tile->layer()->path());
     markLayer->setPath(b.build());
+    // Every change of the marks ends here: what the document answers from
+    // the marked tiles (their count, the first one's colours) may be new.
+    if (document_) canvas_document::marksDidChange(*document_);
 }
 
 }  // namespace tavrik

@@ -37,11 +37,15 @@ bool ViewController::keyDown(const KeyEvent& event) {
         if (!candidate) return false;
         place(Shape::fromModel(candidate));
         commitAddedTiles();
+        // The chosen candidate is placed: the hover follows the pointer again.
+        keyHighlight_ = false;
         if (host_) host_->requestRedraw();
         return true;
     }
     if (k == key::escape) {
         if (highlight) {
+            // With the button still down the gesture is over: its release changes nothing.
+            if (gesture_) gestureCancelled_ = true;
             clearHover();
             resetMoveLayer();
             updateHover(false);
@@ -55,6 +59,7 @@ bool ViewController::keyDown(const KeyEvent& event) {
         for (auto it = neighbors.rbegin(); it != neighbors.rend(); ++it) {
             if (!candidateFits(**it)) continue;
             showHover(*it);
+            keyHighlight_ = true;
             if (host_) host_->requestRedraw();
             return true;
         }
@@ -85,6 +90,7 @@ bool ViewController::keyDown(const KeyEvent& event) {
     }
     if (best) {
         showHover(best);
+        keyHighlight_ = true;
         searchNeighbors(best->center());
         if (host_) host_->requestRedraw();
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "canvas/document_access.h"
 #include "canvas/view_controller.h"
@@ -58,6 +59,8 @@ void ViewController::setGesture(bool inProgress) {
 
 void ViewController::mouseDown(const MouseEvent& event) {
     dragged = false;
+    pressPlaced_ = false;
+    gestureCancelled_ = false;
     setGesture(true);
     mouseMoved(event);
     if (!boundsLayer->hidden()) {
@@ -74,6 +77,7 @@ void ViewController::mouseDown(const MouseEvent& event) {
         if (hovered && !std::dynamic_pointer_cast<Shape>(hovered)) {
             place(Shape::fromModel(hovered));
             commitAddedTiles();
+            pressPlaced_ = true;
             if (host_) host_->requestRedraw();
             return;
         }
@@ -102,11 +106,18 @@ void ViewController::mouseDown(const MouseEvent& event) {
 }
 
 void ViewController::mouseDragged(const MouseEvent& event) {
-    if (event.clickCount > 1 || scale == 0) return;
+    if (event.clickCount > 1 || scale == 0 || gestureCancelled_) return;
     dragged = true;
     locationInWindow = event.locationInWindow;
     const Vertex p = canvasPoint(locationInWindow);
     updateTransform(false, 1);
+    // The band and the handles follow the pointer at once.
+    std::optional<Transaction> following;
+    const bool editing = !boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty());
+    if (rubberbandLayer->superlayer() || (editing && isHandle(dragAction))) {
+        following.emplace();
+        following->setDisableActions(true);
+    }
     if (rubberbandLayer->superlayer()) {
         rubberband.size = {p.x - rubberband.origin.x, p.y - rubberband.origin.y};
         const double r = 0.5 * std::min({8.0, std::abs(rubberband.size.width), std::abs(rubberband.size.height)});
@@ -202,7 +213,12 @@ void ViewController::dragStep(const MouseEvent& event, Vertex p) {
     auto T = std::dynamic_pointer_cast<Shape>(selectedShape.lock());
     if (!T) return;
     hideCrossingLayers();
-    dragMovingTiles({p.x - selectedPoint.x, p.y - selectedPoint.y});
+    {
+        // The tiles follow the pointer without lag; the zone's look below eases in.
+        Transaction following;
+        following.setDisableActions(true);
+        dragMovingTiles({p.x - selectedPoint.x, p.y - selectedPoint.y});
+    }
     const Point at = moveLayer->position();
     const double d = at.x * at.x + at.y * at.y;
     DragAction zone;
@@ -243,7 +259,10 @@ void ViewController::dragStep(const MouseEvent& event, Vertex p) {
 
 void ViewController::mouseUp(const MouseEvent& event) {
     resetMoveLayer();
-    auto hovered = selectedShape.lock();
+    const bool wasDragged = dragged;
+    // A press that placed a tile, and a gesture Escape ended, commit nothing.
+    const bool commits = !pressPlaced_ && !gestureCancelled_;
+    auto hovered = commits ? selectedShape.lock() : nullptr;
     if (hovered) {
         markLayer->setHidden(false);
         if (dragAction == DragAction::remove || dragAction == DragAction::cutAndPaste) {
@@ -291,9 +310,13 @@ void ViewController::mouseUp(const MouseEvent& event) {
                 updateMarkLayer();
             }
         }
-    } else if (event.clickCount > 1) {
+    } else if (commits && event.clickCount > 1) {
         if (!boundsLayer->hidden()) resetPageBounds();
         if (imageLayer && !imageLayer->path().isEmpty()) fitImageLayerToPageBounds();
+    }
+    if (!commits) {
+        rubberbandLayer->removeFromSuperlayer();
+        markLayer->setHidden(false);
     }
     if (rubberbandLayer->superlayer()) {
         const bool keep = event.modifiers & (modifier::option | modifier::shift);
@@ -326,12 +349,28 @@ void ViewController::mouseUp(const MouseEvent& event) {
     moving.clear();
     dragged = false;
     updateHover(false);
+    // The drag hid the highlight of what it held: what lies under the
+    // pointer now is hovered, as a move there would find it.
+    if (wasDragged || gestureCancelled_) {
+        selectedShape.reset();
+        selectedLayer->setHidden(true);
+        selectedLayer->setPath(Path());
+        const bool editing = !boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty());
+        if (!editing && event.window == (host_ ? host_->windowId() : 0)) {
+            locationInWindow = event.locationInWindow;
+            hoverHitTest(canvasPoint(locationInWindow));
+        }
+        updateHover(false);
+    }
+    pressPlaced_ = false;
+    gestureCancelled_ = false;
     setGesture(false);
     if (host_) host_->requestRedraw();
 }
 
 void ViewController::resetPageBounds() {
     boundsLayer->setStrokeColor(kAutomaticBounds);
+    boundsLayer->addAnimation(AnimatedProperty::path, 0.2);
     if (document_) canvas_document::setPageBounds(*document_, Rect{{0, 0}, {0, 0}});
     if (!(manualPageBounds == pageBounds)) {
         manualPageBounds = pageBounds;
@@ -343,6 +382,7 @@ void ViewController::resetPageBounds() {
 
 void ViewController::fitImageLayerToPageBounds() {
     if (!imageLayer) return;
+    imageLayer->addAnimation(AnimatedProperty::path, 0.2);
     imageLayer->setBounds(pageBounds);
     imageLayer->setPath(PathBuilder().addRect(imageLayer->bounds()).build());
     updateBoundsLayer();

@@ -102,6 +102,9 @@ void ViewController::add(const std::shared_ptr<Shape>& tile, const DocumentSetti
     shapes.push_back(tile);
     if (auto P = X.parent.lock()) P->edge = X.edges()[size_t(X.edgeOffset)];
     clearHover();
+    // The empty canvas's candidates are not glued to anything: placed beside
+    // a tile they would start a second tree, which the text cannot hold.
+    neighbors.clear();
     if (!impl_->joinsDeferred) connectOverlapping(X);
     applyDocumentStyle(X, style);
     if (!X.customShapesColors) {
@@ -200,10 +203,14 @@ void ViewController::commitAddedTiles() {
 // Input
 
 void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
+    // What follows the pointer shows at once; the highlight's own move is timed.
+    Transaction following;
+    following.setDisableActions(true);
     updateTransform(false, 1);
     const WindowId own = host_ ? host_->windowId() : 0;
     if (event.window == own) {
         locationInWindow = event.locationInWindow;
+        keyHighlight_ = false;
         updateHover(skipPageEdges);
     }
     if (!boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty())) {
@@ -218,6 +225,11 @@ void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
         }
     }
     if (host_) host_->requestRedraw();
+}
+
+void ViewController::popoverMouseMoved(Point location, bool skipPageEdges) {
+    mouseMoved(MouseEvent{location, host_ ? host_->modifierFlags() : 0, 0, host_ ? host_->windowId() : 0},
+               skipPageEdges);
 }
 
 void ViewController::scrollWheel(const ScrollEvent& event) {

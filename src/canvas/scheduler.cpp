@@ -3,12 +3,13 @@
 #include <atomic>
 
 #include "canvas/canvas_types.h"
+#include "platform/touch_bar.h"
 #include "tiling/operations.h"
 
 namespace tavrik {
 
 const std::string& TouchBarItem::identifier() {
-    static const auto* id = new std::string("org.tavrik.Tavrik.TouchBarItem");
+    static const auto* id = new std::string(touch::bundleIdentifier(".TouchBarItem"));
     return *id;
 }
 

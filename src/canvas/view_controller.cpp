@@ -147,12 +147,21 @@ void ViewController::viewDidLoad() {
     if (loaded_) return;
     loaded_ = true;
     if (host_) windowController_ = host_->windowController();
+    shapesLayer->setShadowOpacity(0.5f);
+    moveLayer->setShadowOpacity(1);
+    markLayer->setShadowOpacity(1);
+    markLayer->setShadowColor(kSelectionColor);
+    markLayer->setShadowRadius(1);
     markLayer->setStrokeColor(Color{1, 0, 0, 1});
     markLayer->setLineWidth(3);
     markLayer->setLineJoin(LineJoin::round);
     markLayer->setLineCap(LineCap::round);
     markLayer->setFillColor(std::nullopt);
     markLayer->setPath(Path());
+    for (auto& l : {patternLayer, starPatternLayer, angleLayer}) {
+        l->setShadowOpacity(1);
+        l->setShadowRadius(1);
+    }
     crossingLayer->setHidden(true);
     starCrossingLayer->setHidden(true);
     angleCrossingLayer->setHidden(true);
@@ -161,6 +170,9 @@ void ViewController::viewDidLoad() {
     hingeLayer->setLineWidth(1);
     hingeLayer->setStrokeColor(Color::black());
     hingeLayer->setFillColor(Color{0.77685654f, 0.45348594f, 0.96862745f, 1});
+    hingeLayer->setShadowOpacity(1);
+    hingeLayer->setShadowColor(Color::black());
+    hingeLayer->setShadowRadius(1);
     selectedLayer->setFillColor(Color{0, 0, 0.75f, 1});
     selectedLayer->setOpacity(0.6f);
     selectedStrokeLayer->setLineWidth(1);
@@ -182,10 +194,16 @@ void ViewController::viewDidLoad() {
 
     rubberbandLayer->setStrokeColor(kSelectionColor);
     rubberbandLayer->setFillColor(Color{kSelectionColor.red, kSelectionColor.green, kSelectionColor.blue, 0.1f});
+    rubberbandLayer->setShadowOpacity(0.5f);
+    rubberbandLayer->setShadowColor(kSelectionColor);
 
     boundsLayer->setStrokeColor(Color{236.f / 255, 26.f / 255, 61.f / 255, 1});
     boundsLayer->setFillColor(Color{56.f / 255, 2.f / 255, 218.f / 255, 0.2f});
     boundsLayer->setFillRule(FillRule::evenOdd);
+    boundsLayer->setShadowOpacity(1);
+    boundsLayer->setShadowColor(Color::black());
+    boundsLayer->setShadowOffset({0, -0.5});
+    boundsLayer->setShadowRadius(0.5);
     boundsLayer->setZPosition(1);
     boundsLayer->setHidden(true);
     rootLayer_->addSublayer(layer);
@@ -354,10 +372,21 @@ Rect ViewController::snapPageBounds(const Rect& r) const {
 // ---------------------------------------------------------------------------
 // View transform
 
-void ViewController::updateTransform(bool /*animated*/, double /*duration*/) {
+void ViewController::updateTransform(bool animated, double duration) {
     if (!host_ || (host_->modifierFlags() & modifier::control)) return;
     if (!host_->isInWindow()) return;
-    updateContentLayout();
+    // Animated, the layout's layer changes take the given time; otherwise they show at once.
+    const auto timed = [&](Transaction& t) {
+        if (animated)
+            t.setAnimationDuration(duration);
+        else
+            t.setDisableActions(true);
+    };
+    {
+        Transaction layout;
+        timed(layout);
+        updateContentLayout();
+    }
     const Rect R = host_->contentRect();
     if (!usable(R)) return;
     const double s = scale / 20;
@@ -369,6 +398,21 @@ void ViewController::updateTransform(bool /*animated*/, double /*duration*/) {
                                                                                                    R.size.height / 2)));
     const auto tiling = AffineTransform::concat(AffineTransform::rotation(r), page);
     if (tiling == layer->transform()) return;
+    // The shadows fall down the screen whatever the rotation: their offsets
+    // turn back against it. The rubber band's keeps the last rotation's.
+    const Point down{-std::sin(r), -std::cos(r)};
+    if (!(rubberbandLayer->shadowOffset() == down)) {
+        Transaction offsets;
+        offsets.setDisableActions(true);
+        shapesLayer->setShadowOffset(down * 3);
+        moveLayer->setShadowOffset(down * 3);
+        for (auto& l : {std::static_pointer_cast<Layer>(markLayer), patternLayer, starPatternLayer, angleLayer,
+                        std::static_pointer_cast<Layer>(hingeLayer)})
+            l->setShadowOffset(down * 0.5);
+        rubberbandLayer->setShadowOffset(down);
+    }
+    Transaction placement;
+    timed(placement);
     layer->setTransform(tiling);
     boundsLayer->setTransform(page);
     updateBoundsLayer();
@@ -524,8 +568,8 @@ void ViewController::updateStrokeColor2(const Color& color) {
     for (auto& tile : shapes) tile->setStrokeColor2(color);
 }
 
-void ViewController::updateShadowColor(const Color& /*color*/) {
-    // The layer tree draws no shadows; the colour reaches the page renderer through the document.
+void ViewController::updateShadowColor(const Color& color) {
+    for (auto& l : {patternLayer, starPatternLayer, angleLayer}) l->setShadowColor(color);
 }
 
 void ViewController::updateBorderColor(const Color& color) {
@@ -750,8 +794,15 @@ void ViewController::updateAngleCrossings() {
 // Installing a document's tiles and taking over its settings
 
 void ViewController::setShapes(std::vector<std::shared_ptr<Shape>> tiles) {
+    // What the canvas showed goes, layers and all: a file read into an open
+    // window replaces the tiles, it does not add to them.
+    impl_->dropTiles(*this);
     shapes = std::move(tiles);
+    if (!shapes.empty()) neighbors.clear();
     impl_->borderValid = false;
+    // Opening a document does not animate thousands of layers.
+    Transaction install;
+    install.setDisableActions(true);
     for (auto& tile : shapes) {
         // Tiles come from a reading without their layers.
         tile->updateLayer();
@@ -859,15 +910,14 @@ void ViewController::syncFromDocument() {
     Document& doc = *document_;
     canvas_document::disableUndoRegistration(undoManager_);
     canvas_document::setViewController(doc, this);
-    auto model = canvas_document::takeModel(doc);
-    if (!model.empty()) {
+    if (auto model = canvas_document::takeModel(doc)) {
         // The containers show what the document's modes show before the
         // tiles arrive, so that the tiles get only the layers shown.
         const auto modes = canvas_document::settings(doc);
         patternMode = modes.patternMode;
         shapeMode = modes.shapeMode;
         updatePatternLayers();
-        setShapes(std::move(model));
+        setShapes(std::move(*model));
         updateCounts();
     }
     const auto s = canvas_document::settings(doc);
@@ -884,10 +934,10 @@ void ViewController::syncFromDocument() {
     updateShadowColor(s.shadowColor);
     updateBorderColor(s.borderColor);
     backgroundColor = s.backgroundColor;
-    setPatternMode(s.patternMode);
+    // The window's store pushes the mode back into the canvas: one pass over the tiles.
+    patternMode = s.patternMode;
     setShapeMode(s.shapeMode);
     windowController_->setPatternMode(patternMode);
-    windowController_->patternModeDidChange();
     windowController_->setShapeMode(shapeMode);
     setShapeMode(windowController_->shapeMode());
     windowController_->updateShapePopover();
@@ -901,7 +951,7 @@ void ViewController::syncFromDocument() {
     selectTools(windowController_->selectedTools());
     updateTransform(true, 1);
     updateAnglePatterns();
-    windowController_->anglePatternDidChange(*anglePatterns()[size_t(shapes::index(Shapes::pentagon))]);
+    windowController_->anglePatternDidChange(anglePatterns()[size_t(shapes::index(Shapes::pentagon))]);
     canvas_document::enableUndoRegistration(undoManager_);
     if (host_) host_->requestRedraw();
 }

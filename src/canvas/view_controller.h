@@ -82,6 +82,9 @@ public:
 
     // Events from the view. The view opens one undo group around each.
     void mouseMoved(const MouseEvent& event, bool skipPageEdges = false);
+    // The pointer moves over one of the window's popovers, at a point of this window.
+    void popoverMouseMoved(Point locationInWindow, bool skipPageEdges) override;
+    bool isPageBoundsLayerShown() const override { return boundsLayer && !boundsLayer->hidden(); }
     void mouseDown(const MouseEvent& event);
     void mouseDragged(const MouseEvent& event);
     void mouseUp(const MouseEvent& event);
@@ -355,6 +358,13 @@ private:
     std::optional<std::vector<std::shared_ptr<Pattern>>> anglePatterns_;
     std::unique_ptr<Impl> impl_;
     bool gesture_ = false;  // editing: a mouse button is down on the canvas
+    // The press of the gesture placed a tile: its release is no click.
+    bool pressPlaced_ = false;
+    // Escape ended the gesture: its drags and release change nothing.
+    bool gestureCancelled_ = false;
+    // The arrow keys chose the highlight: arriving search results leave it
+    // alone until the pointer moves.
+    bool keyHighlight_ = false;
     void setGesture(bool inProgress);
     // Editing: the parent links as they were when the moving set was
     // marked, so that a gesture that removes nothing leaves the tree as it

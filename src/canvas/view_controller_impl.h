@@ -9,6 +9,7 @@
 
 #include "canvas/view_controller.h"
 #include "platform/operation_queue.h"
+#include "tiling/outline_overlap.h"
 
 namespace tavrik {
 
@@ -22,10 +23,18 @@ struct ViewController::Impl {
     // searched again.
     // The hover choice at a point among the candidates already there (no search).
     void pick(ViewController& c, Vertex at);
+    struct NearCandidate {
+        double distance;  // squared, from the point to the candidate's centre
+        std::shared_ptr<NeighborModel> candidate;
+    };
+    std::vector<NearCandidate> pickList;  // pick's working list, kept for its room
 
     // Cancels every queued neighbour operation; group entries whose operation
     // has not finished are removed, so that the next search queues them again.
     void cancelAll(ViewController& c);
+    // Takes every tile off the canvas with its layers, and everything that
+    // refers to them (edit, hover, marks, queued searches), without undo.
+    void dropTiles(ViewController& c);
     // Removes a placed tile and, first, the tiles hanging from it; records them in `removed`.
     void removeShape(ViewController& c, const std::shared_ptr<Shape>& tile);
     // The same for several tiles in turn, recording what the removals one
@@ -63,6 +72,19 @@ struct ViewController::Impl {
     // How far from an edge's start a candidate glued there can reach, per
     // unit of edge length: the largest diameter among the kinds offered.
     double reachFactor(const ViewController& c) const;
+
+    // The border as the overlap verdict reads it, built at the first verdict
+    // after the border changed.
+    BorderIndex overlapIndex;
+    bool overlapIndexValid = false;
+    bool cornerInside(const ViewController& c, const NeighborModel& candidate, size_t limit, std::vector<Vertex>& mapped);
+    const BorderIndex& borderIndex(const ViewController& c) {
+        if (!overlapIndexValid || overlapIndex.size() != c.border.size()) {
+            overlapIndex = BorderIndex(c.border);
+            overlapIndexValid = true;
+        }
+        return overlapIndex;
+    }
 
     // Whether the border is what a full rebuild over the first `borderTiles`
     // tiles gives, so that appended tiles can be added to it instead.

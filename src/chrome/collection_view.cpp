@@ -65,6 +65,11 @@ CollectionView::CollectionView(QWidget* parent) : QScrollArea(parent) {
     // Always shown, so that the columns never depend on whether it is.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFrameShape(QFrame::NoFrame);
+    // The scroll bar reports the person's actions (wheel, drag, arrows,
+    // keys) before it moves; a value set by code reports none.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int) {
+        userScrollTarget_ = verticalScrollBar()->sliderPosition();
+    });
 }
 
 CollectionView::~CollectionView() {
@@ -357,6 +362,7 @@ void CollectionView::clicked(std::optional<IndexPath> path, Qt::KeyboardModifier
 }
 
 void CollectionView::scrollRectToVisible(const QRect& rect) {
+    userScrollTarget_.reset();
     QScrollBar* bar = verticalScrollBar();
     const int height = viewport()->height();
     if (rect.top() < bar->value()) {
@@ -367,6 +373,7 @@ void CollectionView::scrollRectToVisible(const QRect& rect) {
 }
 
 void CollectionView::scrollToTop(IndexPath path) {
+    userScrollTarget_.reset();
     if (const auto rect = itemRect(path)) verticalScrollBar()->setValue(rect->top());
 }
 
@@ -379,7 +386,10 @@ void CollectionView::resizeEvent(QResizeEvent* event) {
 void CollectionView::scrollContentsBy(int dx, int dy) {
     QScrollArea::scrollContentsBy(dx, dy);
     updateVisible();
+    const bool byUser = userScrollTarget_ && *userScrollTarget_ == verticalScrollBar()->value();
+    if (byUser) userScrollTarget_.reset();
     emit scrolled();
+    if (byUser) emit scrolledByUser();
 }
 
 }  // namespace tavrik

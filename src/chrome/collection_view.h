@@ -146,6 +146,9 @@ public:
 signals:
     // The visible part moved, by the user or by code.
     void scrolled();
+    // The visible part moved because the person scrolled (the wheel, the
+    // scroll bar, the keys), after `scrolled`; never for a scroll by code.
+    void scrolledByUser();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -177,6 +180,8 @@ private:
     IndexPathSet selection_;
     std::optional<IndexPath> anchor_;
     bool updatingVisible_ = false;
+    // Where the scroll bar is going for the person's scroll now under way.
+    std::optional<int> userScrollTarget_;
 
     std::map<QString, std::function<CollectionViewItem*()>> itemFactories_;
     std::map<QString, std::function<QWidget*()>> headerFactories_;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "canvas/view_controller.h"
 #include "chrome/color_view_controller.h"
@@ -23,43 +22,7 @@ namespace {
 const char* const kItemIdentifier = "ColorPaletteItem";
 const char* const kHeaderIdentifier = "IconSectionHeader";
 
-struct Hsb {
-    double hue, brightness, saturation;
-};
-Hsb hsb(const Color& c) {
-    const double r = c.red, g = c.green, b = c.blue;
-    const double maxc = std::max({r, g, b}), minc = std::min({r, g, b});
-    const double delta = maxc - minc;
-    double hue = 0;
-    if (delta > 0) {
-        if (maxc == r)
-            hue = std::fmod((g - b) / delta + 6, 6);
-        else if (maxc == g)
-            hue = (b - r) / delta + 2;
-        else
-            hue = (r - g) / delta + 4;
-        hue /= 6;
-    }
-    return {hue, maxc, maxc > 0 ? delta / maxc : 0};
-}
 }  // namespace
-
-std::shared_ptr<ColorList> makeTileColorList(const std::vector<Color>& tileColors, std::string name) {
-    std::vector<std::pair<std::string, Color>> distinct;
-    for (const Color& color : tileColors) {
-        std::string key = colorText(color);
-        if (std::none_of(distinct.begin(), distinct.end(), [&](const auto& e) { return e.first == key; }))
-            distinct.emplace_back(std::move(key), color);
-    }
-    std::stable_sort(distinct.begin(), distinct.end(), [](const auto& a, const auto& b) {
-        const Hsb x = hsb(a.second), y = hsb(b.second);
-        return std::tie(x.hue, x.brightness, x.saturation, a.second.alpha) <
-               std::tie(y.hue, y.brightness, y.saturation, b.second.alpha);
-    });
-    auto list = std::make_shared<ColorList>(std::move(name));
-    for (const auto& [key, color] : distinct) list->setColor(key, color);
-    return list;
-}
 
 // --- ColorSwatch ---------------------------------------------------------
 
@@ -167,7 +130,9 @@ QWidget* ColorPaletteViewController::loadView() {
     collectionView_->registerHeader(kHeaderIdentifier, [] { return new IconSectionHeader; });
     collectionView_->setDataSource(this);
     collectionView_->setDelegate(this);
-    connect(collectionView_, &CollectionView::scrolled, this, [this] { syncPopUpWithScroll(); });
+    // Only the person's scrolling names another list: the scroll that
+    // choosing a list makes may stop short of it (a short list at the end).
+    connect(collectionView_, &CollectionView::scrolledByUser, this, [this] { syncPopUpWithScroll(); });
     layout->addWidget(collectionView_, 1);
     takeSections();
     return root;
@@ -189,12 +154,7 @@ std::shared_ptr<ColorList> ColorPaletteViewController::documentColorList() {
     if (documentList_) return documentList_;
     const std::shared_ptr<ViewController> canvas = viewController();
     if (!canvas) return nullptr;
-    std::vector<Color> colors;
-    colors.reserve(canvas->shapes.size());
-    for (const auto& tile : canvas->shapes) colors.push_back(tile->shapeColor());
-    const QString shown = displayName();
-    std::string name = shown.isEmpty() ? "Tavrik" : shown.toStdString();
-    documentList_ = makeTileColorList(colors, std::move(name));
+    documentList_ = canvas->colorList();
     return documentList_;
 }
 

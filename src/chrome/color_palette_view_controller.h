@@ -98,7 +98,7 @@ public:
     void didSelect(CollectionView& view, const IndexPathSet& paths) override;
 
     std::shared_ptr<ViewController> viewController();
-    // The canvas's list: its tiles' distinct colours when first asked, kept afterwards.
+    // The canvas's own list: its tiles' distinct colours when first asked, kept afterwards.
     std::shared_ptr<ColorList> documentColorList();
 
 protected:
@@ -120,9 +120,5 @@ private:
     ChangeSignal::Connection documentListConnection_;
     bool observing_ = false;
 };
-
-// The distinct colours of the tiles, sorted by hue, brightness, saturation
-// and alpha, keyed by their colour text.
-std::shared_ptr<ColorList> makeTileColorList(const std::vector<Color>& tileColors, std::string name);
 
 }  // namespace tavrik::chrome

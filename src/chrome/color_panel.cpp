@@ -6,6 +6,7 @@
 
 #include "chrome/color_well.h"
 #include "chrome/popover.h"
+#include "document/document.h"
 #include "platform/undo_manager.h"
 
 namespace tavrik::chrome {
@@ -24,6 +25,8 @@ QColorDialog* ColorPanel::dialog() {
         dialog_->setWindowTitle(QStringLiteral("Colors"));
         dialog_->setModal(false);
         dialog_->setAttribute(Qt::WA_DeleteOnClose, false);
+        // A panel of the documents' windows: it never keeps the program running without them.
+        dialog_->setAttribute(Qt::WA_QuitOnClose, false);
         connect(dialog_, &QColorDialog::currentColorChanged, this, &ColorPanel::colorChosen);
         Popover::setSharedColorPanel(dialog_);
     }
@@ -36,12 +39,24 @@ void ColorPanel::close() {
     if (dialog_) dialog_->hide();
 }
 
-void ColorPanel::attach(ColorWell* well, std::function<UndoManager*()> undoManager) {
+void ColorPanel::attach(ColorWell* well, std::function<Document*()> document) {
     if (!well) return;
-    undoManagers_[well] = std::move(undoManager);
+    documents_[well] = std::move(document);
     connect(well, &ColorWell::activeChanged, this, [this, well](bool active) { wellActiveChanged(well, active); });
-    connect(well, &QObject::destroyed, this, [this, well] { undoManagers_.erase(well); });
+    // A well goes with its window, and the window with its document: nothing to end there.
+    connect(well, &QObject::destroyed, this, [this, well] { documents_.erase(well); });
     if (well->isActive()) wellActiveChanged(well, true);
+}
+
+Document* ColorPanel::documentOf(const ColorWell* well) const {
+    const auto found = documents_.find(well);
+    return found != documents_.end() && found->second ? found->second() : nullptr;
+}
+
+void ColorPanel::endGesture() {
+    if (!gestureWell_) return;
+    if (Document* document = documentOf(gestureWell_)) document->setColorDragInProgress(false);
+    gestureWell_ = nullptr;
 }
 
 void ColorPanel::wellActiveChanged(ColorWell* well, bool active) {
@@ -58,6 +73,7 @@ void ColorPanel::wellActiveChanged(ColorWell* well, bool active) {
         dialog()->raise();
     } else if (active_ == well) {
         active_ = nullptr;
+        if (gestureWell_ == well) endGesture();
     }
 }
 
@@ -81,14 +97,21 @@ void ColorPanel::colorChosen(const QColor& color) {
         // Within a drag only the first pick registers its undo.
         const bool coalesce = dragging_ && coalescedDrag_ == dragNumber_;
         if (dragging_) coalescedDrag_ = dragNumber_;
-        UndoManager* undo = nullptr;
-        if (coalesce)
-            if (const auto found = undoManagers_.find(well); found != undoManagers_.end() && found->second)
-                undo = found->second();
+        Document* document = documentOf(well);
+        if (dragging_ && document && gestureWell_ != well) {
+            endGesture();
+            gestureWell_ = well;
+            document->setColorDragInProgress(true);
+        }
+        UndoManager* undo = coalesce && document ? document->undoManager() : nullptr;
         if (undo) undo->disableUndoRegistration();
         well->setColor(color);
         emit picked(well, color);
-        if (undo) undo->enableUndoRegistration();
+        if (undo) {
+            undo->enableUndoRegistration();
+            // No undo of its own, but the document changed all the same.
+            document->noteChangeWithoutUndo();
+        }
     } else if (receiver_) {
         receiver_(color);
     }
@@ -100,10 +123,25 @@ void ColorPanel::beginDrag() {
     ++dragNumber_;
 }
 
-void ColorPanel::endDrag() { dragging_ = false; }
+void ColorPanel::endDrag() {
+    dragging_ = false;
+    endGesture();
+}
+
+void ColorPanel::panelClosed() {
+    // What the panel edited is no longer edited: a well left active would
+    // keep the canvas painting tiles with no panel on the screen.
+    receiver_ = nullptr;
+    dragging_ = false;
+    if (ColorWell* well = active_) {
+        active_ = nullptr;
+        well->setActive(false);
+    }
+}
 
 bool ColorPanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Hide && dialog_ && watched == dialog_.data()) panelClosed();
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && dialog_) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->isWidgetType() && (widget == dialog_ || dialog_->isAncestorOf(widget))) {

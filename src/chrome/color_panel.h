@@ -2,11 +2,14 @@
 
 // The one colour panel of the process: a non-modal colour dialog with alpha
 // that edits the colour of the active colour well. Only one well is active
-// at a time; activating a well lets go of the previous one. A pick goes to
+// at a time; activating a well lets go of the previous one, and closing the
+// panel lets go of the active well. A pick goes to
 // the active well, then `picked` names it. A press and drag inside the panel
 // is one drag and makes one undo step: after the drag's first pick, the
-// well's undo manager takes no registrations while the pick is applied, so
-// undo goes back to where the drag began and redo to where it ended.
+// well's document takes no undo registrations while the pick is applied, so
+// undo goes back to where the drag began and redo to where it ended. Each
+// of those picks still counts as a change of the document, and the drag is
+// a gesture of its document: no autosave writes a colour of its middle.
 
 #include <QColor>
 #include <QObject>
@@ -18,7 +21,7 @@
 class QColorDialog;
 
 namespace tavrik {
-class UndoManager;
+class Document;
 }
 
 namespace tavrik::chrome {
@@ -31,8 +34,8 @@ public:
     static ColorPanel& shared();
 
     // The wells the panel manages: activating one deactivates the others.
-    // `undoManager` names the manager the well's picks register on, if any.
-    void attach(ColorWell* well, std::function<UndoManager*()> undoManager = {});
+    // `document` names the document the well's picks change, if any.
+    void attach(ColorWell* well, std::function<Document*()> document = {});
     ColorWell* activeWell() const { return active_; }
 
     // Shows the panel with `color` for a receiver that is not a well (a tool
@@ -57,12 +60,18 @@ protected:
 private:
     ColorPanel();
     void wellActiveChanged(ColorWell* well, bool active);
+    void panelClosed();
     void colorChosen(const QColor& color);
 
     QPointer<QColorDialog> dialog_;
     QPointer<ColorWell> active_;
     std::function<void(const QColor&)> receiver_;
-    std::map<const ColorWell*, std::function<UndoManager*()>> undoManagers_;
+    Document* documentOf(const ColorWell* well) const;
+    // The drag's gesture ends on the document of the well it began on.
+    void endGesture();
+
+    std::map<const ColorWell*, std::function<Document*()>> documents_;
+    QPointer<ColorWell> gestureWell_;
     unsigned coalescedDrag_ = 0;
     bool settingColor_ = false;
     bool dragging_ = false;

@@ -1,5 +1,6 @@
 #include "chrome/color_view_controller.h"
 
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +19,7 @@ namespace {
 struct SlotRow {
     ColorSlot slot;
     const char* title;       // beside the well
+    const char* key;         // the document's observable key
     const char* suffix;      // of the picker's identifier; null: no picker
     const char* pickerLabel;
     touch::ColorPickerItem::Kind kind;
@@ -25,15 +27,35 @@ struct SlotRow {
 
 using Kind = touch::ColorPickerItem::Kind;
 const SlotRow kSlots[kColorSlotCount] = {
-    {ColorSlot::shape, "Tiles", ".shapeColor", "Shape Color", Kind::color},
-    {ColorSlot::fill, "Fill", ".fillColor", "Fill Color", Kind::color},
-    {ColorSlot::fill2, "Inner Fill", ".fillColor2", "Inner Fill Color", Kind::color},
-    {ColorSlot::stroke, "Lines", ".strokeColor", "Line Color", Kind::strokeColor},
-    {ColorSlot::stroke2, "Inner Lines", ".strokeColor2", "Inner Line Color", Kind::strokeColor},
-    {ColorSlot::shadow, "Shadow", ".shadowColor", "Shadow Color", Kind::strokeColor},
-    {ColorSlot::shadow2, "Second Shadow", nullptr, nullptr, Kind::strokeColor},
-    {ColorSlot::border, "Border", ".borderColor", "Border Color", Kind::strokeColor},
-    {ColorSlot::background, "Background", ".backgroundColor", "Background Color", Kind::color},
+    {ColorSlot::shape, "Tiles", "shapeColor", ".shapeColor", "Shape Color", Kind::color},
+    {ColorSlot::fill, "Fill", "fillColor", ".fillColor", "Fill Color", Kind::color},
+    {ColorSlot::fill2, "Inner Fill", "fillColor2", ".fillColor2", "Inner Fill Color", Kind::color},
+    {ColorSlot::stroke, "Lines", "strokeColor", ".strokeColor", "Line Color", Kind::strokeColor},
+    {ColorSlot::stroke2, "Inner Lines", "strokeColor2", ".strokeColor2", "Inner Line Color", Kind::strokeColor},
+    {ColorSlot::shadow, "Shadow", "shadowColor", ".shadowColor", "Shadow Color", Kind::strokeColor},
+    {ColorSlot::shadow2, "Second Shadow", "shadowColor2", nullptr, nullptr, Kind::strokeColor},
+    {ColorSlot::border, "Border", "borderColor", ".borderColor", "Border Color", Kind::strokeColor},
+    {ColorSlot::background, "Background", "backgroundColor", ".backgroundColor", "Background Color", Kind::color},
+};
+
+// The widths, each beside the colour it goes with: the pattern lines, the
+// outer lines of the double-line modes (with the double lines' inner colour,
+// which only they use), the tile borders.
+struct WidthRow {
+    ColorSlot beside;
+    const char* key;  // also the field's object name
+    const char* tip;
+    double (Document::*get)() const;
+    void (Document::*set)(double);
+    QPointer<QDoubleSpinBox> ColorViewController::*field;
+};
+const WidthRow kWidths[] = {
+    {ColorSlot::stroke, "lineWidth", "Width of the pattern lines", &Document::lineWidth, &Document::setLineWidth,
+     &ColorViewController::lineWidthField},
+    {ColorSlot::stroke2, "lineWidth2", "Width of each outer line of the double lines", &Document::lineWidth2,
+     &Document::setLineWidth2, &ColorViewController::lineWidth2Field},
+    {ColorSlot::border, "borderWidth", "Width of the tile borders", &Document::borderWidth, &Document::setBorderWidth,
+     &ColorViewController::borderWidthField},
 };
 
 }  // namespace
@@ -101,42 +123,69 @@ QWidget* ColorViewController::loadView() {
         well->setObjectName(QString::fromUtf8(row.title));
         well->setToolTip(QString::fromUtf8(row.title));
         wells_[size_t(i)] = well;
-        ColorPanel::shared().attach(well, [this]() -> UndoManager* {
-            Document* doc = document();
-            return doc ? doc->undoManager() : nullptr;
-        });
+        ColorPanel::shared().attach(well, [this] { return document(); });
         auto* title = new QLabel(QString::fromUtf8(row.title), root);
         title->setBuddy(well);
         const int r = i % 5;
-        const int c = (i / 5) * 2;
+        const int c = (i / 5) * 3;
         grid->addWidget(well, r, c);
         grid->addWidget(title, r, c + 1);
+        for (const WidthRow& width : kWidths) {
+            if (width.beside != row.slot) continue;
+            auto* field = new QDoubleSpinBox(root);
+            field->setObjectName(QString::fromUtf8(width.key));
+            field->setToolTip(QString::fromUtf8(width.tip));
+            field->setRange(0, 100);
+            field->setDecimals(2);
+            field->setSingleStep(0.5);
+            field->setSuffix(tr(" pt"));
+            applyWhenEditingEnds(field);
+            grid->addWidget(field, r, c + 2);
+            this->*width.field = field;
+        }
     }
     auto* border = new QPushButton(QStringLiteral("Border On/Off"), root);
     auto* background = new QPushButton(QStringLiteral("Background Clear/Opaque"), root);
     connect(border, &QPushButton::clicked, this, [this] { toogleBorderWidth(); });
     connect(background, &QPushButton::clicked, this, [this] { toogleBackgroundAlpha(); });
-    grid->addWidget(border, 5, 0, 1, 2);
-    grid->addWidget(background, 5, 2, 1, 2);
+    grid->addWidget(border, 5, 0, 1, 3);
+    grid->addWidget(background, 5, 3, 1, 3);
     showDocumentColors();
     return root;
 }
 
-void ColorViewController::showDocumentColors() {
+void ColorViewController::showDocumentColor(ColorSlot slot) {
     const Document* doc = document();
     if (!doc) return;
-    for (int i = 0; i < kColorSlotCount; ++i)
-        if (wells_[size_t(i)]) wells_[size_t(i)]->setColor(qt::toQColor(documentColor(*doc, ColorSlot(i))));
+    const Color color = documentColor(*doc, slot);
+    if (ColorWell* own = wells_[size_t(slot)]) own->setColor(qt::toQColor(color));
+    if (const auto picker = pickers_[size_t(slot)].lock()) picker->showColor(color);
+}
+
+void ColorViewController::showDocumentColors() {
+    for (int i = 0; i < kColorSlotCount; ++i) showDocumentColor(ColorSlot(i));
 }
 
 void ColorViewController::viewWillAppear() {
     // The view loads before it appears, also when the popover asks for it only afterwards.
     view();
     PopOverViewController::viewWillAppear();
+    bindings_.clear();
     showDocumentColors();
+    Document* doc = document();
+    if (!doc) return;
+    QObject* context = bindings_.freshContext(this);
+    // Undo, the toggles and other controls change the colours too.
+    for (const SlotRow& row : kSlots) {
+        const ColorSlot slot = row.slot;
+        bindings_.add(std::make_unique<Observation>(doc->observe(row.key, [this, slot] { showDocumentColor(slot); })));
+    }
+    for (const WidthRow& width : kWidths)
+        bindDouble(bindings_, *doc, width.key, width.get, width.set, nullptr, this->*width.field, context);
 }
 
 void ColorViewController::viewDidDisappear() {
+    bindings_.clear();
     PopOverViewController::viewDidDisappear();
     // A closed popover's wells no longer receive the panel's colour.
     for (const auto& well : wells_)
@@ -204,6 +253,7 @@ std::shared_ptr<touch::Item> ColorViewController::makeItem(touch::TouchBar&, con
         item->action = [target, slot](touch::ColorPickerItem& sender) {
             if (target) target->colorAction(slot, sender.color);
         };
+        pickers_[size_t(row.slot)] = item;
         return item;
     }
     return nullptr;

@@ -1,9 +1,11 @@
 #pragma once
 
 // The colour popover's controller: nine colour wells, one per document
-// colour, whose picks go to the document's undoable colour setters; two
-// toggles (tile border on and off, page background clear or opaque); and,
-// while shown, a tool strip of eight colour pickers that act like the wells.
+// colour, whose picks go to the document's undoable colour setters; fields of
+// the line, outer line and border widths beside their colours; two toggles
+// (tile border on and off, page background clear or opaque); and, while
+// shown, a tool strip of eight colour pickers that act like the wells. While
+// shown, the wells, fields and pickers follow the document.
 
 #include <QPointer>
 
@@ -15,6 +17,7 @@
 #include "chrome/color_well.h"
 #include "chrome/drawn_icon.h"
 #include "chrome/popover_view_controller.h"
+#include "chrome/simple_popovers.h"
 #include "platform/color.h"
 #include "platform/touch_bar.h"
 
@@ -40,6 +43,8 @@ public:
 
     // The well of a colour; null until the view loads.
     ColorWell* well(ColorSlot slot) const { return wells_[size_t(slot)]; }
+    // The width fields; null until the view loads.
+    QPointer<QDoubleSpinBox> lineWidthField, lineWidth2Field, borderWidthField;
 
     // The action of a well or picker: the well takes the sender's colour, then
     // the represented document's setter applies it. The second shadow colour
@@ -69,9 +74,12 @@ protected:
 private:
     void wellPicked(ColorWell* well, const QColor& color);
     void showDocumentColors();
+    void showDocumentColor(ColorSlot slot);
 
     std::array<QPointer<ColorWell>, kColorSlotCount> wells_{};
+    std::array<std::weak_ptr<touch::ColorPickerItem>, kColorSlotCount> pickers_{};
     std::shared_ptr<touch::TouchBar> bar_;
+    Bindings bindings_;
 };
 
 // The colour a document holds for a slot, and its setter (undoable).

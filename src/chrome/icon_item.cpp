@@ -1,5 +1,6 @@
 #include "chrome/icon_item.h"
 
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -67,6 +68,33 @@ std::vector<QPointer<QLabel>>& markerLabelList() {
     static std::vector<QPointer<QLabel>> list;
     return list;
 }
+
+// The cell whose preview is open, and what ends it: the right button's
+// release wherever it lands (the grid may have scrolled the cell away and
+// handed it to another kind), or the palette going off the screen.
+QPointer<IconItem>& previewOwner() {
+    static QPointer<IconItem> owner;
+    return owner;
+}
+
+class PreviewEnd : public QObject {
+public:
+    static PreviewEnd& shared() {
+        static auto* watcher = new PreviewEnd;
+        return *watcher;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        IconItem* owner = previewOwner();
+        if (!owner) return false;
+        const bool released = event->type() == QEvent::MouseButtonRelease &&
+                              static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+        const bool paletteGone = event->type() == QEvent::Hide && watched == owner->paletteView();
+        if (released || paletteGone) owner->endPreview();
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -136,6 +164,10 @@ IconItem::IconItem(QWidget* parent)
 
 IconItem::~IconItem() {
     // A preview left open over the palette goes with its cell.
+    if (previewOwner() == this) {
+        previewOwner() = nullptr;
+        qApp->removeEventFilter(&PreviewEnd::shared());
+    }
     if (animation_) animation_->stop();
     delete detailView_.data();
 }
@@ -145,8 +177,9 @@ void IconItem::setPaletteView(QWidget* paletteView) { paletteView_ = paletteView
 void IconItem::setFigure(std::shared_ptr<const Figure> figure) {
     TAVRIK_CHECK(figure != nullptr, "a palette cell needs a figure");
     // The pictures draw the figure they were made from; drop them with it.
+    // An open preview keeps its picture, and its figure, until it ends.
     imageView->setImage(std::nullopt);
-    if (detailView_) detailView_->setImage(std::nullopt);
+    if (detailView_ && previewOwner() != this) detailView_->setImage(std::nullopt);
     figure_ = std::move(figure);
 }
 
@@ -155,7 +188,8 @@ void IconItem::configure() {
     label->setText(f.variantCount == 1 ? QString::number(f.vertices.size()) : QString());
     textField->setText(QString::fromStdString(f.name));
     imageView->setImage(f.image());
-    if (paletteView_) {
+    // An open preview keeps the kind it opened with while its cell is reused.
+    if (paletteView_ && previewOwner() != this) {
         const double side = std::min(paletteView_->width(), paletteView_->height());
         detailView()->setImage(f.imageOfSize({side, side}));
     }
@@ -321,14 +355,44 @@ void IconItem::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
+    // A release seen by the preview's watcher first has ended it already.
+    if (!rightButtonDown_) return;
     rightButtonDown_ = false;
     rightMouseUp();
+}
+
+void IconItem::endPreview() {
+    if (previewOwner() == this) {
+        previewOwner() = nullptr;
+        qApp->removeEventFilter(&PreviewEnd::shared());
+    }
+    rightButtonDown_ = false;
+    const bool sameKind = !previewFigure_ || previewFigure_ == figure_;
+    previewFigure_.reset();
+    if (sameKind) {
+        rightMouseUp();
+        return;
+    }
+    // The cell shows another kind now: the picture goes at once, and its
+    // image waits for the cell's next preview.
+    removeMarkers();
+    if (animation_) animation_->stop();
+    if (detailView_) {
+        detailView_->hide();
+        detailView_->setImage(std::nullopt);
+    }
 }
 
 void IconItem::rightMouseDown(int clickCount) {
     removeMarkers();
     if (clickCount > 1 || !paletteView_) return;
+    if (IconItem* open = previewOwner(); open && open != this) open->endPreview();
+    if (previewOwner() != this) {
+        previewOwner() = this;
+        qApp->installEventFilter(&PreviewEnd::shared());
+    }
     ImageView* view = detailView();
+    previewFigure_ = figure_;
     if (view->parentWidget() != paletteView_) view->setParent(paletteView_);
     if (!view->image()) {
         const double side = std::min(paletteView_->width(), paletteView_->height());
@@ -351,6 +415,12 @@ void IconItem::rightMouseUp() {
     removeMarkers();
     if (!paletteView_ || !detailView_) return;
     QPointer<ImageView> view(detailView_);
+    // A cell scrolled out of view, or a palette gone, has nowhere to shrink to.
+    if (!isVisible() || !paletteView_->isVisible()) {
+        if (animation_) animation_->stop();
+        view->hide();
+        return;
+    }
     animateDetail(imageFrameInPalette(), kShrinkDuration, [view] {
         if (view) view->hide();
     });

@@ -67,6 +67,10 @@ public:
     // The view the preview covers, normally the palette's; without it the
     // preview and the enlarged image do nothing.
     void setPaletteView(QWidget* paletteView);
+    QWidget* paletteView() const { return paletteView_; }
+    // Ends an open preview: markers off, the picture back into the cell (at
+    // once when the cell or the palette is no longer shown).
+    void endPreview();
 
     // The kind shown. Figures are shared and never changed; the first is a
     // bare triangle figure of our own, never built.
@@ -131,6 +135,7 @@ private:
     QPointer<QWidget> paletteView_;
     QPointer<ImageView> detailView_;
     QPointer<QPropertyAnimation> animation_;
+    std::shared_ptr<const Figure> previewFigure_;  // the kind an open preview shows
     bool rightButtonDown_ = false;
     QColor fill_;
     QColor border_;

@@ -146,14 +146,38 @@ QWidget* LinesViewController::loadView() {
     QVBoxLayout* layout = makeModeView(view, stackView, tips, [this](Button* button, int tag) {
         connect(button, &QAbstractButton::clicked, this, [this, tag] {
             if (Document* doc = document()) document_actions::selectLinesMode(*doc, tag);
+            update();  // a click toggles the button itself; the document's mode decides
         });
     });
-    angle2view = new QWidget(view);
-    auto* angleRow = new QHBoxLayout(angle2view);
-    angleRow->setContentsMargins(0, 0, 0, 0);
-    angleTextField = new QLabel(angle2view);
-    angleRow->addWidget(angleTextField);
-    layout->addWidget(angle2view);
+    // The degree text is the angle between the two rays that leave an edge's
+    // midpoint, which grows as the pattern angle shrinks: the slider grows to
+    // the right with the text.
+    auto angleRow = [view, layout](const QString& title, const char* name, QWidget*& row) {
+        row = new QWidget(view);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(new QLabel(title, row));
+        auto* slider = new DoubleSlider(row);
+        slider->setObjectName(QString::fromUtf8(name));
+        slider->setMinValue(0);
+        slider->setMaxValue(180);
+        slider->setInvertedAppearance(true);
+        slider->setInvertedControls(true);
+        slider->setMinimumWidth(160);
+        line->addWidget(slider, 1);
+        layout->addWidget(row);
+        return slider;
+    };
+    QWidget* row = nullptr;
+    angleSlider = angleRow(tr("Angle:"), "patternAngleSlider", row);
+    angleView_ = row;
+    angleTextField = new QLabel(row);
+    angleTextField->setObjectName(QStringLiteral("patternAngleDegrees"));
+    angleTextField->setMinimumWidth(angleTextField->fontMetrics().horizontalAdvance(QStringLiteral("-180.88°")));
+    angleTextField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->layout()->addWidget(angleTextField);
+    angle2Slider = angleRow(tr("Second angle:"), "patternAngle2Slider", row);
+    angle2view = row;
     return view;
 }
 
@@ -162,7 +186,26 @@ void LinesViewController::viewWillAppear() {
     view();
     TAVRIK_CHECK(angle2view != nullptr, "the lines popover has its second-angle view");
     angle2view->hide();
+    bindings_.clear();
+    if (Document* doc = document()) {
+        QObject* context = bindings_.freshContext(this);
+        bindDouble(bindings_, *doc, "patternAngle", &Document::patternAngle, &Document::setPatternAngle, angleSlider,
+                   nullptr, context);
+        bindDouble(bindings_, *doc, "patternAngle2", &Document::patternAngle2, &Document::setPatternAngle2,
+                   angle2Slider, nullptr, context);
+        QLabel* text = angleTextField;
+        bindings_.add(std::make_unique<Binding<std::string>>(
+            *doc, "patternAngleDegrees", [doc] { return doc->patternAngleDegrees(); }, [](const std::string&) {},
+            [text](const std::string& degrees) {
+                if (text) text->setText(QString::fromStdString(degrees));
+            }));
+    }
     update();
+}
+
+void LinesViewController::viewDidDisappear() {
+    bindings_.clear();
+    PopOverViewController::viewDidDisappear();
 }
 
 void LinesViewController::update() {
@@ -170,6 +213,7 @@ void LinesViewController::update() {
     if (!doc) return;
     TAVRIK_CHECK(stackView != nullptr, "the lines popover has its stack");
     const int family = int(doc->patternLineKind());
+    if (angleView_) angleView_->setEnabled(doc->patternLineKind() == LinesMode::angle);
     int k = 0;
     for (QWidget* subview : arrangedSubviews(stackView)) {
         auto* button = qobject_cast<Button*>(subview);

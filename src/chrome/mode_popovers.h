@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chrome/popover_view_controller.h"
+#include "chrome/simple_popovers.h"
 
 namespace tavrik::chrome {
 
@@ -36,6 +37,10 @@ protected:
     QWidget* loadView() override;
 };
 
+// Also the angle family's control: a slider of the first pattern angle with
+// the angle's degree text beside it, bound to the document while shown and
+// enabled while the document shows the angle family. The second angle's
+// view is kept hidden.
 class LinesViewController : public PopOverViewController {
     Q_OBJECT
 public:
@@ -43,14 +48,21 @@ public:
     explicit LinesViewController(QObject* parent = nullptr);
 
     QPointer<QWidget> stackView;
-    QPointer<QLabel> angleTextField;  // the scene's, never touched here
+    QPointer<QLabel> angleTextField;  // shows the document's degree text
     QPointer<QWidget> angle2view;
+    QPointer<DoubleSlider> angleSlider;
+    QPointer<DoubleSlider> angle2Slider;
 
     virtual void update();
     void viewWillAppear() override;
+    void viewDidDisappear() override;
 
 protected:
     QWidget* loadView() override;
+
+private:
+    QPointer<QWidget> angleView_;
+    Bindings bindings_;
 };
 
 class ShapeViewController : public PopOverViewController {

@@ -46,10 +46,7 @@ PaletteChrome::PaletteChrome(WindowController& window, QMenu* viewMenu) : QObjec
     });
     if (ToolbarDelegate* toolbar = window.toolbarDelegate())
         if (toolbar->colorWell)
-            ColorPanel::shared().attach(toolbar->colorWell, [this]() -> UndoManager* {
-                Document* doc = window_.document();
-                return doc ? doc->undoManager() : nullptr;
-            });
+            ColorPanel::shared().attach(toolbar->colorWell, [this] { return window_.document(); });
 
     // The strip goes under the canvas; the canvas stays the window's content view.
     QWidget* content = window.takeCentralWidget();

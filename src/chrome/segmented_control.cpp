@@ -17,21 +17,23 @@ SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent) {
     });
 }
 
-// The buttons go with the layout before the menus they point at.
+// Each menu goes before its button, which is its parent.
 SegmentedControl::~SegmentedControl() {
-    for (QToolButton* button : buttons_) delete button;
-    buttons_.clear();
+    while (!buttons_.empty()) removeLastSegment();
+}
+
+void SegmentedControl::removeLastSegment() {
+    QToolButton* button = buttons_.back();
+    button->setMenu(nullptr);
+    menus_.pop_back();
+    group_.removeButton(button);
+    delete button;
+    buttons_.pop_back();
 }
 
 void SegmentedControl::setSegmentCount(int count) {
     count = std::max(0, count);
-    while (segmentCount() > count) {
-        QToolButton* button = buttons_.back();
-        group_.removeButton(button);
-        delete button;
-        buttons_.pop_back();
-        menus_.pop_back();
-    }
+    while (segmentCount() > count) removeLastSegment();
     while (segmentCount() < count) {
         auto* button = new QToolButton(this);
         button->setCheckable(true);
@@ -67,6 +69,9 @@ void SegmentedControl::setImage(int segment, const QIcon& image) {
 
 void SegmentedControl::setMenu(int segment, std::unique_ptr<QMenu> menu) {
     if (!valid(segment)) return;
+    // A menu of the control's own: a popover holding the control counts a
+    // press in it as a press inside. The control still owns it.
+    if (menu) menu->setParent(buttons_[size_t(segment)], menu->windowFlags());
     buttons_[size_t(segment)]->setMenu(menu.get());
     menus_[size_t(segment)] = std::move(menu);
 }

@@ -43,6 +43,7 @@ signals:
 
 private:
     bool valid(int segment) const { return segment >= 0 && segment < segmentCount(); }
+    void removeLastSegment();
 
     QButtonGroup group_;
     std::vector<QToolButton*> buttons_;

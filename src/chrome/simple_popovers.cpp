@@ -38,24 +38,45 @@ QPushButton* addButton(QHBoxLayout* row, const QString& title, const char* name)
     return button;
 }
 
-// Binds a slider and a number field to one double key of the document.
-void bindDouble(Bindings& bindings, Document& doc, const char* key, double (Document::*get)() const,
-                void (Document::*set)(double), DoubleSlider* slider, QDoubleSpinBox* field, QObject* context) {
-    auto* binding = bindings.add(std::make_unique<Binding<double>>(
-        doc, key, [&doc, get] { return (doc.*get)(); }, [&doc, set](const double& v) { (doc.*set)(v); },
-        [slider, field](const double& v) {
-            if (slider) slider->setDoubleValue(v);
-            showQuietly(field, v);
-        }));
-    if (slider)
-        QObject::connect(slider, &DoubleSlider::doubleValueChanged, context,
-                         [binding](double v) { binding->controlChanged(v); });
-    if (field)
-        QObject::connect(field, &QDoubleSpinBox::valueChanged, context,
-                         [binding](double v) { binding->controlChanged(v); });
+}  // namespace
+
+void applyWhenEditingEnds(QAbstractSpinBox* field) {
+    if (field) field->setKeyboardTracking(false);
 }
 
-}  // namespace
+// Binds a slider and a number field to one double key of the document, each
+// with a binding of its own: a change from either shows on the other.
+void bindDouble(Bindings& bindings, Document& doc, const char* key, double (Document::*get)() const,
+                void (Document::*set)(double), DoubleSlider* slider, QDoubleSpinBox* field, QObject* context) {
+    const auto read = [&doc, get] { return (doc.*get)(); };
+    const auto write = [&doc, set](const double& v) { (doc.*set)(v); };
+    if (slider) {
+        // A drag of the slider is one undo step: after the drag's first
+        // change, the others register nothing, so undo goes back to where it
+        // began and redo to where it ended.
+        auto registered = std::make_shared<bool>(false);
+        QObject::connect(slider, &QSlider::sliderPressed, context, [registered] { *registered = false; });
+        const auto dragWrite = [&doc, set, slider, registered](const double& v) {
+            const bool dragging = slider->isSliderDown();
+            UndoManager* undo = doc.undoManager();
+            const bool quiet = dragging && *registered && undo->isUndoRegistrationEnabled();
+            if (quiet) undo->disableUndoRegistration();
+            (doc.*set)(v);
+            if (quiet) undo->enableUndoRegistration();
+            if (dragging) *registered = true;
+        };
+        auto* binding = bindings.add(std::make_unique<Binding<double>>(
+            doc, key, read, dragWrite, [slider](const double& v) { slider->setDoubleValue(v); }));
+        QObject::connect(slider, &DoubleSlider::doubleValueChanged, context,
+                         [binding](double v) { binding->controlChanged(v); });
+    }
+    if (field) {
+        auto* binding = bindings.add(
+            std::make_unique<Binding<double>>(doc, key, read, write, [field](const double& v) { showQuietly(field, v); }));
+        QObject::connect(field, &QDoubleSpinBox::valueChanged, context,
+                         [binding](double v) { binding->controlChanged(v); });
+    }
+}
 
 // --- DoubleSlider -------------------------------------------------------------
 
@@ -105,6 +126,7 @@ QWidget* SliderKeyViewController::loadView() {
     field->setObjectName(QString::fromUtf8(controls_.fieldName));
     field->setRange(controls_.fieldMin, controls_.fieldMax);
     field->setDecimals(1);
+    applyWhenEditingEnds(field);
     if (!controls_.suffix.isEmpty()) field->setSuffix(controls_.suffix);
     row->addWidget(field);
     layout->addLayout(row);
@@ -156,11 +178,15 @@ QWidget* ExportViewController::loadView() {
     for (QSpinBox* box : {widthField.data(), heightField.data()}) {
         box->setRange(0, 100000);
         box->setSuffix(tr(" px"));
+        // Width, height and scale follow one another: a number half typed
+        // would move the other two.
+        applyWhenEditingEnds(box);
     }
     scaleField = new QDoubleSpinBox;
     scaleField->setObjectName(QStringLiteral("exportScale"));
     scaleField->setRange(0.01, 1000);
     scaleField->setDecimals(2);
+    applyWhenEditingEnds(scaleField);
     alphaBox = new QCheckBox(tr("Transparent background"));
     alphaBox->setObjectName(QStringLiteral("exportAlpha"));
     form->addRow(tr("Width:"), widthField);
@@ -272,6 +298,13 @@ QWidget* CountViewController::loadView() {
 void CountViewController::viewWillAppear() {
     view();
     refresh();
+    marks_.reset();
+    if (Document* doc = representedDocument(*this)) marks_ = doc->observe("selectedShapeCount", [this] { refresh(); });
+}
+
+void CountViewController::viewDidDisappear() {
+    marks_.reset();
+    ContentController::viewDidDisappear();
 }
 
 void CountViewController::refresh() {

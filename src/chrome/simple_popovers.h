@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chrome/popover_view_controller.h"
+#include "platform/observable.h"
 
 namespace tavrik {
 class Document;
@@ -40,6 +41,10 @@ public:
 signals:
     void doubleValueChanged(double value);
 };
+
+// A number field applies what is typed when editing ends (Return, Enter or
+// leaving the field), not at every key; its arrows still step at once.
+void applyWhenEditingEnds(QAbstractSpinBox* field);
 
 // Bindings of one showing; dropped when the popover closes.
 class Bindings {
@@ -66,6 +71,11 @@ private:
     std::vector<std::shared_ptr<void>> held_;
     QPointer<QObject> context_;
 };
+
+// Binds a slider and a number field (either may be null) to a double key of
+// the document for one showing; the controls' connections belong to `context`.
+void bindDouble(Bindings& bindings, Document& doc, const char* key, double (Document::*get)() const,
+                void (Document::*set)(double), DoubleSlider* slider, QDoubleSpinBox* field, QObject* context);
 
 // A popover with one slider and number field bound to a double key of the
 // document, and a Reset button the window answers.
@@ -163,15 +173,20 @@ public:
     static constexpr const char* kSceneName = "Count View Controller";
     explicit CountViewController(QObject* parent = nullptr);
 
-    // Reads the document's counts again; nothing without one.
+    // Reads the document's counts again; nothing without one. While shown
+    // it also follows the marks.
     void refresh();
     void viewWillAppear() override;
+    void viewDidDisappear() override;
 
     QPointer<QLabel> shapeCountLabel, selectedShapeCountLabel, edgeCountLabel, vertexCountLabel, perimeterLabel;
     QPointer<QWidget> selectedRow;
 
 protected:
     QWidget* loadView() override;
+
+private:
+    Observation marks_;
 };
 
 }  // namespace tavrik::chrome

@@ -18,10 +18,8 @@ void ScrubberItemView::setTool(std::optional<Shapes> kind) {
     if (kind && kind != old) image_ = figures()[*kind].image();
 }
 
-const std::string& TouchBarItem::identifier() {
-    static const std::string id = touch::bundleIdentifier(".TouchBarItem");
-    return id;
-}
+// One identifier for the item, whether the canvas or the strip asks.
+const std::string& TouchBarItem::identifier() { return tavrik::TouchBarItem::identifier(); }
 
 TouchBarItem::TouchBarItem(std::string itemIdentifier) : touch::CustomItem(std::move(itemIdentifier)) {
     tools = shapes::all();

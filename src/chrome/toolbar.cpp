@@ -94,6 +94,13 @@ ToolbarItem::ToolbarItem(std::string identifier, QWidget* parent)
     layout->addWidget(label_, 0, Qt::AlignHCenter);
 }
 
+void ToolbarItem::setLabel(const QString& label) {
+    // Measured as shown now, in the font the toolbar gave it.
+    const int shown = label_->text().isEmpty() ? 0 : label_->sizeHint().width();
+    label_->setText(label);
+    if (shown > label_->minimumWidth()) label_->setMinimumWidth(shown);
+}
+
 void ToolbarItem::setView(QWidget* view) {
     if (view_) return;
     view_ = view;
@@ -292,10 +299,14 @@ Toolbar::Toolbar(ToolbarDelegate* delegate, toolbar::Model* model, QWidget* pare
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(32, 32));
+    if (model_) model_->changed = [this] { reload(); };
     reload();
 }
 
-Toolbar::~Toolbar() { clear(); }
+Toolbar::~Toolbar() {
+    if (model_) model_->changed = nullptr;
+    clear();
+}
 
 void Toolbar::clear() {
     // Items go back to the delegate, which keeps them for as long as it

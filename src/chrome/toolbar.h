@@ -57,7 +57,9 @@ public:
 
     const std::string& identifier() const { return identifier_; }
     QString label() const { return label_->text(); }
-    void setLabel(const QString& label) { label_->setText(label); }
+    // The item never narrows for a shorter label (a count in place of a
+    // kind's name), so the items beside it never move.
+    void setLabel(const QString& label);
     QString paletteLabel() const { return paletteLabel_; }
     void setPaletteLabel(const QString& label) { paletteLabel_ = label; }
     int tag() const { return tag_; }

@@ -56,6 +56,12 @@ const std::unordered_map<std::string, int>& selectablePositions() {
     return positions;
 }
 
+// Every live model, so that one on the same settings hears of a new list.
+std::vector<Model*>& liveModels() {
+    static std::vector<Model*> models;
+    return models;
+}
+
 }  // namespace
 
 bool isSpacer(std::string_view identifier) { return identifier == kSpace || identifier == kFlexibleSpace; }
@@ -89,7 +95,10 @@ Model::Model(Settings* settings) : settings_(settings) {
     // stored empty is a toolbar emptied on purpose.
     if (stored) current_ = sanitized(*stored);
     if (!stored || (current_.empty() && !stored->empty())) current_ = defaults();
+    liveModels().push_back(this);
 }
+
+Model::~Model() { std::erase(liveModels(), this); }
 
 std::string Model::settingsKey() { return "Toolbar/" + std::string(kToolbarName) + "/identifiers"; }
 
@@ -108,7 +117,16 @@ std::vector<std::string> Model::sanitized(const std::vector<std::string>& identi
 
 void Model::setCurrent(const std::vector<std::string>& identifiers) {
     current_ = sanitized(identifiers);
-    if (settings_) settings_->setStringList(settingsKey(), current_);
+    if (!settings_) return;
+    settings_->setStringList(settingsKey(), current_);
+    // A copy: a `changed` may make or drop models.
+    const std::vector<Model*> models = liveModels();
+    for (Model* other : models) {
+        if (other == this || other->settings_ != settings_) continue;
+        if (std::find(liveModels().begin(), liveModels().end(), other) == liveModels().end()) continue;
+        other->current_ = current_;
+        if (other->changed) other->changed();
+    }
 }
 
 }  // namespace tavrik::toolbar

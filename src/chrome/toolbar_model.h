@@ -6,6 +6,7 @@
 // compared byte for byte ("Bow Tie" holds a no-break space, fraction names
 // hold superscript and subscript digits).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,10 +64,15 @@ public:
     virtual void setStringList(std::string_view key, const std::vector<std::string>& value) = 0;
 };
 
+// The shown list is one for all models on the same settings: a new list set
+// in one is shown by the others too, which then run `changed`.
 class Model {
 public:
     // Restores the shown list from the settings, or starts with the defaults.
     explicit Model(Settings* settings = nullptr);
+    ~Model();
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
 
     const std::vector<std::string>& allowed() const { return identifierLists().allowed; }
     const std::vector<std::string>& defaults() const { return identifierLists().defaults; }
@@ -85,6 +91,9 @@ public:
 
     // The defaults key of the shown list.
     static std::string settingsKey();
+
+    // Another model on the same settings set a new list, now current here.
+    std::function<void()> changed;
 
 private:
     static std::vector<std::string> sanitized(const std::vector<std::string>& identifiers);

@@ -11,6 +11,7 @@
 
 #include "chrome/color_panel.h"
 #include "chrome/color_view_controller.h"
+#include "chrome/popover.h"
 #include "chrome/tile_scrubber.h"
 #include "platform/qt/qt_drawing.h"
 
@@ -33,12 +34,15 @@ public:
     PickerButton(std::shared_ptr<touch::ColorPickerItem> item, QWidget* parent) : QToolButton(parent), item_(std::move(item)) {
         setFixedSize(TouchBarStrip::kItemWidth, TouchBarStrip::kItemHeight);
         setToolTip(QString::fromStdString(item_->customizationLabel));
+        // The latest button of an item draws its colour changes.
+        QPointer<PickerButton> self = this;
+        item_->changed = [self] {
+            if (self) self->update();
+        };
         connect(this, &QToolButton::clicked, this, [this] {
             std::weak_ptr<touch::ColorPickerItem> weak = item_;
-            QPointer<PickerButton> self = this;
-            ColorPanel::shared().edit(qt::toQColor(item_->color), [weak, self](const QColor& color) {
+            ColorPanel::shared().edit(qt::toQColor(item_->color), [weak](const QColor& color) {
                 if (auto picker = weak.lock()) picker->pick(fromQColor(color));
-                if (self) self->update();
             });
         });
     }
@@ -81,6 +85,8 @@ TouchBarStrip::TouchBarStrip(QWidget* parent) : QWidget(parent) {
     dark.setColor(QPalette::Window, QColor(30, 30, 30));
     setPalette(dark);
     connect(qApp, &QApplication::focusChanged, this, [this] { refresh(); });
+    // A press on a picker while a popover is shown picks for that popover.
+    Popover::addToolStrip(this);
 }
 
 TouchBarStrip::~TouchBarStrip() = default;
@@ -99,7 +105,14 @@ void TouchBarStrip::refresh() {
 }
 
 void TouchBarStrip::show(std::shared_ptr<touch::TouchBar> bar) {
-    for (auto& [id, widget] : widgets_) delete widget.data();
+    // A bar changes while events are delivered, to one of its own items too
+    // (a click whose press closes a popover): the old items go once the
+    // event loop is back, never under an event.
+    for (auto& [id, widget] : widgets_) {
+        if (!widget) continue;
+        widget->hide();
+        widget->deleteLater();
+    }
     widgets_.clear();
     while (QLayoutItem* item = row_->takeAt(0)) delete item;
     bar_ = std::move(bar);
@@ -130,11 +143,16 @@ ScrubberWidget::ScrubberWidget(std::shared_ptr<touch::Scrubber> scrubber, QWidge
     : QWidget(parent), scrubber_(std::move(scrubber)) {
     setFixedHeight(TouchBarStrip::kItemHeight);
     setMinimumWidth(TouchBarStrip::kItemWidth * 4);
-    seenScrolls_ = scrubber_->scrollRequests().size();
-    scrubber_->changed = [this] { changed(); };
+    seenScrolls_ = scrubber_->scrollRequestCount();
+    // The scrubber outlives its widgets, and a new widget may take it over
+    // before the old one has gone: each reaches only a widget still there.
+    QPointer<ScrubberWidget> self = this;
+    scrubber_->changed = [self] {
+        if (self) self->changed();
+    };
 }
 
-ScrubberWidget::~ScrubberWidget() { scrubber_->changed = nullptr; }
+ScrubberWidget::~ScrubberWidget() = default;
 
 QRect ScrubberWidget::cellRect(int index) const {
     const int step = TouchBarStrip::kItemWidth + 2;
@@ -165,11 +183,9 @@ void ScrubberWidget::scrollTo(int index, touch::Scrubber::Alignment alignment) {
 }
 
 void ScrubberWidget::changed() {
-    const auto& scrolls = scrubber_->scrollRequests();
-    if (scrolls.size() > seenScrolls_) {
-        const touch::Scrubber::ScrollRequest last = scrolls.back();
-        seenScrolls_ = scrolls.size();
-        scrollTo(last.index, last.alignment);
+    if (scrubber_->scrollRequestCount() > seenScrolls_) {
+        seenScrolls_ = scrubber_->scrollRequestCount();
+        if (const auto last = scrubber_->lastScrollRequest()) scrollTo(last->index, last->alignment);
     }
     update();
 }

@@ -69,7 +69,7 @@ private:
     void clampOffset();
     std::shared_ptr<touch::Scrubber> scrubber_;
     int offset_ = 0;  // pixels scrolled from the first cell
-    std::size_t seenScrolls_ = 0;
+    uint64_t seenScrolls_ = 0;
 };
 
 }  // namespace tavrik::chrome

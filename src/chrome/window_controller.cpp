@@ -97,7 +97,9 @@ void WindowController::setDocument(Document* doc) {
 // --- Building ------------------------------------------------------------
 
 void WindowController::installToolbar() {
-    toolbarModel_ = std::make_unique<toolbar::Model>(&toolbarSettings_);
+    // One configuration for every window's toolbar, kept in the user's settings.
+    static chrome::AppSettings toolbarSettings;
+    toolbarModel_ = std::make_unique<toolbar::Model>(&toolbarSettings);
     toolbarDelegate_ = new chrome::ToolbarDelegate;
     connectToolbarActions();
     toolbar_ = new chrome::Toolbar(toolbarDelegate_, toolbarModel_.get(), this);
@@ -114,7 +116,12 @@ void WindowController::connectToolbarActions() {
     a.selectTool = [this](int tag, Qt::KeyboardModifiers modifiers) {
         if (ViewController* c = canvas()) c->selectTool(tag, qt::modifierFlags(modifiers));
     };
-    a.share = [this](QWidget*) { actions_.perform(QStringLiteral("share:"), nullptr); };
+    a.share = [this](QWidget* button) {
+        // The offers open below the button that was pressed.
+        QAction sender;
+        sender.setProperty("tavrikAnchor", QVariant::fromValue<QObject*>(button));
+        actions_.perform(QStringLiteral("share:"), &sender);
+    };
     a.showIconMenu = [this](QWidget* sender) { showIconMenu(sender); };
     a.showCounts = [this](QWidget* sender) { showCounts(sender); };
     a.showScaleMenu = [this](QWidget* sender) { showScaleMenu(sender); };
@@ -146,6 +153,10 @@ void WindowController::instantiatePopovers() {
                                            qsizetype(chrome::kPopoverScenes[size_t(i)].size())));
         popovers_[size_t(i)] = p;
         const std::string_view scene = chrome::kPopoverScenes[size_t(i)];
+        // Every popover can be dragged off into a window of its own, titled by its scene.
+        p->setDetachable(true);
+        const std::string_view title = scene.substr(0, scene.find(" View Controller"));
+        p->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
         controllers_[size_t(i)] = scenes.instantiateAs<chrome::ContentController>(scene);
         p->setContentController(controllers_[size_t(i)].get());
         if (i != kExport && i != kChangeColors) p->setBehavior(Popover::Behavior::transient);
@@ -306,9 +317,10 @@ void WindowController::updateShapePopover() {
     shapeViewController()->update();
 }
 
-void WindowController::anglePatternDidChange(const Pattern& pattern) {
-    // The toolbar holds the same pattern object, so it sees the new lines.
-    if (&pattern != anglePattern_.get()) *anglePattern_ = pattern;
+void WindowController::anglePatternDidChange(std::shared_ptr<Pattern> pattern) {
+    // The canvas's own object, which it recomputes in place: the toolbar
+    // draws it when shown, so it never holds an old angle.
+    if (pattern) anglePattern_ = std::move(pattern);
     toolbarDelegate_->anglePattern = anglePattern_;
     toolbarDelegate_->updateAngleToolImages();
     emit anglePatternChanged();
@@ -346,6 +358,17 @@ void WindowController::setRotateToolLabel(const std::string& label) {
 int64_t WindowController::toolCategory() const {
     const auto* palette = qobject_cast<const chrome::IconMenuViewController*>(iconMenuViewController());
     return palette ? palette->category() : int64_t(Category::tavrik);
+}
+
+std::string WindowController::selectedToolbarItem() const {
+    return toolbar_ && toolbar_->model() ? toolbar_->model()->selectedItemIdentifier() : std::string();
+}
+
+void WindowController::setSelectedToolbarItem(const std::string& identifier) {
+    if (!toolbar_ || !toolbar_->model()) return;
+    const auto& selectable = toolbar_->model()->selectable();
+    if (std::find(selectable.begin(), selectable.end(), identifier) == selectable.end()) return;
+    toolbar_->setSelectedItemIdentifier(identifier);
 }
 
 void WindowController::setToolCategory(int64_t category) {

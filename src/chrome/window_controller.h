@@ -133,24 +133,25 @@ public:
     void setSelectedTools(const std::vector<Shapes>& tools) override;
     void selectedToolsDidChange();
 
+    // Each store pushes, also when the value is unchanged.
     PatternMode patternMode() const override { return patternMode_; }
     void setPatternMode(PatternMode mode) override;
-    void patternModeDidChange() override;
+    void patternModeDidChange();
 
     double patternAngle() const override { return patternAngle_; }
     void setPatternAngle(double degrees) override;
-    void patternAngleDidChange() override;
+    void patternAngleDidChange();
     double patternAngle2() const override { return patternAngle2_; }
     void setPatternAngle2(double degrees) override;
-    void patternAngle2DidChange() override;
+    void patternAngle2DidChange();
 
     ShapeMode shapeMode() const override { return shapeMode_; }
     void setShapeMode(ShapeMode mode) override;
     void updateShapePopover() override;
 
-    // The preview angle pattern, shared with the toolbar.
+    // The preview angle pattern: the canvas's own object, shared with the toolbar.
     const std::shared_ptr<Pattern>& anglePattern() const { return anglePattern_; }
-    void anglePatternDidChange(const Pattern& pattern) override;
+    void anglePatternDidChange(std::shared_ptr<Pattern> pattern) override;
 
     // --- What the canvas tells the chrome ----------------------------------
     void setCountTitle(const std::string& title) override;
@@ -168,6 +169,9 @@ public:
     // The tile palette's category (0 to 8); a restored one is stored in the
     // palette before its view exists.
     int64_t toolCategory() const override;
+    std::string selectedToolbarItem() const override;
+    // An identifier of no item the toolbar can select is ignored.
+    void setSelectedToolbarItem(const std::string& identifier) override;
     void setToolCategory(int64_t category) override;
 
     // The window's actions: its menus, toolbar and canvas send them here.
@@ -209,7 +213,6 @@ private:
 
     ActionRouter actions_;
     qt::View* view_ = nullptr;
-    chrome::AppSettings toolbarSettings_;
     std::unique_ptr<toolbar::Model> toolbarModel_;
     QPointer<chrome::ToolbarDelegate> toolbarDelegate_;
     QPointer<chrome::Toolbar> toolbar_;

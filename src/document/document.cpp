@@ -191,10 +191,7 @@ void Document::setPatternAngle(double degrees) {
                       [this](auto old) { setPatternAngle(old); });
     patternAngle_ = degrees;
     if (changed) {
-        if (windowController_) {
-            windowController_->setPatternAngle(degrees);
-            windowController_->patternAngleDidChange();
-        }
+        if (windowController_) windowController_->setPatternAngle(degrees);
         if (viewController_) viewController_->updateAnglePatterns();
         setPatternAngleDegrees(patternAngleDegreesText(degrees));
     }
@@ -212,10 +209,7 @@ void Document::setPatternAngle2(double degrees) {
                       [this](auto old) { setPatternAngle2(old); });
     patternAngle2_ = degrees;
     if (changed) {
-        if (windowController_) {
-            windowController_->setPatternAngle2(degrees);
-            windowController_->patternAngle2DidChange();
-        }
+        if (windowController_) windowController_->setPatternAngle2(degrees);
         if (viewController_) viewController_->updateAnglePatterns();
     }
     didChangeValue("patternAngle2");
@@ -229,10 +223,8 @@ void Document::setPatternMode(PatternMode mode) {
 }
 
 void Document::applyPatternMode() {
-    if (windowController_) {
-        windowController_->setPatternMode(patternMode_);
-        windowController_->patternModeDidChange();
-    }
+    // The window's store pushes on, once.
+    if (windowController_) windowController_->setPatternMode(patternMode_);
     auto tone = [](bool on) { return on ? LabelTone::label : LabelTone::tertiary; };
     setShapesVisible(tone(pattern_mode::showsTiles(patternMode_)));
     setPatternVisible(tone(pattern_mode::showsLines(patternMode_)));
@@ -325,49 +317,67 @@ Color Document::shapeColor() const {
 
 namespace {
 
-// Recolours the marked tiles that differ, one undo action per tile.
+// Recolours the marked tiles that differ, one undo action per tile; answers
+// whether any changed.
 template <typename Register>
-void recolorMarked(DocumentCanvas& canvas, TileColor which, const Color& color, Register&& registerRestore) {
+bool recolorMarked(DocumentCanvas& canvas, TileColor which, const Color& color, Register&& registerRestore) {
+    bool any = false;
     for (const auto& tile : canvas.tiles()) {
         if (!tile->marked || !differs(colorOf(*tile, which), color)) continue;
         registerRestore(ShapeInfo::of(*tile));
         setColorOf(*tile, which, color);
+        any = true;
     }
+    return any;
 }
 
 }  // namespace
 
+// With no tile marked the colour is the one new tiles get, which the file
+// stores: a change of it has no undo but is a change of the document.
+void Document::noteNewTileColorChange(const Color& before, const Color& after, bool recolored) {
+    if (!recolored && differs(before, after)) noteChangeWithoutUndo();
+}
+
 void Document::setFillColor(const Color& color) {
+    const Color before = fillColor();
     lastFillColor = color;
+    bool recolored = false;
     if (viewController_) {
-        recolorMarked(*viewController_, TileColor::fill, color, [this](ShapeInfo info) {
+        recolored = recolorMarked(*viewController_, TileColor::fill, color, [this](ShapeInfo info) {
             undoManager_.registerUndo(this, [this, info] { restoreShapeColors(info); });
             if (!undoManager_.isUndoing()) undoManager_.setActionName("Change Tile Fillcolor");
         });
         viewController_->setFillColorValue(color);
     }
     didChangeValue("fillColor");
+    noteNewTileColorChange(before, fillColor(), recolored);
 }
 
 void Document::setFillColor2(const Color& color) {
+    const Color before = fillColor2();
     lastFillColor2 = color;
+    bool recolored = false;
     if (viewController_) {
-        recolorMarked(*viewController_, TileColor::fill2, color, [this](ShapeInfo info) {
+        recolored = recolorMarked(*viewController_, TileColor::fill2, color, [this](ShapeInfo info) {
             undoManager_.registerUndo(this, [this, info] { restoreShapeColors(info); });
             if (!undoManager_.isUndoing()) undoManager_.setActionName("Change Tile Inner Fillcolor");
         });
         viewController_->setFillColor2Value(color);
     }
     didChangeValue("fillColor2");
+    noteNewTileColorChange(before, fillColor2(), recolored);
 }
 
 void Document::setShapeColor(const Color& color) {
+    const Color before = shapeColor();
     lastShapeColor = color;
     if (!viewController_) {
         didChangeValue("shapeColor");
+        noteNewTileColorChange(before, shapeColor(), false);
         return;
     }
-    recolorMarked(*viewController_, TileColor::shape, color, [this](ShapeInfo info) {
+    const bool recolored = recolorMarked(*viewController_, TileColor::shape, color, [this](ShapeInfo info) {
         undoManager_.registerUndo(this, [this, info] { restoreShapeColors(info); });
         if (!undoManager_.isUndoing()) undoManager_.setActionName("Change Tile Color");
     });
@@ -376,6 +386,7 @@ void Document::setShapeColor(const Color& color) {
     viewController_->shapeColorWillChange(color);
     viewController_->setShapeColorValue(color);
     viewController_->shapeColorDidChange(old);
+    noteNewTileColorChange(before, shapeColor(), recolored);
 }
 
 void Document::restoreShapeColors(const ShapeInfo& info) {
@@ -393,6 +404,20 @@ void Document::restoreShapeColors(const ShapeInfo& info) {
     tile.setFillColor(info.fillColor);
     tile.setFillColor2(info.fillColor2);
     tile.setShapeColor(info.shapeColor);
+    // The colours the document answers may have been this tile's.
+    announceTileColors();
+}
+
+void Document::announceTileColors() {
+    didChangeValue("shapeColor");
+    didChangeValue("fillColor");
+    didChangeValue("fillColor2");
+}
+
+void Document::marksDidChange() {
+    didChangeValue("selectedShapeCount");
+    didChangeValue("hideSelectedShapeCount");
+    announceTileColors();
 }
 
 // --- Zoom, rotation, page ---------------------------------------------------------
@@ -535,6 +560,7 @@ ReadRefusal Document::read(std::string_view data) {
     const DocumentSettings& s = m.settings;
     undoManager_.disableUndoRegistration();
     model = std::move(m.shapes);
+    modelPending = true;
     setPatternMode(s.patternMode);
     setPatternAngle(s.patternAngle);
     setPatternAngle2(s.patternAngle2);
@@ -602,9 +628,15 @@ void Document::setGestureInProgress(bool inProgress) {
     didChangeValue("gestureInProgress");
 }
 
+void Document::setColorDragInProgress(bool inProgress) {
+    colorDragInProgress_ = inProgress;
+    didChangeValue("gestureInProgress");
+}
+
 void Document::encodeRestorableState(RestorableState& state) const {
     if (!windowController_) return;
-    document_actions::encodeWindowState(state, windowController_->selectedToolKinds(), windowController_->toolCategory());
+    document_actions::encodeWindowState(state, windowController_->selectedToolKinds(), windowController_->toolCategory(),
+                                        windowController_->selectedToolbarItem());
 }
 
 void Document::restoreState(const RestorableState& state) {
@@ -615,6 +647,9 @@ void Document::restoreState(const RestorableState& state) {
         },
         [this](int64_t category) {
             if (windowController_) windowController_->setToolCategory(category);
+        },
+        [this](const std::string& item) {
+            if (windowController_) windowController_->setSelectedToolbarItem(item);
         });
 }
 

@@ -55,8 +55,11 @@ public:
     // The document's own undo manager; the canvas registers on it too.
     UndoManager* undoManager() { return &undoManager_; }
 
-    // Tiles read from a file, held until the canvas takes them.
+    // Tiles read from a file, held until the canvas takes them; the canvas
+    // then shows exactly these in place of what it held. A read also sets
+    // `modelPending`, so that a file without tiles empties an open canvas.
     std::vector<std::shared_ptr<Shape>> model;
+    bool modelPending = false;
 
     // --- Observable settings (key = getter name) --------------------------
     const Color& strokeColor() const { return strokeColor_; }
@@ -87,6 +90,9 @@ public:
     void setShapeColor(const Color& color);
     // Puts a snapshot's three colours back on the canvas tile with its index.
     void restoreShapeColors(const ShapeInfo& info);
+    // The canvas's marked tiles changed: announces the keys read from them
+    // ("selectedShapeCount", "hideSelectedShapeCount" and the three tile colours).
+    void marksDidChange();
 
     double patternAngle() const { return patternAngle_; }
     void setPatternAngle(double degrees);
@@ -175,9 +181,11 @@ public:
 
     // --- Gesture in progress ----------------------------------------------
     // Set by the canvas while tiles are moved or a mouse button is down on
-    // it; no autosave runs meanwhile. Observable under "gestureInProgress".
-    bool gestureInProgress() const { return gestureInProgress_; }
+    // it, and by the colour panel while a drag in it picks this document's
+    // colours; no autosave runs meanwhile. Observable under "gestureInProgress".
+    bool gestureInProgress() const { return gestureInProgress_ || colorDragInProgress_; }
     void setGestureInProgress(bool inProgress);
+    void setColorDragInProgress(bool inProgress);
 
     // --- Restorable state of the window --------------------------------------
     // "selectedTools" (the window's kinds, the copied group left out) and
@@ -186,6 +194,9 @@ public:
     virtual void restoreState(const RestorableState& state);
 
 private:
+    void noteNewTileColorChange(const Color& before, const Color& after, bool recolored);
+    void announceTileColors();
+
     DocumentWindowController* windowController_ = nullptr;
     DocumentCanvas* viewController_ = nullptr;
     UndoManager undoManager_;
@@ -219,6 +230,7 @@ private:
     int64_t changeCount_ = 0;
     bool changedWithoutUndo_ = false;
     bool gestureInProgress_ = false;
+    bool colorDragInProgress_ = false;
 };
 
 // The degree text of the first pattern angle: (90 − angle) × 2 with at most

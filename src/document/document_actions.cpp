@@ -66,12 +66,24 @@ bool validateMenuItem(std::string_view action, bool documentSaved, bool hasBackg
     return true;
 }
 
-void encodeWindowState(RestorableState& state, const std::vector<Shapes>& selectedTools, int64_t category) {
+void encodeWindowState(RestorableState& state, const std::vector<Shapes>& selectedTools, int64_t category,
+                       const std::optional<std::string>& toolbarItem) {
     std::vector<int64_t> raw;
     for (const Shapes kind : selectedTools)
         if (kind != Shapes::multi) raw.push_back(shapes::rawValue(kind));
-    if (!raw.empty()) state.setIntegerList("selectedTools", std::move(raw));
+    // The store outlives the window: a list of nothing must not leave an
+    // earlier close's list to come back.
+    if (raw.empty())
+        state.remove("selectedTools");
+    else
+        state.setIntegerList("selectedTools", std::move(raw));
     state.setInteger("toolCategory", category);
+    if (!toolbarItem) return;
+    // No item selected writes none, so that an item of an earlier run does not come back.
+    if (toolbarItem->empty())
+        state.remove(kToolbarItemKey);
+    else
+        state.setString(kToolbarItemKey, *toolbarItem);
 }
 
 WindowState decodeWindowState(const RestorableState& state) {
@@ -82,15 +94,18 @@ WindowState decodeWindowState(const RestorableState& state) {
                 out.selectedTools.push_back(*kind);
     out.category = state.integer("toolCategory").value_or(0);
     if (out.category < 0 || out.category >= kToolCategoryCount) out.category = 1;
+    out.toolbarItem = state.string(kToolbarItemKey);
     return out;
 }
 
 void restoreWindowState(Document& document, const RestorableState& state,
                         const std::function<void(const std::vector<Shapes>&)>& selectTools,
-                        const std::function<void(int64_t)>& setCategory) {
+                        const std::function<void(int64_t)>& setCategory,
+                        const std::function<void(const std::string&)>& setToolbarItem) {
     UndoManager* undo = document.undoManager();
     if (undo) undo->disableUndoRegistration();
     const WindowState restored = decodeWindowState(state);
+    if (restored.toolbarItem && setToolbarItem) setToolbarItem(*restored.toolbarItem);
     if (!restored.selectedTools.empty() && selectTools) selectTools(restored.selectedTools);
     if (setCategory) setCategory(restored.category);
     if (undo) undo->enableUndoRegistration();

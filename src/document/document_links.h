@@ -105,14 +105,11 @@ class DocumentWindowController {
 public:
     virtual ~DocumentWindowController() = default;
 
-    // Store, then the matching ...DidChange passes the value on (toolbar
-    // images, the canvas's pattern layers, the pattern and lines popovers).
+    // Each store passes the value on once (toolbar images, the canvas's
+    // pattern layers, the pattern and lines popovers), also when unchanged.
     virtual void setPatternMode(PatternMode mode) = 0;
-    virtual void patternModeDidChange() = 0;
     virtual void setPatternAngle(double degrees) = 0;
-    virtual void patternAngleDidChange() = 0;
     virtual void setPatternAngle2(double degrees) = 0;
-    virtual void patternAngle2DidChange() = 0;
 
     // The window controller's and its toolbar delegate's shape mode, then the
     // balls tool image.
@@ -126,10 +123,13 @@ public:
     virtual void setRotateToolLabel(const std::string& label) = 0;
 
     // What the window keeps of itself between runs: the selected tile kinds
-    // in their order and the tile palette's category.
+    // in their order, the tile palette's category and the toolbar's selected
+    // item (its identifier; empty when none is).
     virtual std::vector<Shapes> selectedToolKinds() const { return {}; }
     virtual int64_t toolCategory() const { return 0; }
     virtual void setToolCategory(int64_t /*category*/) {}
+    virtual std::string selectedToolbarItem() const { return {}; }
+    virtual void setSelectedToolbarItem(const std::string& /*identifier*/) {}
 };
 
 }  // namespace tavrik

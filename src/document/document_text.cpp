@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <numbers>
 
 #include "document/tavrik.h"
 #include "document/text_values.h"
@@ -162,6 +163,16 @@ bool readFinite(std::string_view text, double& field) {
     return true;
 }
 
+// The view draws canvas points at about scale / 20 times the window's fit,
+// turned by the rotation in degrees. A scale of zero, or one so small that
+// the view's determinant vanishes, leaves no way back from the window to
+// the canvas; one so large that the points handed to the painter grow past
+// what it draws (the garbage starts near 10²⁰) shows nothing right. The
+// controls stay far inside (0.1 to 10,000), so these bounds only turn away
+// damaged values. A rotation must have a finite angle in radians.
+bool viewScale(double v) { return std::isfinite(v) && std::abs(v) >= 1e-12 && std::abs(v) <= 1e12; }
+bool viewRotation(double v) { return std::isfinite(v * std::numbers::pi / 180); }
+
 }  // namespace
 
 std::string groupJoinFlags(const Shape& tile) {
@@ -284,16 +295,46 @@ std::string settingsText(const DocumentSettings& s) {
 
 namespace {
 
+// The reader lays the root tile at scale(20, 20), and the others follow by
+// gluing: the tiles come back moved by the map that takes the root's
+// transformation there. A root may lie elsewhere (another tile becomes the
+// root when the first is deleted or grabbed); then the rotation and the
+// user's page are written for the tiles as they will be read, so that every
+// tile keeps its place on the page. False when nothing needs to change.
+bool settingsAsRead(const Shape& root, const DocumentSettings& settings, DocumentSettings& out) {
+    const AffineTransform& t = root.transformation;
+    if (t == AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale)) return false;
+    // Placements only turn, scale and move; anything else is left as it is.
+    if (!std::isfinite(t.a) || !std::isfinite(t.b) || !std::isfinite(t.tx) || !std::isfinite(t.ty) || !(t.determinant() > 0))
+        return false;
+    const double turn = std::atan2(t.b, t.a) * 180 / std::numbers::pi;  // what the reader takes off
+    double rotation = settings.rotation + turn;
+    if (std::abs(settings.rotation) <= 180) rotation = std::remainder(rotation, 360);  // within the control's range
+    if (!std::isfinite(rotation)) return false;
+    out = settings;
+    out.rotation = rotation;
+    if (settings.pageBounds.size.width != 0 && settings.pageBounds.size.height != 0) {
+        // The root's corner goes to the origin: on the page everything moves by its place there.
+        const Point shift = AffineTransform::rotation(settings.rotation * std::numbers::pi / 180).apply({t.tx, t.ty});
+        out.pageBounds.origin = {settings.pageBounds.origin.x - shift.x, settings.pageBounds.origin.y - shift.y};
+    }
+    return true;
+}
+
 std::string composeDocumentText(const std::vector<std::shared_ptr<Shape>>& tiles, TileSource source, const DocumentSettings& settings) {
     std::string out = "Tavrik 0.4\n";
     out.reserve(tiles.size() * 48 + 1024);  // a tile line is about 40 characters
+    DocumentSettings moved;
+    const DocumentSettings* written = &settings;
     for (const auto& t : tiles) {
         if (t->parent.expired()) {
+            const size_t before = out.size();
             appendTilesText(out, *t, source);
+            if (out.size() != before && settingsAsRead(*t, settings, moved)) written = &moved;
             break;
         }
     }
-    out += settingsText(settings);
+    out += settingsText(*written);
     return out;
 }
 
@@ -317,12 +358,16 @@ struct RealSetting {
     std::string_view key;
     double DocumentSettings::*field;
     bool Tavrik::*seen;
+    bool (*usable)(double) = nullptr;  // beyond finiteness
 };
 constexpr RealSetting kRealSettings[] = {
-    {"patternAngle", &DocumentSettings::patternAngle, nullptr}, {"patternAngle2", &DocumentSettings::patternAngle2, nullptr},
-    {"lineWidth", &DocumentSettings::lineWidth, nullptr},       {"lineWidth2", &DocumentSettings::lineWidth2, &Tavrik::hasLineWidth2},
-    {"borderWidth", &DocumentSettings::borderWidth, nullptr},   {"scale", &DocumentSettings::scale, nullptr},
-    {"rotation", &DocumentSettings::rotation, nullptr},
+    {"patternAngle", &DocumentSettings::patternAngle, nullptr},
+    {"patternAngle2", &DocumentSettings::patternAngle2, nullptr},
+    {"lineWidth", &DocumentSettings::lineWidth, nullptr},
+    {"lineWidth2", &DocumentSettings::lineWidth2, &Tavrik::hasLineWidth2},
+    {"borderWidth", &DocumentSettings::borderWidth, nullptr},
+    {"scale", &DocumentSettings::scale, nullptr, viewScale},
+    {"rotation", &DocumentSettings::rotation, nullptr, viewRotation},
 };
 
 struct ColorSetting {
@@ -427,7 +472,11 @@ private:
         } else if (const auto real = std::find_if(std::begin(kRealSettings), std::end(kRealSettings),
                                                   [&](const auto& r) { return r.key == key; });
                    real != std::end(kRealSettings)) {
-            if (readFinite(value, s.*real->field) && real->seen) model_.*real->seen = true;
+            double v = 0;
+            if (readFinite(value, v) && (!real->usable || real->usable(v))) {
+                s.*real->field = v;
+                if (real->seen) model_.*real->seen = true;
+            }
         } else if (const auto color = std::find_if(std::begin(kColorSettings), std::end(kColorSettings),
                                                    [&](const auto& c) { return c.key == key; });
                    color != std::end(kColorSettings)) {

@@ -1,6 +1,8 @@
 #include "platform/layer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_set>
 
 #include "platform/check.h"
 
@@ -11,7 +13,94 @@ namespace {
 struct MakeLayer : Layer {};
 struct MakeShapeLayer : ShapeLayer {};
 
+constexpr uint8_t bit(AnimatedProperty p) { return uint8_t(1u << unsigned(p)); }
+
 }  // namespace
+
+bool Layer::Extras::plain() const {
+    return transform.isIdentity() && position == Point{} && bounds == Rect{} && zPosition == 0 && !contents &&
+           !damageHandler && !moveHandler && shadowColor == Color::black() && shadowOpacity == 0 &&
+           shadowOffset == Point{0, -3} && shadowRadius == 3 && running.empty() && !animator && !own;
+}
+
+// The running animations of one tree with a clock, kept by its root.
+class Animator {
+public:
+    Animator(Layer& root, std::shared_ptr<const AnimationClock> clock) : root_(root), clock_(std::move(clock)) {}
+    ~Animator() {
+        for (Layer* l : layers_) {
+            Layer::Extras& x = *l->extras_;
+            x.animator = nullptr;
+            x.running.clear();
+            x.presenting = 0;
+            l->invalidateCache();
+        }
+    }
+    Animator(const Animator&) = delete;
+    Animator& operator=(const Animator&) = delete;
+
+    double now() const { return clock_->now(); }
+    uint64_t frame() const { return frame_; }
+    bool running() const { return !layers_.empty(); }
+
+    void add(Layer& l) {
+        Layer::Extras& x = *l.extras_;
+        x.animator = this;
+        x.slot = layers_.size();
+        layers_.push_back(&l);
+    }
+    void remove(Layer& l) {
+        Layer::Extras& x = *l.extras_;
+        TAVRIK_CHECK(x.animator == this && x.slot < layers_.size() && layers_[x.slot] == &l, "an animated layer is registered");
+        layers_[x.slot] = layers_.back();
+        layers_[x.slot]->extras_->slot = x.slot;
+        layers_.pop_back();
+        x.animator = nullptr;
+    }
+    // A layer that enters the tree now has shown nothing yet: what is set on
+    // it before the next frame shows at once.
+    void noteJoined(const Layer* l) { joined_.insert(l); }
+    bool joinedThisFrame(const Layer* l) const { return !joined_.empty() && joined_.count(l); }
+
+    bool advance() {
+        ++frame_;
+        joined_.clear();
+        if (layers_.empty()) return false;
+        const double now = clock_->now();
+        // Many animated layers (a recolouring of every tile) damage the whole
+        // tree once rather than one by one.
+        const bool many = layers_.size() > kManyLayers;
+        if (many) root_.damage();
+        const std::vector<Layer*> list = layers_;
+        for (Layer* l : list) {
+            if (&l->root() != &root_) {  // left the tree: its animations end with it
+                l->endAnimations();
+                continue;
+            }
+            // A direct sublayer of a root that hears moves only moves: the
+            // root hears that instead, as for a change of its placement.
+            const AffineTransform before = l->presentedToSuperlayer();
+            const bool moves = l->superlayer() == &root_ && root_.extras_ && root_.extras_->moveHandler && l->animatesPlacementOnly();
+            // Otherwise the whole way of the animations, which holds this frame's values and the last one's.
+            if (!many && !moves) l->damage();
+            const bool running = l->advance(now);
+            if (moves) root_.extras_->moveHandler(*l, before);
+            if (!running) {
+                remove(*l);
+                l->dropExtrasIfPlain();
+            }
+        }
+        return !layers_.empty();
+    }
+
+private:
+    static constexpr size_t kManyLayers = 256;
+    Layer& root_;
+    std::shared_ptr<const AnimationClock> clock_;
+    uint64_t frame_ = 1;
+    std::vector<Layer*> layers_;
+    std::unordered_set<const Layer*> joined_;
+};
 
 std::shared_ptr<Layer> Layer::make() { return std::make_shared<MakeLayer>(); }
 std::shared_ptr<ShapeLayer> ShapeLayer::make() { return std::make_shared<MakeShapeLayer>(); }
@@ -26,6 +115,10 @@ Layer::Extras& Layer::extras() {
 }
 
 Layer::~Layer() {
+    if (extras_) {
+        extras_->own.reset();
+        if (extras_->animator) extras_->animator->remove(*this);
+    }
     if (!sublayers_) return;
     for (auto& sub : sublayers_->list)
         if (sub) sub->up_ = nullptr;
@@ -49,6 +142,10 @@ Layer::Sublayers& Layer::ownSublayers() {
     return *sublayers_;
 }
 
+void Layer::dropExtrasIfPlain() {
+    if (extras_ && extras_->plain()) extras_.reset();
+}
+
 void Layer::compact() const {
     if (!sublayers_ || !sublayers_->holes) return;
     auto& list = sublayers_->list;
@@ -63,6 +160,8 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
     TAVRIK_CHECK(layer && layer.get() != this, "a layer cannot contain itself");
     for (const Layer* up = this; up; up = up->superlayer()) TAVRIK_CHECK(up != layer.get(), "a layer cannot contain its ancestor");
     const std::shared_ptr<Layer> keep = layer;  // survives leaving its old superlayer
+    Animator* animator = animatorOfTree();
+    if (animator && keep->animatorOfTree() != animator) animator->noteJoined(keep.get());
     keep->removeFromSuperlayer();
     compact();
     Sublayers& own = ownSublayers();
@@ -87,7 +186,9 @@ void Layer::addSublayers(std::vector<std::shared_ptr<Layer>> layers) {
     auto& list = own.list;
     const bool wasEmpty = list.empty();
     list.reserve(list.size() + layers.size());
+    Animator* animator = animatorOfTree();
     for (const auto& layer : layers) {
+        if (animator && layer->animatorOfTree() != animator) animator->noteJoined(layer.get());
         // Leaving a superlayer, this one too, damages where the layer was;
         // what leaves this list leaves a hole, so the slots appended stay
         // right until the list is closed up.
@@ -188,17 +289,20 @@ void Layer::setHidden(bool hidden) {
 
 void Layer::setOpacity(float opacity) {
     if (opacity == opacity_) return;
+    willChange(AnimatedProperty::opacity);
     opacity_ = opacity;
     damage();
 }
 
 void Layer::setTransform(const AffineTransform& transform) {
     if (transform == this->transform()) return;
+    willChange(AnimatedProperty::transform);
     place(transform, position());
 }
 
 void Layer::setPosition(Point position) {
     if (position == this->position()) return;
+    willChange(AnimatedProperty::position);
     place(transform(), position);
 }
 
@@ -261,15 +365,26 @@ const Layer& Layer::root() const {
 }
 
 namespace {
-// A sublayer's painted area in its superlayer's coordinates. The tiles'
-// layers sit at the origin untransformed, thousands to a container: mapping
-// their areas through the identity is skipped.
-Rect paintedInSuperlayer(const Layer& layer) {
-    const Rect r = layer.paintedBounds();
-    if (layer.atOrigin()) return r;
-    return layer.toSuperlayer().applyToRect(r);
-}
+// A sublayer's painted area in its superlayer's coordinates.
+Rect paintedInSuperlayer(const Layer& layer) { return layer.areaInSuperlayer(layer.paintedBounds()); }
 }  // namespace
+
+Rect Layer::areaInSuperlayer(const Rect& local) const {
+    if (local.isNull()) return local;
+    const Extras::Running* t = extras_ ? extras_->find(AnimatedProperty::transform) : nullptr;
+    const Extras::Running* p = extras_ ? extras_->find(AnimatedProperty::position) : nullptr;
+    // The tiles' layers sit at the origin untransformed, thousands to a
+    // container: mapping their areas through the identity is skipped.
+    if (!t && !p) return atOrigin() ? local : toSuperlayer().applyToRect(local);
+    // Entry by entry, every placement on the way lies between the ends.
+    const AffineTransform transforms[2] = {transform(), t ? std::get<AffineTransform>(t->from) : transform()};
+    const Point positions[2] = {position(), p ? std::get<Point>(p->from) : position()};
+    Rect r = Rect::null();
+    for (const AffineTransform& tr : transforms)
+        for (const Point& at : positions)
+            r = r.united(AffineTransform::concat(tr, AffineTransform::translation(at.x, at.y)).applyToRect(local));
+    return r;
+}
 
 Rect Layer::paintedBounds() const {
     if (!paintedBoundsKnown_) {
@@ -280,6 +395,7 @@ Rect Layer::paintedBounds() const {
             if (sub->hidden_) continue;
             r = r.united(paintedInSuperlayer(*sub));
         }
+        if (hasShadow() && !r.isNull()) r = r.united(shadowArea(r));
         paintedBounds_ = r;
         paintedBoundsKnown_ = true;
     }
@@ -307,17 +423,25 @@ void Layer::invalidateCache() {
     }
 }
 
-void Layer::damageRect(const Rect& local) {
-    if (local.isNull()) return;
+Rect Layer::rootAreaOf(const Rect& local) const {
+    if (local.isNull()) return local;
     Rect r = local;
-    const Layer* l = this;
-    while (true) {
-        if (l->hidden_) return;  // nothing of a hidden subtree shows
-        if (!l->superlayer()) break;
-        r = l->toSuperlayer().applyToRect(r);
-        l = l->superlayer();
+    for (const Layer* l = this;; l = l->superlayer()) {
+        if (l->hidden_) return Rect::null();  // nothing of a hidden subtree shows
+        Layer* super = l->superlayer();
+        if (!super) break;
+        r = l->areaInSuperlayer(r);
+        // What changes under a shadowed layer changes its shadow too.
+        if (super->hasShadow()) r = r.united(super->shadowArea(r));
     }
-    if (l->extras_ && l->extras_->damageHandler) l->extras_->damageHandler(r);
+    return r;
+}
+
+void Layer::damageRect(const Rect& local) {
+    const Rect r = rootAreaOf(local);
+    if (r.isNull()) return;
+    const Layer& top = root();
+    if (top.extras_ && top.extras_->damageHandler) top.extras_->damageHandler(r);
 }
 
 bool Layer::shownToAListener() const {
@@ -360,13 +484,23 @@ void ShapeLayer::change(T& field, const T& value) {
 
 void ShapeLayer::setPath(const Path& path) {
     if (path.sameAs(path_)) return;
+    willChange(AnimatedProperty::path);
     damage();
     path_ = path;
     contentChanged();
 }
 
-void ShapeLayer::setFillColor(std::optional<Color> color) { change(fillColor_, color); }
-void ShapeLayer::setStrokeColor(std::optional<Color> color) { change(strokeColor_, color); }
+void ShapeLayer::setFillColor(std::optional<Color> color) {
+    if (color == fillColor_) return;
+    willChange(AnimatedProperty::fillColor);
+    change(fillColor_, color);
+}
+
+void ShapeLayer::setStrokeColor(std::optional<Color> color) {
+    if (color == strokeColor_) return;
+    willChange(AnimatedProperty::strokeColor);
+    change(strokeColor_, color);
+}
 void ShapeLayer::setLineWidth(double width) { change(lineWidth_, width); }
 void ShapeLayer::setLineJoin(LineJoin join) { change(lineJoin_, join); }
 void ShapeLayer::setLineCap(LineCap cap) { change(lineCap_, cap); }
@@ -375,13 +509,260 @@ void ShapeLayer::setFillRule(FillRule rule) { change(fillRule_, rule); }
 
 Rect ShapeLayer::ownPaintedBounds() const {
     // Asked for only when the layer's painted area is not known (that is kept).
-    const Rect box = path_.boundingBox();
+    Rect box = path_.boundingBox();
+    bool stroked = strokeColor_.has_value();
+    if (const AnimatedValue* from = animationStart(AnimatedProperty::path))
+        box = box.united(std::get<Path>(*from).boundingBox());
+    if (const AnimatedValue* from = animationStart(AnimatedProperty::strokeColor))
+        stroked = stroked || std::get<std::optional<Color>>(*from).has_value();
     if (box.isNull()) return box;
-    if (!strokeColor_ || lineWidth_ <= 0) return box;
+    if (!stroked || lineWidth_ <= 0) return box;
     // A miter can reach miterLimit half-widths out; a square cap on a diagonal
     // reaches √2, so 1.5 half-widths covers every cap and round join.
     const double reach = lineWidth_ / 2 * (lineJoin_ == LineJoin::miter ? std::max(miterLimit_, 1.0) : 1.5);
     return box.insetBy(-reach, -reach);
+}
+
+// --- Shadows -------------------------------------------------------------
+
+Color Layer::shadowColor() const { return extras_ ? extras_->shadowColor : Color::black(); }
+float Layer::shadowOpacity() const { return extras_ ? extras_->shadowOpacity : 0; }
+Point Layer::shadowOffset() const { return extras_ ? extras_->shadowOffset : Point{0, -3}; }
+double Layer::shadowRadius() const { return extras_ ? extras_->shadowRadius : 3; }
+bool Layer::hasShadow() const { return extras_ && extras_->shadowOpacity > 0; }
+
+Rect Layer::shadowArea(const Rect& local) const {
+    if (local.isNull()) return local;
+    // The blur spreads three times its radius; beyond, it shows nothing.
+    const Point at = shadowOffset();
+    const double reach = 3 * std::max(shadowRadius(), 0.0);
+    const Rect moved{{local.origin.x + at.x, local.origin.y + at.y}, local.size};
+    return moved.insetBy(-reach, -reach);
+}
+
+void Layer::setShadowColor(const Color& color) {
+    if (color == shadowColor()) return;
+    willChange(AnimatedProperty::shadowColor);
+    damage();
+    extras().shadowColor = color;
+    contentChanged();
+    dropExtrasIfPlain();
+}
+
+void Layer::setShadowOpacity(float opacity) {
+    if (opacity == shadowOpacity()) return;
+    damage();
+    extras().shadowOpacity = opacity;
+    contentChanged();
+    dropExtrasIfPlain();
+}
+
+void Layer::setShadowOffset(Point offset) {
+    if (offset == shadowOffset()) return;
+    damage();
+    extras().shadowOffset = offset;
+    contentChanged();
+    dropExtrasIfPlain();
+}
+
+void Layer::setShadowRadius(double radius) {
+    if (radius == shadowRadius()) return;
+    damage();
+    extras().shadowRadius = radius;
+    contentChanged();
+    dropExtrasIfPlain();
+}
+
+// --- Animations ----------------------------------------------------------
+
+AnimatedValue Layer::heldValue(AnimatedProperty property) const {
+    switch (property) {
+    case AnimatedProperty::transform: return transform();
+    case AnimatedProperty::position: return position();
+    case AnimatedProperty::opacity: return opacity_;
+    case AnimatedProperty::shadowColor: return std::optional<Color>(shadowColor());
+    default: return Path();
+    }
+}
+
+AnimatedValue ShapeLayer::heldValue(AnimatedProperty property) const {
+    switch (property) {
+    case AnimatedProperty::path: return path_;
+    case AnimatedProperty::fillColor: return fillColor_;
+    case AnimatedProperty::strokeColor: return strokeColor_;
+    default: return Layer::heldValue(property);
+    }
+}
+
+const AnimatedValue* Layer::presentedValue(AnimatedProperty property) const {
+    if (!extras_ || !(extras_->presenting & bit(property))) return nullptr;
+    const Extras::Running* r = extras_->find(property);
+    return r ? &r->presented : nullptr;
+}
+
+const AnimatedValue* Layer::animationStart(AnimatedProperty property) const {
+    if (!extras_) return nullptr;
+    const Extras::Running* r = extras_->find(property);
+    return r ? &r->from : nullptr;
+}
+
+float Layer::presentedOpacity() const {
+    const AnimatedValue* v = presentedValue(AnimatedProperty::opacity);
+    return v ? std::get<float>(*v) : opacity_;
+}
+
+AffineTransform Layer::presentedTransform() const {
+    const AnimatedValue* v = presentedValue(AnimatedProperty::transform);
+    return v ? std::get<AffineTransform>(*v) : transform();
+}
+
+Point Layer::presentedPosition() const {
+    const AnimatedValue* v = presentedValue(AnimatedProperty::position);
+    return v ? std::get<Point>(*v) : position();
+}
+
+AffineTransform Layer::presentedToSuperlayer() const {
+    if (!extras_ || !(extras_->presenting & (bit(AnimatedProperty::transform) | bit(AnimatedProperty::position))))
+        return toSuperlayer();
+    const Point at = presentedPosition();
+    return AffineTransform::concat(presentedTransform(), AffineTransform::translation(at.x, at.y));
+}
+
+bool Layer::presentedAtOrigin() const {
+    if (!extras_ || !(extras_->presenting & (bit(AnimatedProperty::transform) | bit(AnimatedProperty::position))))
+        return atOrigin();
+    const Point at = presentedPosition();
+    return presentedTransform().isIdentity() && at.x == 0 && at.y == 0;
+}
+
+Color Layer::presentedShadowColor() const {
+    const AnimatedValue* v = presentedValue(AnimatedProperty::shadowColor);
+    if (!v) return shadowColor();
+    const auto& c = std::get<std::optional<Color>>(*v);
+    return c ? *c : Color::clear();
+}
+
+const Path& ShapeLayer::presentedPath() const {
+    const AnimatedValue* v = presentedValue(AnimatedProperty::path);
+    return v ? std::get<Path>(*v) : path_;
+}
+
+const std::optional<Color>& ShapeLayer::presentedFillColor() const {
+    const AnimatedValue* v = presentedValue(AnimatedProperty::fillColor);
+    return v ? std::get<std::optional<Color>>(*v) : fillColor_;
+}
+
+const std::optional<Color>& ShapeLayer::presentedStrokeColor() const {
+    const AnimatedValue* v = presentedValue(AnimatedProperty::strokeColor);
+    return v ? std::get<std::optional<Color>>(*v) : strokeColor_;
+}
+
+bool Layer::isAnimating() const { return extras_ && !extras_->running.empty(); }
+
+bool Layer::animatesPlacementOnly() const {
+    if (!extras_) return false;
+    for (const Extras::Running& r : extras_->running)
+        if (r.property != AnimatedProperty::transform && r.property != AnimatedProperty::position) return false;
+    return true;
+}
+bool Layer::isAnimating(AnimatedProperty property) const { return extras_ && extras_->find(property); }
+
+Animator* Layer::animatorOfTree() const {
+    const Layer* top = this;
+    while (top->superlayer()) top = top->superlayer();
+    return top->extras_ ? top->extras_->own.get() : nullptr;
+}
+
+void Layer::setAnimationClock(std::shared_ptr<const AnimationClock> clock) {
+    if (clock) {
+        extras().own = std::make_unique<Animator>(*this, std::move(clock));
+    } else if (extras_) {
+        extras_->own.reset();
+        dropExtrasIfPlain();
+    }
+}
+
+bool Layer::hasAnimationClock() const { return extras_ && extras_->own; }
+
+bool Layer::advanceAnimations() { return extras_ && extras_->own && extras_->own->advance(); }
+
+bool Layer::hasRunningAnimations() const { return extras_ && extras_->own && extras_->own->running(); }
+
+void Layer::addAnimation(AnimatedProperty property, double duration, Timing timing) {
+    startAnimation(property, duration, timing, true);
+}
+
+void Layer::willChange(AnimatedProperty property) {
+    if (Transaction::disableActions()) return;  // a running animation goes on to the new value
+    Animator* animator = animatorOfTree();
+    if (!animator) return;
+    // Nothing eases on a layer that has not been shown yet, nor under a hidden one.
+    for (const Layer* l = this; l; l = l->superlayer())
+        if (l->hidden_ || animator->joinedThisFrame(l)) return;
+    // An explicit animation begun for it in this frame is the one that runs.
+    if (extras_)
+        if (const Extras::Running* r = extras_->find(property); r && r->explicitly && r->frame == animator->frame()) return;
+    startAnimation(property, Transaction::animationDuration(), Timing::ease, false);
+}
+
+void Layer::startAnimation(AnimatedProperty property, double duration, Timing timing, bool explicitly) {
+    Animator* animator = animatorOfTree();
+    if (!animator || !(duration > 0) || !std::isfinite(duration)) return;
+    const double now = animator->now();  // for a running animation's value now
+    Extras& x = extras();
+    // From what is shown now, which a running animation of the property gives.
+    AnimatedValue from = heldValue(property);
+    for (auto it = x.running.begin(); it != x.running.end(); ++it) {
+        if (it->property != property) continue;
+        const double fraction = std::isnan(it->begin) ? 0 : (now - it->begin) / it->duration;
+        from = interpolate(it->from, from, timingProgress(it->timing, fraction));
+        x.running.erase(it);
+        break;
+    }
+    x.presenting |= bit(property);
+    AnimatedValue shown = from;
+    x.running.push_back({property, timing, explicitly, animator->frame(), std::nan(""), duration, std::move(from),
+                         std::move(shown)});
+    if (x.animator != animator) {
+        if (x.animator) x.animator->remove(*this);
+        animator->add(*this);
+    }
+    invalidateCache();
+}
+
+bool Layer::advance(double now) {
+    Extras& x = *extras_;
+    bool ended = false;
+    for (auto it = x.running.begin(); it != x.running.end();) {
+        if (std::isnan(it->begin)) it->begin = now;
+        const double fraction = (now - it->begin) / it->duration;
+        if (!(fraction < 1)) {
+            x.presenting &= uint8_t(~bit(it->property));
+            it = x.running.erase(it);
+            ended = true;
+            continue;
+        }
+        it->presented = interpolate(it->from, heldValue(it->property), timingProgress(it->timing, fraction));
+        ++it;
+    }
+    if (ended) invalidateCache();
+    return !x.running.empty();
+}
+
+void Layer::endAnimations() {
+    if (!extras_) return;
+    if (extras_->animator) extras_->animator->remove(*this);
+    extras_->running.clear();
+    extras_->presenting = 0;
+    invalidateCache();
+    dropExtrasIfPlain();
+}
+
+void Layer::removeAllAnimations() {
+    if (!isAnimating()) return;
+    damage();
+    endAnimations();
+    damage();
 }
 
 }  // namespace tavrik

@@ -1,11 +1,12 @@
 #pragma once
 
 // A retained tree of drawing layers: containers with an order, a transform,
-// visibility and opacity, and shape layers that fill and stroke a path.
-// Nothing animates: every change shows at the next paint. Layers are used on
-// the main thread only. A root can be given a damage handler that hears, in
-// root coordinates, the area every change below it touches, so a view can
-// repaint just that area.
+// visibility, opacity and a shadow, and shape layers that fill and stroke a
+// path. Layers are used on the main thread only. A root can be given a
+// damage handler that hears, in root coordinates, the area every change
+// below it touches, so a view can repaint just that area; and a clock, with
+// which changes of a path, placement, opacity or colour are drawn as short
+// animations (platform/animation.h) while the layers hold the new values.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/animation.h"
 #include "platform/bitmap.h"
 #include "platform/color.h"
 #include "platform/geometry.h"
@@ -22,6 +24,8 @@ namespace tavrik {
 
 enum class LineJoin : uint8_t { miter, round, bevel };
 enum class LineCap : uint8_t { butt, round, square };
+
+class Animator;
 
 class Layer : public std::enable_shared_from_this<Layer> {
 public:
@@ -66,6 +70,51 @@ public:
     double zPosition() const { return extras_ ? extras_->zPosition : 0; }
     void setZPosition(double z);
 
+    // The shadow, drawn under the layer's content from the coverage of the
+    // layer and its sublayers (their alpha, blurred by the radius, moved by
+    // the offset and tinted), none while the opacity is 0. Offset and radius
+    // are in the layer's own coordinates (y up), so they turn and scale with
+    // it. The defaults: opaque black, opacity 0, offset (0, −3), radius 3.
+    Color shadowColor() const;
+    void setShadowColor(const Color& color);
+    float shadowOpacity() const;
+    void setShadowOpacity(float opacity);
+    Point shadowOffset() const;
+    void setShadowOffset(Point offset);
+    double shadowRadius() const;
+    void setShadowRadius(double radius);
+    bool hasShadow() const;
+    // The area a shadow of what covers `local` can reach, in local coordinates.
+    Rect shadowArea(const Rect& local) const;
+
+    // An explicit animation of a property from what is shown now to the
+    // value the layer holds (set it after this call), replacing any running
+    // animation of that property. Nothing unless the layer is in a tree
+    // whose root has a clock.
+    void addAnimation(AnimatedProperty property, double duration, Timing timing = Timing::linear);
+    void removeAllAnimations();
+    bool isAnimating() const;
+    bool isAnimating(AnimatedProperty property) const;
+
+    // What the last frame shows: the held values, or an animation's values
+    // at the time the root's animations were last advanced.
+    float presentedOpacity() const;
+    AffineTransform presentedTransform() const;
+    Point presentedPosition() const;
+    AffineTransform presentedToSuperlayer() const;
+    bool presentedAtOrigin() const;
+    Color presentedShadowColor() const;
+
+    // Roots: the clock that times this tree's animations (none: every change
+    // shows at once, and running animations end).
+    void setAnimationClock(std::shared_ptr<const AnimationClock> clock);
+    bool hasAnimationClock() const;
+    // Brings the tree's animations to the clock's time, reporting the areas
+    // they change as damage, and ends those that are over. True while any
+    // animation of the tree still runs.
+    bool advanceAnimations();
+    bool hasRunningAnimations() const;
+
     AffineTransform toSuperlayer() const;
     // Whether local coordinates are the superlayer's (no transform, position zero).
     bool atOrigin() const {
@@ -75,8 +124,15 @@ public:
     const Layer& root() const;
 
     // What this layer and its visible sublayers may paint, in local coordinates
-    // (null when nothing); cached and recomputed after changes.
+    // (null when nothing), shadows and the whole way of running animations
+    // included; cached and recomputed after changes.
     Rect paintedBounds() const;
+    // Where a local area of this layer lies in the superlayer: through the
+    // placement, or every placement a running animation passes through.
+    Rect areaInSuperlayer(const Rect& local) const;
+    // Where a change of a local area shows in the root, as damage reports it
+    // (the shadows of the layers above grown in); null under a hidden layer.
+    Rect rootAreaOf(const Rect& local) const;
 
     // Sublayers in drawing order (by z position, then insertion order).
     std::vector<const Layer*> drawingOrder() const;
@@ -85,7 +141,9 @@ public:
     // A root with a move handler hears a change of a direct sublayer's
     // transform or position as a move of that sublayer, with its previous
     // placement in the root, instead of as damage: a view can then shift
-    // what it painted. Without one, a move damages the old and new areas.
+    // what it painted. Each frame of an animation that only moves such a
+    // sublayer is heard as a move too, with what the last frame showed.
+    // Without one, a move damages the old and new areas.
     void setMoveHandler(std::function<void(const Layer& sublayer, const AffineTransform& before)> handler);
 
     virtual bool isShapeLayer() const { return false; }
@@ -102,8 +160,28 @@ protected:
     // Call around a change: before, to damage what was painted; after, what will be.
     void damage();
     void contentChanged();
+    // Call before a change of an animated property: outside a transaction
+    // with actions disabled, the change eases from what is shown now.
+    void willChange(AnimatedProperty property);
+    // The value the layer holds for a property.
+    virtual AnimatedValue heldValue(AnimatedProperty property) const;
+    // What is shown of a property while an animation runs; null otherwise.
+    const AnimatedValue* presentedValue(AnimatedProperty property) const;
+    // Where the running animation of a property started from; null without one.
+    const AnimatedValue* animationStart(AnimatedProperty property) const;
 
 private:
+    friend class Animator;
+    struct Extras;
+    Extras& extras();
+    void dropExtrasIfPlain();
+    // The root's animator, when the layer is in a tree with a clock.
+    Animator* animatorOfTree() const;
+    void startAnimation(AnimatedProperty property, double duration, Timing timing, bool explicitly);
+    // Brings the layer's animations to `now`; false once none runs.
+    bool advance(double now);
+    void endAnimations();
+    bool animatesPlacementOnly() const;
     void invalidateCache();
     void damageRect(const Rect& local);
     // Whether a damage here reaches a damage handler: no layer up to the root hidden.
@@ -131,7 +209,9 @@ private:
     Sublayers* up_ = nullptr;  // the list this layer is in, its superlayer's
     mutable std::unique_ptr<Sublayers> sublayers_;
     // What few layers set, kept apart so that the many that never do (the
-    // tiles' layers, at their container's origin) stay small.
+    // tiles' layers, at their container's origin, without shadow or running
+    // animation) stay small: placement, picture, handlers, shadow, animations
+    // and a root's animator.
     struct Extras {
         AffineTransform transform;
         Point position;
@@ -140,11 +220,41 @@ private:
         std::shared_ptr<const Bitmap> contents;
         std::function<void(const Rect&)> damageHandler;
         std::function<void(const Layer&, const AffineTransform&)> moveHandler;
+
+        Color shadowColor = Color::black();
+        float shadowOpacity = 0;
+        Point shadowOffset{0, -3};
+        double shadowRadius = 3;
+
+        struct Running {
+            AnimatedProperty property;
+            Timing timing;
+            bool explicitly;
+            uint64_t frame;  // the animator's frame it was made in
+            // It begins at the first frame after it was made, as what made it may
+            // take a while: until then its start is not known (NaN).
+            double begin, duration;
+            AnimatedValue from;
+            AnimatedValue presented;  // what the last frame drew
+        };
+        std::vector<Running> running;
+        uint8_t presenting = 0;         // the properties a running animation draws
+        Animator* animator = nullptr;   // where the running animations are registered
+        size_t slot = 0;                // their place there
+        std::unique_ptr<Animator> own;  // a root's, with its clock
+
+        const Running* find(AnimatedProperty p) const {
+            for (const Running& r : running)
+                if (r.property == p) return &r;
+            return nullptr;
+        }
+        // Whether every field has its default: the block can go.
+        bool plain() const;
     };
-    Extras& extras();
     static const AffineTransform kIdentity;
     static const Rect kNoBounds;
     static const std::shared_ptr<const Bitmap> kNoContents;
+    // After the sublayers, so that a root's animator goes before its children do.
     std::unique_ptr<Extras> extras_;
     mutable Rect paintedBounds_;
     size_t slot_ = 0;  // where this layer is in its superlayer's list, holes counted
@@ -175,11 +285,17 @@ public:
     FillRule fillRule() const { return fillRule_; }
     void setFillRule(FillRule rule);
 
+    // What the last frame shows (see Layer::presentedOpacity).
+    const Path& presentedPath() const;
+    const std::optional<Color>& presentedFillColor() const;
+    const std::optional<Color>& presentedStrokeColor() const;
+
     bool isShapeLayer() const override { return true; }
 
 protected:
     ShapeLayer() = default;
     Rect ownPaintedBounds() const override;
+    AnimatedValue heldValue(AnimatedProperty property) const override;
 
 private:
     template <typename T>

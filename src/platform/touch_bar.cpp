@@ -35,7 +35,14 @@ std::shared_ptr<ColorPickerItem> ColorPickerItem::strokeColorPicker(std::string 
 
 void ColorPickerItem::pick(const Color& picked) {
     color = picked;
+    if (changed) changed();
     if (action) action(*this);
+}
+
+void ColorPickerItem::showColor(const Color& shown) {
+    if (shown == color) return;
+    color = shown;
+    if (changed) changed();
 }
 
 void Scrubber::registerItemView(const std::string& identifier, ViewFactory factory) {
@@ -74,7 +81,8 @@ void Scrubber::setSelectedIndex(int index) {
 }
 
 void Scrubber::scrollItem(int index, Alignment alignment) {
-    scrolls_.push_back({index, alignment});
+    lastScroll_ = ScrollRequest{index, alignment};
+    ++scrollCount_;
     notify();
 }
 

@@ -85,6 +85,10 @@ public:
     Action action;
     // What the user does: the colour is taken, then the action runs.
     void pick(const Color& picked);
+    // A colour from elsewhere (the document changed): shown, no action.
+    void showColor(const Color& shown);
+    // Called after the colour changed, for whoever draws the picker.
+    std::function<void()> changed;
 
 private:
     Kind kind_;
@@ -163,7 +167,10 @@ public:
     void setSelectedIndex(int index);
 
     void scrollItem(int index, Alignment alignment);
-    const std::vector<ScrollRequest>& scrollRequests() const { return scrolls_; }
+    // The latest request, and how many were made: whoever draws the
+    // scrubber follows the latest one only.
+    std::optional<ScrollRequest> lastScrollRequest() const { return lastScroll_; }
+    uint64_t scrollRequestCount() const { return scrollCount_; }
 
     // What the user does: the item becomes selected, then the delegate hears.
     void tap(int index);
@@ -180,7 +187,8 @@ private:
     std::map<int, std::shared_ptr<ScrubberItemView>> views_;
     int reloads_ = 0;
     int selected_ = -1;
-    std::vector<ScrollRequest> scrolls_;
+    std::optional<ScrollRequest> lastScroll_;
+    uint64_t scrollCount_ = 0;
 };
 
 // A custom item whose view is a scrubber (the only view this model draws).

@@ -5,8 +5,9 @@
 // the heading of its icon, its two line patterns and lazily derived values.
 // A figure is built once and never changed. The figure table has every
 // derived value computed (`finish`) before it hands the figure out, const, to
-// any thread; a figure private to one thread (a copied group's) computes each
-// on first read instead and keeps it.
+// any thread; a copied group's figure computes each on first read instead and
+// keeps it, on the main thread, while the neighbour queue reads only its
+// vertices and variant count.
 
 #include <cmath>
 #include <memory>

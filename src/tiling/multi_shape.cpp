@@ -94,12 +94,6 @@ std::shared_ptr<MultiShape> MultiShape::make(const std::shared_ptr<Shape>& selec
     return group;
 }
 
-std::shared_ptr<const Figure> MultiShape::figureSnapshot() const {
-    auto copy = std::make_shared<Figure>(Shapes::multi, "Multi");
-    copy->vertices = figure_->vertices;
-    copy->variantCount = figure_->variantCount;
-    return copy;
-}
 
 void MultiShape::detachTemplates() {
     std::unordered_set<const Shape*> group;

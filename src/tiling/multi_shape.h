@@ -27,11 +27,11 @@ public:
     const std::vector<std::shared_ptr<Shape>>& templates() const { return templates_; }
     // border()[i] is the template edge on edge i of the figure.
     const std::vector<std::shared_ptr<Edge>>& border() const { return border_; }
+    // Shared by every candidate of the group, on every edge. Its outline and
+    // variant count are set before the group is handed out and never change,
+    // so the neighbour queue reads them from its thread; the derived values
+    // stay lazy and only the main thread computes them.
     const std::shared_ptr<const Figure>& figure() const { return figure_; }
-    // A copy of the figure's outline and variant count for background work,
-    // which must not share the group's own objects. Its derived values stay
-    // lazy: the queue reads only the outline, the main thread the rest.
-    std::shared_ptr<const Figure> figureSnapshot() const;
 
 private:
     MultiShape() = default;

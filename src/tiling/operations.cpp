@@ -25,12 +25,16 @@ ParentPlacement parentEdgeMap(const Edge& edge, const AffineTransform& tileTrans
 
 NeighborList gluedCandidates(const std::shared_ptr<const Figure>& figure, const ParentPlacement& parentMap,
                              const std::weak_ptr<Edge>& parent, int firstOffset, int count) {
+    // A candidate is placed from its figure's vertices: its own edges are
+    // never built, so a candidate costs the same whatever its figure's size.
+    const auto& v = figure->vertices;
+    TAVRIK_CHECK(firstOffset >= 0 && count >= 0 && size_t(firstOffset) + size_t(count) <= v.size(),
+                 "a candidate's own edge beyond its figure");
     NeighborList out;
+    out.reserve(size_t(count));
     for (int k = firstOffset; k < firstOffset + count; ++k) {
         auto candidate = std::make_shared<NeighborModel>(figure);
-        const auto& own = candidate->edges()[size_t(k)];
-        const auto ownNext = own->next.lock();
-        candidate->transformation = parentMap.place(own->vertex, ownNext->vertex);
+        candidate->transformation = parentMap.place(v[size_t(k)], v[(size_t(k) + 1) % v.size()]);
         candidate->parent = parent;
         candidate->edgeOffset = k;
         out.push_back(std::move(candidate));
@@ -43,9 +47,10 @@ std::shared_ptr<EdgeNeighborsOperation> EdgeNeighborsOperation::make(const std::
     op->tools_ = std::move(tools);
     if (!edge) return op;
     op->edge_ = edge;
-    op->slot_ = edge->neighbors;
+    // Only a placed tile's edges get a slot: nothing is glued to a candidate's.
     const auto tile = edge->shape.lock();
     if (!tile) return op;
+    op->slot_ = edge->neighbors;
     figures();  // the table is complete before any worker reads it
     op->parentMap_ = parentEdgeMap(*edge, tile->transformation);
     op->valid_ = true;
@@ -82,12 +87,13 @@ std::shared_ptr<EdgeMultiNeighborsOperation> EdgeMultiNeighborsOperation::make(c
     std::shared_ptr<EdgeMultiNeighborsOperation> op(new EdgeMultiNeighborsOperation());
     if (!edge) return op;
     const auto tile = edge->shape.lock();
+    if (!tile) return op;
     const auto generation = edge->neighbors->generation(Shapes::multi);
-    if (!tile || !generation) return op;
+    if (!generation) return op;
     op->edge_ = edge;
     op->slot_ = edge->neighbors;
     op->parentMap_ = parentEdgeMap(*edge, tile->transformation);
-    op->figure_ = group.figureSnapshot();
+    op->figure_ = group.figure();
     op->generation_ = *generation;
     op->valid_ = true;
     op->queuePriority = QueuePriority::low;

@@ -40,7 +40,10 @@ Vertex ShapeModel::center() const {
 std::vector<std::shared_ptr<Edge>> ShapeModel::makeEdges() const {
     TAVRIK_CHECK(!figure_->vertices.empty(), "a figure without vertices has no edges");
     const size_t n = figure_->vertices.size();
-    const std::shared_ptr<Edge[]> block(new Edge[n]);
+    // Held by a unique owner until the shared one exists: should making the
+    // shared count fail for want of memory, the edges are freed once.
+    std::unique_ptr<Edge[]> owned(new Edge[n]);
+    const std::shared_ptr<Edge[]> block(std::move(owned));
     std::vector<std::shared_ptr<Edge>> ring;
     ring.reserve(n);
     for (size_t i = 0; i < n; ++i) {
@@ -54,14 +57,19 @@ std::vector<std::shared_ptr<Edge>> ShapeModel::makeEdges() const {
     return ring;
 }
 
+// The border and the box come from the figure's vertices, which the edges
+// copy: a candidate is tested without ever building its ring of edges.
 std::vector<Line> ShapeModel::makeBorder() const {
+    const auto& v = figure_->vertices;
+    TAVRIK_CHECK(!v.empty(), "a figure without vertices has no border");
     std::vector<Line> out;
-    for (const auto& e : edges()) {
-        const auto next = e->next.lock();
-        TAVRIK_CHECK(next != nullptr, "an edge ring is broken");
-        const Point a = transformation.apply({e->vertex.x, e->vertex.y});
-        const Point b = transformation.apply({next->vertex.x, next->vertex.y});
+    out.reserve(v.size());
+    Point a = transformation.apply({v[0].x, v[0].y});
+    const Point first = a;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Point b = i + 1 < v.size() ? transformation.apply({v[i + 1].x, v[i + 1].y}) : first;
         out.push_back({{a.x, a.y}, {b.x, b.y}});
+        a = b;
     }
     return out;
 }
@@ -69,8 +77,8 @@ std::vector<Line> ShapeModel::makeBorder() const {
 Line ShapeModel::makeBounds() const {
     const Vertex c = center();
     Vertex lo = c, hi = c;
-    for (const auto& e : edges()) {
-        const Point p = transformation.apply({e->vertex.x, e->vertex.y});
+    for (const Vertex& v : figure_->vertices) {
+        const Point p = transformation.apply({v.x, v.y});
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }

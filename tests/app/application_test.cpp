@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,8 @@
 #include "canvas/view_controller.h"
 #include "chrome/window_controller.h"
 #include "app/application.h"
+#include "app/help_window.h"
+#include "chrome/color_panel.h"
 #include "document/qt/document_controller.h"
 #include "app/menus.h"
 #include "document/qt/tavrik_document.h"
@@ -25,6 +29,7 @@
 #include "app/silent_prompts.h"
 #include "document/tavrik.h"
 #include "platform/operation_queue.h"
+#include "platform/user_defaults.h"
 
 namespace tavrik {
 namespace {
@@ -99,6 +104,52 @@ TEST_F(ApplicationTest, ClosingTheLastWindowClosesItsDocumentAndQuits) {
     EXPECT_FALSE(timedOut) << "the program did not quit";
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(app.documents().documents().empty());
+}
+
+// The help window and the colour panel are no documents: left open, they do
+// not keep the program running once the last document window has closed.
+TEST_F(ApplicationTest, TheHelpWindowAndTheColourPanelDoNotKeepTheProgramRunning) {
+    app.launch({});
+    WindowController* window = onlyWindow();
+    ASSERT_TRUE(window);
+    qt::HelpWindow::showHelp();
+    chrome::ColorPanel::shared().edit(Qt::red, [](const QColor&) {});
+    ASSERT_TRUE(chrome::ColorPanel::shared().isShown());
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    safety.start(5000);
+    const int code = QApplication::exec();
+    EXPECT_FALSE(timedOut) << "the program did not quit";
+    EXPECT_EQ(code, 0);
+    qt::HelpWindow::shared().hide();
+    chrome::ColorPanel::shared().close();
+}
+
+// What main sets up before the first window: the program's names, and the
+// user defaults read from the user's settings ("ExportFileFormat" picks
+// JPEG, "RevealExports" keeps the file manager closed).
+TEST(ApplicationSetUp, TheUserDefaultsAreTheUsersSettings) {
+    const QString organization = QCoreApplication::organizationName(), name = QCoreApplication::applicationName();
+    setUpApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Tavrik");
+    QSettings().setValue(QStringLiteral("ExportFileFormat"), 1);
+    QSettings().setValue(QStringLiteral("RevealExports"), 0);
+    EXPECT_EQ(user_defaults::standard().integer("ExportFileFormat"), 1);
+    EXPECT_EQ(user_defaults::standard().integer("RevealExports"), 0);
+    user_defaults::standard().setInteger("ExportFileFormat", 0);
+    EXPECT_EQ(QSettings().value(QStringLiteral("ExportFileFormat")).toInt(), 0);
+    QSettings().remove(QStringLiteral("ExportFileFormat"));
+    QSettings().remove(QStringLiteral("RevealExports"));
+    // The other tests inject their own defaults, under the test program's names.
+    user_defaults::setStandard(std::make_shared<MemoryStore>());
+    QCoreApplication::setOrganizationName(organization);
+    QCoreApplication::setApplicationName(name);
 }
 
 TEST_F(ApplicationTest, LaunchOpensTheNamedFilesAndAnUntitledOneWhenNoneOpens) {
@@ -241,6 +292,95 @@ TEST_F(ApplicationTest, ToolsMenuSelectsTheKindForTheCanvas) {
     square->trigger();
     EXPECT_EQ(window->selectedTools(), std::vector<Shapes>{Shapes::square});
     EXPECT_EQ(window->canvas()->selectedTools, std::set<Shapes>{Shapes::square});
+}
+
+// What a window shows of its document: the canvas's tiles, layers, counts
+// and border, and the picture of the canvas view.
+struct Shown {
+    size_t tiles = 0;
+    std::vector<size_t> layers;
+    std::array<int64_t, kShapesCount> counts{};
+    size_t border = 0;
+    QImage picture;
+    std::string text;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+Shown shown(WindowController& window, TavrikDocument& document) {
+    ViewController& c = *window.canvas();
+    Shown s;
+    s.tiles = c.shapes.size();
+    for (const Layer* l : c.restingContainers()) s.layers.push_back(l->sublayers().size());
+    s.counts = c.counts;
+    s.border = c.border.size();
+    s.picture = window.view()->grab().toImage();
+    s.text = document.document().makeData();
+    return s;
+}
+
+// A square glued to the first free edge of the tiling, as a placement does it.
+void placeSquare(ViewController& canvas) {
+    ASSERT_FALSE(canvas.borderEdges.empty());
+    auto tile = shapes::makeShape(Shapes::square);
+    tile->parent = canvas.borderEdges.front();
+    tile->edgeOffset = 0;
+    tile->updateTransformation();
+    tile->updateLayer();
+    canvas.place(tile);
+    canvas.commitAddedTiles();
+}
+
+TEST_F(ApplicationTest, RevertToSavedShowsExactlyTheSavedFileInTheWindow) {
+    const QByteArray twoTiles = "Tavrik 0.4\n12,FF0000FF,FFFFFFE5,00AAAA00\n0,1,11,0,00FF00FF,FFFFFFE5,00AAAA00\n"
+                                "patternMode: 1\nshapeMode: 1\n";
+    const QByteArray noTiles = "Tavrik 0.4\npatternMode: 1\nshapeMode: 1\n";
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return dir.filePath(name);
+    };
+    for (const QByteArray& saved : {twoTiles, noTiles}) {
+        SCOPED_TRACE(saved.count('\n') == 5 ? "a file with two tiles" : "a file without tiles");
+        app.documents().closeAllDocuments();
+        const QString file = write("saved.tavrik", saved), copy = write("fresh.tavrik", saved);
+        TavrikDocument* fresh = app.documents().openDocument(copy);
+        TavrikDocument* document = app.documents().openDocument(file);
+        ASSERT_TRUE(fresh && document);
+        WindowController* window = Application::windowController(*document);
+        WindowController* freshWindow = Application::windowController(*fresh);
+        freshWindow->resize(window->size());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window) && QTest::qWaitForWindowExposed(freshWindow));
+        ViewController& canvas = *window->canvas();
+        if (canvas.shapes.empty()) {
+            canvas.place(Shape::fromModel(canvas.neighbors.front()));
+            canvas.commitAddedTiles();
+        }
+        placeSquare(canvas);
+        document->document().undoManager()->closeEventGroup();
+        ASSERT_TRUE(document->isEdited());
+
+        window->actions().perform(QStringLiteral("revertDocumentToSaved:"), nullptr);
+        EXPECT_FALSE(document->isEdited());
+        // The pointer is on the menu, not over either canvas.
+        canvas.clearHover();
+        freshWindow->canvas()->clearHover();
+        const Shown reverted = shown(*window, *document), opened = shown(*freshWindow, *fresh);
+        EXPECT_EQ(reverted.tiles, opened.tiles);
+        EXPECT_EQ(reverted.layers, opened.layers) << "tiles drawn that the canvas no longer holds";
+        EXPECT_EQ(reverted.counts, opened.counts);
+        EXPECT_EQ(reverted.border, opened.border);
+        EXPECT_EQ(reverted.text, opened.text);
+        EXPECT_TRUE(reverted.picture == opened.picture) << "the window does not look like the file opened fresh";
+        // The next save writes what the window shows.
+        ASSERT_TRUE(document->save());
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        Tavrik model;
+        model.read(written.readAll().toStdString());
+        EXPECT_EQ(model.shapes.size(), opened.tiles);
+    }
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
 }
 
 TEST_F(ApplicationTest, AnExampleOpensAsAnUntitledDocumentNamedAfterIt) {

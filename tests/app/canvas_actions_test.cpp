@@ -117,6 +117,14 @@ TEST_F(CanvasMenus, SelectMenuIsRefilledFromTheCanvasAndMarksTiles) {
     EXPECT_TRUE(canvas->shapes[3]->marked);
     EXPECT_TRUE(window.actions().perform("selectShapes:", ways->actions().front()));
     EXPECT_TRUE(canvas->shapes[1]->marked && canvas->shapes[2]->marked && !canvas->shapes[0]->marked);
+
+    // What a filling made goes with the next one: menus and items stay as many.
+    const auto live = [&] {
+        return std::pair(parts.select->findChildren<QMenu*>().size(), parts.select->findChildren<QAction*>().size());
+    };
+    const auto once = live();
+    for (int i = 0; i < 20; ++i) open(parts.select);
+    EXPECT_EQ(live(), once) << "opening the Select menu leaves its old submenus behind";
 }
 
 }  // namespace

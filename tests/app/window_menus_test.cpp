@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -29,6 +30,11 @@
 #include <gtest/gtest.h>
 
 #include "canvas/qt/view.h"
+#include "chrome/simple_popovers.h"
+#include "chrome/toolbar.h"
+#include "platform/bitmap.h"
+#include "tiling/catalogue.h"
+#include "tiling/shape.h"
 #include "canvas/view_controller.h"
 #include "chrome/window_controller.h"
 #include "app/application.h"
@@ -141,7 +147,7 @@ TEST_F(WindowMenus, ExportItemsWaitForTheFirstSaveAndTheOthersAreAlwaysThere) {
     const Row rows[] = {
         {"File", "export:", 0, false},          {"File", "export:", 1, false},  {"File", "exportPNG:", -1, false},
         {"File", "printDocument:", -1, true},    {"File", "share:", -1, true},   {"Help", "showHelp:", -1, true},
-        {"View", "selectLinesMode:", 3, true},  {"View", "selectShapeMode:", 2, true},
+        {"Help", "orderFrontStandardAboutPanel:", -1, true}, {"View", "selectLinesMode:", 3, true},  {"View", "selectShapeMode:", 2, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.action) + " " + std::to_string(row.tag));
@@ -315,6 +321,83 @@ TEST_F(WindowMenus, ShareAndHelpOpenFromTheirItems) {
     item(*window, "Help", "showHelp:")->trigger();
     EXPECT_TRUE(qt::HelpWindow::shared().isVisible());
     qt::HelpWindow::shared().hide();
+
+    // About: the program's name, version and licence.
+    item(*window, "Help", "orderFrontStandardAboutPanel:")->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    const QString about = boxes.shown.front();
+    EXPECT_TRUE(about.contains("Tavrik")) << about.toStdString();
+    EXPECT_TRUE(about.contains(QStringLiteral(TAVRIK_VERSION))) << about.toStdString();
+    EXPECT_TRUE(about.contains("rights reserved")) << about.toStdString();
+}
+
+TEST_F(WindowMenus, ShareFromTheToolbarOpensUnderItsButtonAndProposesTheDocumentsName) {
+    TavrikDocument* document = savedExample("Shared.tavrik");
+    ASSERT_TRUE(document);
+    WindowController* window = Application::windowController(*document);
+    QToolButton* button = nullptr;
+    for (auto* item : window->findChildren<chrome::ToolbarItem*>())
+        if (item->identifier() == "Share") button = item->findChild<QToolButton*>();
+    ASSERT_TRUE(button) << "no Share button in the toolbar";
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* offers = button->findChild<qt::ShareMenu*>();
+    ASSERT_TRUE(offers) << "the offers do not belong to the button";
+    const QPoint under = button->mapToGlobal(button->rect().bottomLeft());
+    EXPECT_LT((offers->pos() - under).manhattanLength(), 40) << "the offers are not under the button";
+    EXPECT_TRUE(offers->proposedPicturePath().endsWith(QStringLiteral("/Shared.png")))
+        << offers->proposedPicturePath().toStdString();
+    offers->close();
+}
+
+TEST_F(WindowMenus, ColoursFromImageOpenThePopoverOnlyWithAnImageAndItsButtonRecolours) {
+    app->launch({});
+    TavrikDocument* document = app->documents().documents().front();
+    WindowController* window = Application::windowController(*document);
+    ViewController* canvas = window->canvas();
+    auto tile = shapes::makeShape(Shapes::square);
+    tile->transformation = AffineTransform::scaling(20, 20);
+    tile->updateLayer();
+    canvas->setShapes({tile});
+    canvas->renumberTiles();
+    canvas->updateBorder();
+    EXPECT_FALSE(item(*window, "Edit", "setColorsWithImage:")->isEnabled()) << "no background image";
+    std::vector<uint8_t> red;
+    for (int i = 0; i < 16; ++i) red.insert(red.end(), {255, 0, 0, 255});
+    canvas->setImage(std::make_shared<Bitmap>(4, 4, std::move(red)), "");
+    canvas->imageLayer->setBounds({{-100, -100}, {300, 300}});  // over the tile
+    QAction* colours = item(*window, "Edit", "setColorsWithImage:");
+    ASSERT_TRUE(colours->isEnabled());
+    colours->trigger();
+    EXPECT_TRUE(window->changeColorsPopOver()->isShown()) << "the item opens the popover";
+    EXPECT_NE(tile->shapeColor(), (Color{1, 0, 0, 1})) << "the item alone recolours nothing";
+    emit window->changeColorsViewController()->changeColorsRequested();
+    EXPECT_FALSE(window->changeColorsPopOver()->isShown());
+    EXPECT_EQ(tile->shapeColor(), (Color{1, 0, 0, 1})) << "the popover's button recolours the tiles";
+}
+
+TEST_F(WindowMenus, BackspaceDeletesTheMarkedTilesAsDeleteDoes) {
+    app->launch({});
+    TavrikDocument* document = app->documents().documents().front();
+    WindowController* window = Application::windowController(*document);
+    QAction* remove = item(*window, "Edit", "delete:");
+    ASSERT_TRUE(remove);
+    EXPECT_TRUE(remove->shortcuts().contains(QKeySequence(Qt::Key_Backspace)));
+    EXPECT_TRUE(remove->shortcuts().contains(QKeySequence(QKeySequence::Delete)));
+    ViewController* canvas = window->canvas();
+    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        auto tile = shapes::makeShape(Shapes::square);
+        tile->transformation = AffineTransform::scaling(20, 20);
+        tile->updateLayer();
+        canvas->setShapes({tile});
+        canvas->renumberTiles();
+        canvas->updateBorder();
+        canvas->selectTile(0);
+        window->activateWindow();
+        window->view()->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->view(), key);
+        EXPECT_TRUE(canvas->shapes.empty()) << QKeySequence(key).toString().toStdString();
+    }
 }
 
 // A stand-in for the preview tool: for a readable document (the examples are

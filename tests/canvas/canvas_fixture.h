@@ -34,8 +34,9 @@ public:
     std::vector<Shapes> selectedTools() const override { return tools; }
     void setSelectedTools(const std::vector<Shapes>& t) override { tools = t; }
     PatternMode patternMode() const override { return pattern; }
-    void setPatternMode(PatternMode m) override { pattern = m; }
-    void patternModeDidChange() override {
+    // As the window does: every store pushes the mode back into the canvas.
+    void setPatternMode(PatternMode m) override {
+        pattern = m;
         ++patternModeChanges;
         if (canvas) canvas->setPatternMode(pattern);
     }
@@ -44,7 +45,11 @@ public:
     ShapeMode shapeMode() const override { return shape; }
     void setShapeMode(ShapeMode m) override { shape = m; }
     void updateShapePopover() override {}
-    void anglePatternDidChange(const Pattern&) override { ++anglePatternChanges; }
+    std::shared_ptr<Pattern> anglePattern;
+    void anglePatternDidChange(std::shared_ptr<Pattern> p) override {
+        anglePattern = std::move(p);
+        ++anglePatternChanges;
+    }
     void setCountTitle(const std::string& title) override { countTitle = title; }
     void setToolbarItemLabel(Shapes kind, const std::string& label) override { labels[kind] = label; }
     void updatePalette() override { ++paletteUpdates; }

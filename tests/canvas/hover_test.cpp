@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "canvas_fixture.h"
+#include "polygon_overlap.h"
 #include "tiling/operations.h"
 
 namespace tavrik::canvas_testing {
@@ -17,6 +18,28 @@ std::shared_ptr<NeighborModel> squareCandidate(double x, double y) {
     auto c = std::make_shared<NeighborModel>(figures().pointer(Shapes::square));
     c->transformation = AffineTransform::concat(AffineTransform::scaling(20, 20), AffineTransform::translation(x, y));
     return c;
+}
+
+// A tile of the kind laid as a file's root tile is.
+std::shared_ptr<Shape> rootTile(Shapes kind) {
+    return tileAt(kind, AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale));
+}
+
+std::vector<Vertex> mapped(const AffineTransform& t, const std::vector<Vertex>& points) {
+    std::vector<Vertex> out;
+    for (const Vertex& v : points) {
+        const Point p = t.apply({v.x, v.y});
+        out.push_back({p.x, p.y});
+    }
+    return out;
+}
+
+// The area, in unit squares, that a model's outline inset by 1/32 of each
+// edge (what the canvas tests) shares with a tile, by an independent clipping.
+double sharedArea(const ShapeModel& model, const Shape& tile) {
+    return tools::overlapArea(mapped(model.transformation, model.figure().points()),
+                              mapped(tile.transformation, tile.figure().vertices)) /
+           (ShapeModel::scale * ShapeModel::scale);
 }
 
 size_t operationsOfType(const HeldScheduler& s, bool group) {
@@ -198,6 +221,18 @@ TEST_F(Hover, OverlappingCandidateIsMarkedOnceAndSkippedUntilAReset) {
     EXPECT_EQ(over->checked, Checked::overlapping);
 }
 
+TEST_F(Hover, ANearerCandidateThatOverlapsGivesWayToTheNextThatFits) {
+    const auto over = squareCandidate(10, 0);    // centre (20, 10), half over the placed square
+    const auto beside = squareCandidate(20, 0);  // centre (30, 10)
+    const auto far = squareCandidate(22, 0);     // centre (32, 10), fits as well, but farther
+    offer(1, {far, beside});
+    offer(2, {over});
+    canvas->hoverHitTest({24, 10});
+    EXPECT_EQ(hovered(), beside);
+    EXPECT_EQ(over->checked, Checked::overlapping);
+    EXPECT_EQ(beside->checked, Checked::ok);
+}
+
 TEST_F(Hover, FallsBackToThePlacedTileUnderThePointer) {
     canvas->hoverHitTest({5, 5});
     EXPECT_EQ(hovered(), canvas->shapes[0]);
@@ -259,6 +294,54 @@ TEST_F(CanvasTest, OverlapTestAgainstTheOutline) {
         {{-15, -15}, true, "a corner over the corner tile"},
     };
     for (const auto& row : rows) EXPECT_EQ(canvas->overlapsBorder(*squareCandidate(row.at.x, row.at.y)), row.overlaps) << row.what;
+}
+
+// Pairs found by gluing every kind to every kind whose overlapping candidate
+// has its inset corners exactly on the placed tile's border lines. Every
+// candidate of the kind on that edge is judged as its true overlap says.
+TEST_F(CanvasTest, CornersOnTheTilesBorderLinesDoNotHideAnOverlap) {
+    const struct {
+        Shapes placed;
+        int edge;
+        Shapes kind;
+        int overlappingOwnEdge;
+    } rows[] = {
+        {Shapes::x15, 3, Shapes::hexagon, 1},
+        {Shapes::x15, 3, Shapes::butterfly, 3},
+        {Shapes::x15, 3, Shapes::handle, 1},
+        {Shapes::x15, 3, Shapes::wheel, 4},
+        {Shapes::reverseZ, 5, Shapes::cross, 3},
+    };
+    for (const auto& row : rows) {
+        reset();
+        install({rootTile(row.placed)});
+        const auto& tile = *canvas->shapes[0];
+        const auto& edge = canvas->borderEdges[size_t(row.edge)];
+        ASSERT_EQ(edge->index(), row.edge);
+        const auto& figure = figures().pointer(row.kind);
+        const auto name = tile.figure().name + " / " + figure->name;
+        for (const auto& c : gluedCandidates(figure, parentEdgeMap(*edge, tile.transformation), edge, 0, figure->variantCount)) {
+            const double area = sharedArea(*c, tile);
+            if (c->edgeOffset == row.overlappingOwnEdge) {
+                ASSERT_GT(area, 0.25) << name;
+            }
+            EXPECT_EQ(canvas->overlapsBorder(*c), area > 1e-4) << name << ", own edge " << c->edgeOffset << ": " << area;
+        }
+    }
+}
+
+TEST_F(CanvasTest, AClickBesideXOneFifthPlacesNoHexagonOverItsEdge) {
+    install({rootTile(Shapes::x15)});
+    canvas->selectTools({Shapes::hexagon});
+    canvas->updateTransform(false, 1);
+    const Point at = windowPoint({18.82, 22.65});
+    moveTo(at);
+    scheduler->runAll();
+    click(at);
+    // The hexagon that fits beside the overlapping one is placed instead.
+    ASSERT_EQ(canvas->shapes.size(), 2u);
+    EXPECT_EQ(canvas->shapes[1]->figure().tool, Shapes::hexagon);
+    EXPECT_LT(sharedArea(*canvas->shapes[1], *canvas->shapes[0]), 1e-4);
 }
 
 TEST_F(CanvasTest, PageAndColourHandlesSetTheDragAction) {

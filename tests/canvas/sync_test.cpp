@@ -50,6 +50,9 @@ TEST_F(Sync, TakesTheDocumentsTilesAndSettings) {
     EXPECT_EQ(canvas->selectedTools, (std::set<Shapes>{Shapes::square, Shapes::pentagon}));
     EXPECT_EQ(window.countTitle, "2");
     EXPECT_GE(window.anglePatternChanges, 1);
+    // The window holds the canvas's own angle pattern, and the mode came back once.
+    EXPECT_EQ(window.anglePattern.get(), canvas->anglePatterns().at(size_t(shapes::index(Shapes::pentagon))).get());
+    EXPECT_EQ(window.patternModeChanges, 1);
     EXPECT_EQ(document.undoManager()->undoCount(), 0u) << "taking over a document is no edit";
     // The text written back holds the same tiles.
     const auto text = document.makeData();
@@ -115,6 +118,23 @@ TEST_F(Sync, ShapeColourAnnouncesOnlyAChange) {
     EXPECT_EQ(heard, 0);
     canvas->setShapeColorValue(Color{1, 0, 0, 1});
     EXPECT_EQ(heard, 1);
+}
+
+// A file's view values that would break the view leave the default view,
+// in which the pointer beside the tile is offered a candidate.
+TEST_F(Sync, AViewValueThatBreaksTheViewStillLetsCandidatesBeHovered) {
+    for (const char* line : {"scale: 1.7e308", "scale: 0.0", "scale: 1e-300", "rotation: 1.7e308"}) {
+        reset();
+        window.tools = {Shapes::square};
+        ASSERT_EQ(document.read(std::string("Tavrik 0.4\n12,00AAAAFF,FFFFFFE5,00AAAA00\n") + line + "\n"), ReadRefusal::none);
+        attach();
+        const auto& t = canvas->shapesLayer->toRoot();
+        EXPECT_TRUE(t.isInvertible() && std::isfinite(t.tx) && std::isfinite(t.ty)) << line;
+        moveTo(windowPoint({30, 10}));
+        scheduler->runAll();
+        EXPECT_NE(std::dynamic_pointer_cast<NeighborModel>(canvas->selectedShape.lock()), nullptr) << line;
+        document.setViewController(nullptr);
+    }
 }
 
 }  // namespace

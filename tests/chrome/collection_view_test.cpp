@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class CountingItem : public CollectionViewItem {
+// Remembers what the view last told it, as the palette's items redraw when told.
+class RecordingItem : public CollectionViewItem {
 public:
-    int selectedWrites = 0;
+    std::optional<bool> told;
     void setSelected(bool selected) override {
-        ++selectedWrites;
+        told = selected;
         CollectionViewItem::setSelected(selected);
     }
 };
@@ -60,7 +62,7 @@ struct Grid {
     explicit Grid(std::vector<int> counts, QSize size = {430, 300}) : source(std::move(counts)) {
         view.registerItem("cell", [this] {
             ++source.made;
-            return new CountingItem;
+            return new RecordingItem;
         });
         view.registerHeader("header", [this] {
             ++source.headersMade;
@@ -73,6 +75,14 @@ struct Grid {
         view.resize(size + QSize(size.width() - view.viewport()->width(), size.height() - view.viewport()->height()));
         view.setDataSource(&source);
         view.setDelegate(&recorder);
+    }
+    // Every shown item has been told whether it is selected, through its own setSelected.
+    void expectItemsToldTheSelection() {
+        for (const IndexPath& path : view.indexPathsForVisibleItems()) {
+            const auto* item = static_cast<const RecordingItem*>(view.itemAt(path));
+            EXPECT_EQ(item->told, std::optional<bool>(view.selectionIndexPaths().count(path) != 0))
+                << path.section << "." << path.item;
+        }
     }
     void click(IndexPath path, Qt::KeyboardModifiers modifiers = {}) {
         // On the item when it is shown, so that the press passes through it.
@@ -121,12 +131,24 @@ TEST(CollectionView, MakesOnlyVisibleItemsAndReusesThemWhenScrolling) {
 }
 
 TEST(CollectionView, HeadersAreLazyAndReusedToo) {
-    std::vector<int> counts(200, 2);  // 200 sections of one row each
+    std::vector<int> counts(200, 2);  // 200 sections of one row each, 120 high
     Grid grid(counts);
-    const int firstMade = grid.source.headersMade;
-    EXPECT_LE(firstMade, 3);  // a section is 150 high: two or three in view
+    // The header shown over a section, if any (items are not headers).
+    auto shownHeader = [&](int section) -> QWidget* {
+        QWidget* at = grid.view.contentWidget()->childAt(grid.view.headerRect(section)->center());
+        return qobject_cast<CollectionViewItem*>(at) ? nullptr : at;
+    };
+    // Sections 0 to 2 reach into the 300-high view, and only they have headers.
+    EXPECT_EQ(grid.source.headersMade, 3);
+    EXPECT_NE(shownHeader(0), nullptr);
+    EXPECT_NE(shownHeader(2), nullptr);
+    EXPECT_EQ(shownHeader(3), nullptr);
     for (int s = 0; s < 200; s += 7) grid.view.scrollToTop({s, 0});
-    EXPECT_LE(grid.source.headersMade, firstMade + 2);
+    grid.view.scrollToTop({196, 0});
+    EXPECT_EQ(grid.source.headersMade, 3) << "reused, not made anew";
+    EXPECT_NE(shownHeader(197), nullptr);
+    EXPECT_NE(shownHeader(198), nullptr);
+    EXPECT_EQ(shownHeader(2), nullptr) << "a header that scrolled out is not left showing";
     EXPECT_TRUE(grid.view.itemAt({196, 0}) != nullptr);
 }
 
@@ -155,6 +177,7 @@ TEST(CollectionView, ClicksSelectAloneToggleWithCtrlAndExtendWithShift) {
     QTest::mouseClick(grid.view.contentWidget(), Qt::LeftButton, {}, {105, 60});
     EXPECT_THAT(grid.view.selectionIndexPaths(), IsEmpty());
     EXPECT_EQ(grid.recorder.calls.back(), "deselect 0.0");
+    grid.expectItemsToldTheSelection();
 }
 
 TEST(CollectionView, SingleSelectionKeepsOneItem) {
@@ -187,9 +210,11 @@ TEST(CollectionView, SetSelectionIndexPathsTellsNoDelegate) {
     EXPECT_THAT(grid.view.selectionIndexPaths(), ElementsAre(IndexPath{0, 2}, IndexPath{1, 0}));
     EXPECT_TRUE(grid.view.itemAt({0, 2})->isSelected());
     EXPECT_THAT(grid.recorder.calls, IsEmpty());
+    grid.expectItemsToldTheSelection();
     // Items made later show the selection too.
     grid.view.scrollToTop({1, 0});
     EXPECT_TRUE(grid.view.itemAt({1, 0})->isSelected());
+    grid.expectItemsToldTheSelection();
     EXPECT_THAT(grid.recorder.calls, IsEmpty());
 }
 

@@ -6,12 +6,17 @@
 
 #include <QComboBox>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "chrome/icon_item.h"
 #include "document/text_values.h"
+#include "chrome/palette_scenes.h"
+#include "chrome/window_controller.h"
 #include "document_window_fixture.h"
 #include "tiling/catalogue.h"
 
@@ -135,10 +140,50 @@ TEST_F(ColorPaletteTest, ThePopUpFollowsTheScrollingAndScrollsToItsSection) {
     ASSERT_FALSE(visible.empty());
     EXPECT_EQ(visible.front(), (IndexPath{2, 0}));
     EXPECT_EQ(palette.popUpButton()->currentIndex(), 2);
-    grid().scrollToTop({1, 0});
+    // A scroll by the person: the wheel over the grid, back to the top.
+    QWheelEvent wheel(QPointF(20, 20), grid().viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 1200),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(grid().viewport(), &wheel);
     visible = grid().indexPathsForVisibleItems();
-    EXPECT_EQ(visible.front(), (IndexPath{1, 0}));
+    EXPECT_EQ(visible.front(), (IndexPath{1, 0}));  // the empty canvas's list shows no swatch
     EXPECT_EQ(palette.popUpButton()->currentIndex(), 1);
+    // A scroll the program makes leaves the pop-up alone.
+    grid().scrollToTop({3, 0});
+    EXPECT_EQ(grid().indexPathsForVisibleItems().front().section, 3);
+    EXPECT_EQ(palette.popUpButton()->currentIndex(), 1);
+}
+
+// The section 0 is the canvas's own list of its tiles' colours.
+TEST_F(ColorPaletteTest, TheFirstSectionIsTheCanvassOwnList) {
+    EXPECT_EQ(palette.colorList(0), doc.canvas().colorList());
+}
+
+// The palette at its own size, with the program's lists: choosing any list
+// in the pop-up scrolls to it and the pop-up keeps naming it, also for the
+// short lists at the end, which cannot reach the top of the grid.
+TEST(ColorPaletteInItsPopover, ThePopUpKeepsTheChosenList) {
+    registerPaletteScenes();
+    DocumentWindow doc;
+    doc.window->show();
+    doc.window->showColorPalette(nullptr);
+    auto* palette = qobject_cast<ColorPaletteViewController*>(doc.window->colorPaletteViewController());
+    ASSERT_TRUE(palette && doc.window->popover(WindowController::kColorPalette)->isShown());
+    QComboBox* popUp = palette->popUpButton();
+    ASSERT_GE(popUp->count(), 4);
+    for (const char* title : {"Web Safe Colors", "Gray Ramp", "Named Colors"}) {
+        const int index = popUp->findText(QString::fromUtf8(title));
+        ASSERT_GE(index, 1) << title;
+        popUp->setCurrentIndex(index);
+        emit popUp->activated(index);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(popUp->currentIndex(), index) << title;
+        EXPECT_EQ(popUp->currentText().toStdString(), title);
+        const auto visible = palette->collectionView()->indexPathsForVisibleItems();
+        ASSERT_FALSE(visible.empty());
+        EXPECT_TRUE(std::any_of(visible.begin(), visible.end(), [&](const IndexPath& p) { return p.section == index; }))
+            << title << " is in view";
+    }
+    doc.window->popover(WindowController::kColorPalette)->performClose();
 }
 
 TEST(ColorSwatchTest, ChangesAskForDisplayOnlyWhenTheyChangeSomething) {
@@ -156,15 +201,6 @@ TEST(ColorSwatchTest, ChangesAskForDisplayOnlyWhenTheyChangeSomething) {
     EXPECT_NE(unselected, swatch.outlineColor());
     swatch.setSelected(true);
     EXPECT_FALSE(swatch.needsDisplay());
-}
-
-TEST(TileColorList, DistinctColoursSortedByHueKeyedByTheirText) {
-    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, darkRed{0.5f, 0, 0, 1}, clearRed{1, 0, 0, 0.5f};
-    const auto made = makeTileColorList({blue, red, green, red, darkRed, clearRed, blue}, "Mosaic");
-    EXPECT_EQ(made->name(), "Mosaic");
-    EXPECT_THAT(made->allKeys(), ElementsAre(colorText(darkRed), colorText(clearRed), colorText(red), colorText(green),
-                                             colorText(blue)));
-    EXPECT_EQ(made->colorWithKey(colorText(green)), green);
 }
 
 }  // namespace

@@ -5,6 +5,12 @@
 #include "chrome/color_view_controller.h"
 
 #include <QColorDialog>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTimer>
+#include <QDoubleSpinBox>
+#include <QTest>
 
 #include <cmath>
 #include <limits>
@@ -13,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include "chrome/color_panel.h"
+#include "document/qt/user_prompts.h"
+#include "document/document.h"
 #include "document_window_fixture.h"
 
 namespace tavrik::chrome {
@@ -75,6 +83,106 @@ TEST_F(ColorPopoverTest, TheWellsShowTheDocumentsColoursWhenThePopoverAppears) {
     EXPECT_TRUE(sameColor(fromQColor(colors.well(ColorSlot::shadow2)->color()), {0, 1, 0, 0.5f}, 1e-2f));
     for (int i = 0; i < kColorSlotCount; ++i)
         EXPECT_TRUE(sameColor(fromQColor(colors.well(ColorSlot(i))->color()), documentColor(doc.model(), ColorSlot(i)), 1e-2f)) << i;
+}
+
+// While shown, the wells and the tool strip's pickers follow the document,
+// whatever changes its colours: the toggles, undo, another control.
+TEST_F(ColorPopoverTest, WellsAndPickersFollowTheDocumentWhileShown) {
+    auto bar = colors.touchBar();
+    auto picker = std::dynamic_pointer_cast<touch::ColorPickerItem>(bar->itemForIdentifier("org.tavrik.Tavrik.strokeColor"));
+    auto background = std::dynamic_pointer_cast<touch::ColorPickerItem>(bar->itemForIdentifier("org.tavrik.Tavrik.backgroundColor"));
+    ASSERT_TRUE(picker && background);
+    int redraws = 0;
+    picker->changed = [&] { ++redraws; };
+
+    doc.model().setBackgroundColor({0.2f, 0.4f, 0.6f, 0});
+    colors.toogleBackgroundAlpha();
+    EXPECT_TRUE(sameColor(fromQColor(colors.well(ColorSlot::background)->color()), {0.2f, 0.4f, 0.6f, 1}, 1e-2f));
+    EXPECT_TRUE(sameColor(background->color, {0.2f, 0.4f, 0.6f, 1}));
+
+    doc.undo().closeEventGroup();
+    doc.model().setStrokeColor({1, 0, 0, 1});
+    doc.undo().closeEventGroup();
+    EXPECT_TRUE(sameColor(picker->color, {1, 0, 0, 1}));
+    const Color before = documentColor(doc.model(), ColorSlot::background);
+    doc.undo().undo();  // the stroke colour back
+    EXPECT_TRUE(sameColor(picker->color, doc.model().strokeColor()));
+    EXPECT_TRUE(sameColor(fromQColor(colors.well(ColorSlot::stroke)->color()), doc.model().strokeColor(), 1e-2f));
+    EXPECT_GE(redraws, 2);
+    EXPECT_TRUE(sameColor(documentColor(doc.model(), ColorSlot::background), before));
+
+    // Closed, the controls are left alone; shown again, they catch up.
+    colors.viewDidDisappear();
+    doc.model().setStrokeColor({0, 1, 0, 1});
+    EXPECT_TRUE(sameColor(picker->color, doc.model().strokeColor()) == false);
+    colors.viewWillAppear();
+    EXPECT_TRUE(sameColor(picker->color, {0, 1, 0, 1}));
+    picker->changed = nullptr;
+}
+
+// The line width, the outer line width of the double lines and the border
+// width are fields of the popover: each applies what is typed once, as one
+// undo step under the setter's name, and shows what the document holds.
+TEST_F(ColorPopoverTest, WidthFieldsSetTheDocumentsWidthsWithUndo) {
+    const struct {
+        const char* name;
+        QDoubleSpinBox* field;
+        double (Document::*get)() const;
+        void (Document::*set)(double);
+        const char* typed;
+        double value;
+        const char* undoName;
+    } rows[] = {
+        {"line", colors.lineWidthField, &Document::lineWidth, &Document::setLineWidth, "3.5", 3.5, "Change Line Width"},
+        {"outer line", colors.lineWidth2Field, &Document::lineWidth2, &Document::setLineWidth2, "1.25", 1.25,
+         "Change Outer Line Width"},
+        {"border", colors.borderWidthField, &Document::borderWidth, &Document::setBorderWidth, "0", 0,
+         "Change Border Width"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.field);
+        const double before = (doc.model().*row.get)();
+        EXPECT_EQ(row.field->value(), before);
+        doc.undo().closeEventGroup();
+        const size_t steps = doc.undo().undoCount();
+        row.field->selectAll();
+        QTest::keyClicks(row.field, row.typed);
+        EXPECT_EQ((doc.model().*row.get)(), before) << "nothing before editing ends";
+        QTest::keyClick(row.field, Qt::Key_Return);
+        doc.undo().closeEventGroup();
+        EXPECT_EQ((doc.model().*row.get)(), row.value);
+        EXPECT_EQ(doc.undo().undoCount(), steps + 1);
+        EXPECT_EQ(doc.undo().undoActionName(), row.undoName);
+        doc.undo().undo();
+        EXPECT_EQ((doc.model().*row.get)(), before);
+        EXPECT_EQ(row.field->value(), before);
+        (doc.model().*row.set)(4);
+        EXPECT_EQ(row.field->value(), 4);
+    }
+    // The border toggle shows in its field too.
+    colors.toogleBorderWidth();
+    EXPECT_EQ(colors.borderWidthField->value(), 0);
+}
+
+// Closing the colour panel lets go of the well it edited, so the toolbar's
+// well leaves colour painting on the canvas; a strip picker's edit ends too.
+TEST_F(ColorPopoverTest, ClosingThePanelLetsGoOfItsWell) {
+    ColorWell* toolbarWell = doc.window->toolbarDelegate()->colorWell;
+    ColorPanel::shared().attach(toolbarWell);  // as the window's chrome attaches it
+    for (ColorWell* well : {toolbarWell, colors.well(ColorSlot::fill)}) {
+        well->setActive(true);
+        ASSERT_TRUE(ColorPanel::shared().isShown());
+        ColorPanel::shared().dialog()->close();  // as the window's close button does
+        EXPECT_FALSE(well->isActive());
+        EXPECT_EQ(ColorPanel::shared().activeWell(), nullptr);
+    }
+    EXPECT_FALSE(doc.window->isColorWellActive());
+    int picks = 0;
+    ColorPanel::shared().edit(Qt::red, [&](const QColor&) { ++picks; });
+    ColorPanel::shared().dialog()->close();
+    ColorPanel::shared().setCurrentColor(Qt::blue);
+    EXPECT_EQ(picks, 0);
 }
 
 TEST(ColorPopoverIdentifiers, TheBarHasEightPickersWithTheirIdentifiers) {
@@ -199,6 +307,53 @@ TEST_F(ColorPopoverTest, ADragInThePanelIsOneUndoStep) {
     panel.setCurrentColor(QColor(4, 5, 6));
     doc.undo().closeEventGroup();
     EXPECT_EQ(doc.undo().undoCount(), 3u);
+}
+
+struct NoDialogs : UserPrompts {
+    QStringList errors;
+    void showError(QWidget*, const QString& text, const QString& reason) override { errors << text + " " + reason; }
+    SaveChoice askToSave(QWidget*, const QString&) override { return SaveChoice::cancel; }
+    QString askSavePath(QWidget*, const QString&) override { return {}; }
+    QStringList askOpenPaths(QWidget*, const QString&) override { return {}; }
+};
+
+// Waits as the application's loop does, so that each user event's undo group closes.
+void runLoop(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(ColorPopoverTest, ADragLongerThanTheAutosaveDelaySavesItsLastColour) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("drag.tavrik"));
+    auto prompts = std::make_shared<NoDialogs>();
+    doc.document.setPrompts(prompts);
+    ASSERT_TRUE(doc.document.saveToPath(file));
+    doc.document.setAutosaveDelay(20);
+    ColorPanel& panel = ColorPanel::shared();
+    colors.well(ColorSlot::stroke)->setActive(true);
+
+    panel.beginDrag();
+    for (int step = 1; step <= 4; ++step) {
+        panel.setCurrentColor(QColor(step * 50, 0, 0));
+        runLoop(80);  // each pick outlasts the autosave delay
+        EXPECT_TRUE(doc.document.isEdited()) << "a pick of the drag was not counted, step " << step;
+        EXPECT_TRUE(contents(file).contains("strokeColor: 3802DAFF\n")) << "the drag is one gesture: saved during it, step " << step;
+    }
+    panel.endDrag();
+    for (int waited = 0; waited < 3000 && !contents(file).contains("strokeColor: C80000FF\n"); waited += 20) runLoop(20);
+    EXPECT_TRUE(contents(file).contains("strokeColor: C80000FF\n")) << contents(file).toStdString();
+    EXPECT_FALSE(doc.document.isEdited());
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+    // Still one undo step, back to where the drag began.
+    doc.undo().undo();
+    EXPECT_TRUE(sameColor(doc.model().strokeColor(), {56.f / 255, 2.f / 255, 218.f / 255, 1}));
 }
 
 TEST_F(ColorPopoverTest, ClosingThePopoverLetsGoOfItsWell) {

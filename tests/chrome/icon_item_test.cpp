@@ -1,6 +1,8 @@
 #include "chrome/icon_item.h"
 
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -207,9 +209,12 @@ TEST(IconItemPreview, ADoubleClickOnlyClearsTheMarkers) {
 TEST(IconItemPreview, AnEarlyReleaseShrinksWithoutMarkers) {
     Palette palette(Shapes::square);
     QTest::mousePress(palette.item, Qt::RightButton, {}, {36, 40});
-    QTest::qWait(IconItem::kOpenDuration + IconItem::kGrowDuration / 3);
+    // Released once the picture has begun to grow out of its cell.
+    ImageView* detail = palette.item->detailView();
+    ASSERT_TRUE(waitFor([&] { return detail->isVisible() && detail->width() > palette.item->imageView->width(); }))
+        << "the preview never started";
     QTest::mouseRelease(palette.item, Qt::RightButton, {}, {36, 40});
-    ASSERT_TRUE(waitFor([&] { return !palette.item->detailView()->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return !detail->isVisible(); }));
     QTest::qWait(IconItem::kGrowDuration);
     EXPECT_THAT(IconItem::markerLayers(), IsEmpty());
     EXPECT_FALSE(palette.item->detailView()->isVisible());
@@ -282,6 +287,47 @@ TEST(IconSectionHeader, ShowsAnglesAndCounts) {
     EXPECT_EQ(header.label3->text(), "12");
     header.setAngle(36);
     EXPECT_EQ(header.label->text(), "36°");
+}
+
+// Turning the wheel while the right button is held scrolls the grid under
+// the preview and hands the held cell to another kind; the release, which
+// then reaches whatever lies under the pointer, still ends the preview.
+TEST(IconItemInAGrid, TheReleaseEndsThePreviewWhateverScrolledUnderIt) {
+    KindGrid grid;
+    grid.kinds = shapes::all();
+    grid.kinds.pop_back();  // the copied group
+    grid.view->reloadData();
+    IconItem* first = grid.cell(0);
+    ASSERT_NE(first, nullptr);
+    const QPoint onPicture = first->imageView->geometry().center();
+    const QPoint inPalette = first->mapTo(&grid.palette, onPicture);
+    QTest::mousePress(first, Qt::RightButton, {}, onPicture);
+    ASSERT_TRUE(waitFor([&] { return !IconItem::markerLabels().empty(); }));
+    ImageView* detail = first->detailView();
+
+    // The wheel turns until the held cell has left the view and serves another kind.
+    for (int turn = 0; turn < 200 && (grid.cell(0) == first || !first->isVisible()); ++turn) {
+        QWheelEvent wheel(QPointF(inPalette), grid.palette.mapToGlobal(QPointF(inPalette)), QPoint(), QPoint(0, -120),
+                          Qt::RightButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(grid.view->viewport(), &wheel);
+    }
+    ASSERT_NE(grid.cell(0), first) << "the grid scrolled the held cell away";
+    ASSERT_TRUE(first->isVisible()) << "and the cell shows another kind";
+    ASSERT_NE(&first->figure(), figureOf(Shapes::triangle).get());
+    // Held, the preview keeps showing the kind it opened with.
+    EXPECT_TRUE(detail->isVisible());
+    ASSERT_TRUE(detail->image());
+    QWidget* under = grid.palette.childAt(inPalette);
+    if (under == detail || !under) under = grid.view->contentWidget();
+    ASSERT_NE(under, first);
+    QTest::mouseRelease(under, Qt::RightButton, {}, under->mapFrom(&grid.palette, inPalette));
+    EXPECT_THAT(IconItem::markerLayers(), IsEmpty());
+    EXPECT_TRUE(waitFor([&] { return !detail->isVisible(); }));
+    // Closing and showing the palette again brings no preview back.
+    grid.palette.hide();
+    grid.palette.show();
+    QTest::qWait(IconItem::kShrinkDuration + 50);
+    EXPECT_FALSE(detail->isVisible());
 }
 
 }  // namespace

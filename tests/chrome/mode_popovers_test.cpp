@@ -81,6 +81,99 @@ TEST_F(ModePopovers, ClickingAModeButtonIsTheDocumentsUndoableAction) {
     EXPECT_EQ(onTags(w.window.patternViewController()->stackView), std::set<int>{5});
 }
 
+// A click on a mode button sets the document's mode; a click on the one
+// already on leaves it on, in each of the three popovers.
+TEST_F(ModePopovers, AClickLeavesExactlyTheDocumentsModeOn) {
+    using WC = WindowController;
+    const auto stackOf = [&](int popover) -> QWidget* {
+        switch (popover) {
+        case WC::kPattern: return w.window.patternViewController()->stackView;
+        case WC::kLines: return w.window.linesViewController()->stackView;
+        default: return w.window.shapeViewController()->stackView;
+        }
+    };
+    const struct {
+        const char* name;
+        int popover;
+        PatternMode startMode;
+        int clicked;
+        int on;
+        PatternMode mode;
+    } rows[] = {
+        {"pattern: another", WC::kPattern, PatternMode::shape, 9, 9, PatternMode::pattern2},
+        {"pattern: the current one", WC::kPattern, PatternMode::pattern2, 9, 9, PatternMode::pattern2},
+        {"lines: another family", WC::kLines, PatternMode::shape, 2, 2, PatternMode::shapeNoStarPattern},
+        {"lines: the current family", WC::kLines, PatternMode::shapeNoStarPattern, 2, 2, PatternMode::shapeNoStarPattern},
+        {"lines: the current angle family", WC::kLines, PatternMode::angle2, 3, 3, PatternMode::angle2},
+        {"shape: the current one", WC::kShape, PatternMode::shape, 3, 3, PatternMode::shape},
+    };
+    w.doc.setShapeMode(ShapeMode::ballsPolygon);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        w.open(row.popover);
+        w.doc.setPatternMode(row.startMode);
+        QAbstractButton* target = nullptr;
+        for (QWidget* b : chrome::arrangedSubviews(stackOf(row.popover)))
+            if (tagOf(b) == row.clicked) target = qobject_cast<QAbstractButton*>(b);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton);
+        EXPECT_EQ(w.doc.patternMode(), row.mode);
+        EXPECT_EQ(onTags(stackOf(row.popover)), std::set<int>{row.on});
+        w.window.popover(row.popover)->performClose();
+    }
+    EXPECT_EQ(w.doc.shapeMode(), ShapeMode::ballsPolygon);
+}
+
+// The lines popover sets the first pattern angle with a slider, the degree
+// text beside it; a drag of the slider is one undo step.
+TEST_F(ModePopovers, LinesPopoverSetsThePatternAngle) {
+    w.open(WindowController::kLines);
+    chrome::LinesViewController* lines = w.window.linesViewController();
+    EXPECT_TRUE(lines->angle2view->isHidden());
+    chrome::DoubleSlider* slider = lines->angleSlider;
+    ASSERT_TRUE(slider && lines->angleTextField);
+    // The control belongs to the angle family.
+    w.doc.setPatternMode(PatternMode::shapeAndPattern);
+    EXPECT_FALSE(slider->isEnabled());
+    w.doc.setPatternMode(PatternMode::shapeAndAngle);
+    EXPECT_TRUE(slider->isEnabled());
+    EXPECT_EQ(slider->doubleValue(), 90);
+    EXPECT_EQ(lines->angleTextField->text(), QString::fromUtf8("0°"));
+
+    const struct {
+        double angle;
+        const char* text;
+    } rows[] = {{72, "36°"}, {67.5, "45°"}, {30, "120°"}};
+    for (const auto& row : rows) {
+        w.doc.undoManager()->closeEventGroup();
+        slider->setValue(int(row.angle * 10));
+        w.doc.undoManager()->closeEventGroup();
+        EXPECT_EQ(w.doc.patternAngle(), row.angle);
+        EXPECT_EQ(w.window.patternAngle(), row.angle);
+        EXPECT_EQ(lines->angleTextField->text(), QString::fromUtf8(row.text));
+        EXPECT_EQ(w.doc.undoManager()->undoActionName(), "Change Pattern Angle");
+    }
+    // The document's own changes show on the control.
+    w.doc.setPatternAngle(60);
+    EXPECT_EQ(slider->doubleValue(), 60);
+    EXPECT_EQ(lines->angleTextField->text(), QString::fromUtf8("60°"));
+
+    // A drag: many values, one step back to where it began.
+    w.doc.undoManager()->closeEventGroup();
+    slider->setSliderDown(true);
+    for (double angle : {55.0, 50.0, 45.0}) {
+        slider->setValue(int(angle * 10));
+        w.doc.undoManager()->closeEventGroup();
+    }
+    slider->setSliderDown(false);
+    EXPECT_EQ(w.doc.patternAngle(), 45);
+    w.doc.undoManager()->undo();
+    EXPECT_EQ(w.doc.patternAngle(), 60);
+    EXPECT_EQ(slider->doubleValue(), 60);
+    w.doc.undoManager()->redo();
+    EXPECT_EQ(w.doc.patternAngle(), 45);
+}
+
 TEST_F(ModePopovers, LinesPopoverIsOnByPositionNotByTag) {
     w.open(WindowController::kLines);
     chrome::LinesViewController* lines = w.window.linesViewController();

@@ -317,25 +317,25 @@ TEST(PaletteCategories, EveryOrderEndsInTheCaseIndex) {
 TEST(PaletteCategories, FamiliesHoldEveryKindWithACornerOfTheirTurn) {
     const Sections sections = familyItems(catalogue());
     const std::vector<std::string> names = familySectionNames(catalogue());
+    // One family per turn that some corner of the catalogue is a multiple of, smallest denominator first.
+    EXPECT_THAT(names, ElementsAre("Family ¹⁄₃", "Family ¹⁄₄", "Family ¹⁄₅", "Family ¹⁄₆", "Family ¹⁄₇", "Family ¹⁄₈",
+                                   "Family ¹⁄₉", "Family ¹⁄₁₀", "Family ¹⁄₁₁", "Family ¹⁄₁₂", "Family ¹⁄₁₄", "Family ¹⁄₁₅",
+                                   "Family ¹⁄₁₆", "Family ¹⁄₁₈", "Family ¹⁄₂₀", "Family ¹⁄₂₁", "Family ¹⁄₂₂", "Family ¹⁄₂₄",
+                                   "Family ¹⁄₂₈", "Family ¹⁄₃₀", "Family ¹⁄₃₂", "Family ¹⁄₃₆", "Family ¹⁄₄₂"));
     ASSERT_EQ(sections.size(), names.size());
-    auto family = [&](int v) -> const Section* {
-        const std::string title = "Family " + fractionText(turnFraction(360.0 / v));
+    auto family = [&](const char* title) -> const Section* {
         const auto it = std::find(names.begin(), names.end(), title);
         return it == names.end() ? nullptr : &sections[size_t(it - names.begin())];
     };
     auto contains = [](const Section* s, Shapes kind) { return s && std::find(s->begin(), s->end(), kind) != s->end(); };
-    ASSERT_NE(family(5), nullptr);
-    ASSERT_NE(family(10), nullptr);
-    EXPECT_EQ(names[size_t(std::find(names.begin(), names.end(), "Family ¹⁄₁₀") - names.begin())], "Family ¹⁄₁₀");
-    EXPECT_TRUE(contains(family(5), Shapes::decagon));
-    EXPECT_TRUE(contains(family(10), Shapes::decagon));
-    EXPECT_TRUE(contains(family(10), Shapes::pentagon));
-    EXPECT_FALSE(contains(family(5), Shapes::pentagon));
-    EXPECT_TRUE(contains(family(5), Shapes::rhombus));
-    for (int v = 20; v <= 60; v += 10)
-        if (family(v)) {
-            EXPECT_TRUE(contains(family(v), Shapes::pentagon)) << v;
-        }
+    // The decagon's 144° corners are 2⁄5 of a turn, the pentagon's 108° 3⁄10.
+    EXPECT_TRUE(contains(family("Family ¹⁄₅"), Shapes::decagon));
+    EXPECT_TRUE(contains(family("Family ¹⁄₁₀"), Shapes::decagon));
+    EXPECT_TRUE(contains(family("Family ¹⁄₁₀"), Shapes::pentagon));
+    EXPECT_FALSE(contains(family("Family ¹⁄₅"), Shapes::pentagon));
+    EXPECT_TRUE(contains(family("Family ¹⁄₅"), Shapes::rhombus));
+    EXPECT_TRUE(contains(family("Family ¹⁄₂₀"), Shapes::pentagon));
+    EXPECT_TRUE(contains(family("Family ¹⁄₃₀"), Shapes::pentagon));
     for (const Section& s : sections) EXPECT_FALSE(s.empty());
 }
 

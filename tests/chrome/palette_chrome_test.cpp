@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,8 +16,12 @@
 #include "chrome/color_panel.h"
 #include "chrome/color_view_controller.h"
 #include "chrome/icon_menu_view_controller.h"
+#include "chrome/palette_categories.h"
 #include "chrome/palette_scenes.h"
+#include "chrome/popover.h"
 #include "chrome/scenes.h"
+#include "document/document.h"
+#include "platform/qt/qt_drawing.h"
 #include "document_window_fixture.h"
 
 namespace tavrik::chrome {
@@ -88,9 +94,70 @@ TEST_F(PaletteChromeTest, AClickOnTheScrubberSelectsTheKindAndThePaletteFollows)
     const int reloads = scrubber->scrubber().reloadCount();
     doc->canvas().selectTools({Shapes(300)});
     EXPECT_GT(scrubber->scrubber().reloadCount(), reloads);
-    EXPECT_EQ(scrubber->scrubber().scrollRequests().back().index, 300);
+    EXPECT_EQ(scrubber->scrubber().lastScrollRequest()->index, 300);
     const QRect shown = scrubber->cellRect(300);
     EXPECT_TRUE(scrubber->rect().intersects(shown));
+}
+
+// The sequence that once stopped the program: the strip on, the colour
+// popover opened by holding the toolbar's well, a click on a picker of the
+// strip. The picker lives through its own click, the popover stays (its
+// pickers act on the document it shows) and the pick reaches the document.
+TEST_F(PaletteChromeTest, AClickOnAStripPickerWhileThePopoverIsShownPicksForTheDocument) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(doc->window));
+    extras->showTouchBarAction()->trigger();
+    ColorWell* well = doc->window->toolbarDelegate()->colorWell;
+    ASSERT_TRUE(well && well->isVisible());
+    QTest::mousePress(well, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(doc->window->colorPopOver()->isShown(), 5000);
+    QTest::mouseRelease(well, Qt::LeftButton);
+
+    QPointer<QWidget> picker = extras->strip()->itemWidget("org.tavrik.Tavrik.strokeColor");
+    ASSERT_TRUE(picker);
+    QTest::mouseClick(picker, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(picker);
+    EXPECT_TRUE(doc->window->colorPopOver()->isShown());
+    EXPECT_EQ(extras->strip()->itemWidget("org.tavrik.Tavrik.strokeColor"), picker.data());
+    ASSERT_TRUE(ColorPanel::shared().isShown());
+    const QColor red(255, 0, 0);
+    ColorPanel::shared().setCurrentColor(red);
+    EXPECT_EQ(qt::toQColor(doc->model().strokeColor()), red);
+    // Closing the popover puts the scrubber back; the pickers go only once
+    // the event loop is back, never under an event they may be handling.
+    doc->window->colorPopOver()->performClose();
+    EXPECT_FALSE(ColorPanel::shared().isShown());
+    EXPECT_TRUE(extras->strip()->itemWidget(TouchBarItem::identifier()));
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(picker);
+}
+
+// A section chosen from a segment's menu scrolls the palette to it; the
+// palette stays on the screen.
+TEST_F(PaletteChromeTest, ChoosingASectionFromASegmentsMenuKeepsThePalette) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(doc->window));
+    doc->window->showIconMenu(nullptr);
+    Popover* popover = doc->window->popover(WindowController::kIconMenu);
+    ASSERT_TRUE(popover->isShown());
+    auto* palette = qobject_cast<IconMenuViewController*>(doc->window->iconMenuViewController());
+    QMenu* menu = palette->segmentedControl()->menu(int(Category::edge));
+    ASSERT_TRUE(menu && !menu->actions().isEmpty());
+    QAction* last = menu->actions().back();
+    const int section = last->property("tag").toInt();
+    menu->popup(popover->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(last).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(popover->isShown());
+    EXPECT_EQ(palette->category(), int(Category::edge));
+    const auto header = palette->collectionView()->headerRect(section);
+    ASSERT_TRUE(header);
+    const QRect shown(QPoint(0, palette->collectionView()->verticalScrollBar()->value()),
+                      palette->collectionView()->viewport()->size());
+    EXPECT_TRUE(shown.intersects(*header));
+    popover->performClose();
 }
 
 TEST_F(PaletteChromeTest, TheToolbarWellAndThePopoverWellsShareOnePanel) {

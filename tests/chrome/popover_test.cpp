@@ -68,6 +68,40 @@ TEST(PopoverPlacement, InsideTheWindowContent) {
               QRect(0, 200, 200, 100));
 }
 
+TEST(PopoverArrow, PointsAtTheAnchorFromTheEdgeItEndedOn) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize size(200, 100);
+    using S = Arrow::Side;
+    struct Row {
+        const char* what;
+        QRect anchor;
+        AnchorKind kind;
+        E preferred;
+        Arrow want;
+    };
+    const QRect window(200, 100, 800, 600);
+    const Row rows[] = {
+        {"hanging below an item: on top, at its middle", {100, 40, 32, 48}, AnchorKind::item, E::maxY, {S::top, {116, 88}}},
+        {"flipped below for want of room above", {100, 40, 32, 48}, AnchorKind::item, E::minY, {S::top, {116, 88}}},
+        {"above an item: at the bottom", {100, 500, 32, 48}, AnchorKind::item, E::minY, {S::bottom, {116, 500}}},
+        {"flipped above at the screen's foot", {500, 950, 32, 32}, AnchorKind::item, E::maxY, {S::bottom, {516, 950}}},
+        {"right of an item: on the left", {700, 400, 32, 32}, AnchorKind::item, E::maxX, {S::left, {732, 416}}},
+        {"flipped left at the screen's edge", {1550, 400, 32, 32}, AnchorKind::item, E::maxX, {S::right, {1550, 416}}},
+        {"left of an item: on the right", {700, 400, 32, 32}, AnchorKind::item, E::minX, {S::right, {700, 416}}},
+        {"pushed on the screen, still at the item", {0, 40, 32, 48}, AnchorKind::item, E::maxY, {S::top, {16, 88}}},
+        // The corner keeps the arrow in: 6 of radius and 9 of half base from the end.
+        {"item beyond the frame's end", {1580, 40, 20, 48}, AnchorKind::item, E::maxY, {S::top, {1585, 88}}},
+        {"inside the window, at the top", window, AnchorKind::contentView, E::maxY, {S::top, {600, 100}}},
+        {"inside the window, at the right", window, AnchorKind::contentView, E::maxX, {S::right, {1000, 400}}},
+        {"inside the window, at the left", window, AnchorKind::contentView, E::minX, {S::left, {200, 400}}},
+        {"inside the window, at the foot", window, AnchorKind::contentView, E::minY, {S::bottom, {600, 700}}},
+    };
+    for (const Row& r : rows) {
+        const Placement p = placePopover(r.anchor, r.kind, size, r.preferred, screen);
+        EXPECT_EQ(arrowOf(p, r.anchor, r.kind), r.want) << r.what;
+    }
+}
+
 class Recording : public ContentController {
 public:
     std::vector<std::string>* log;
@@ -197,6 +231,112 @@ TEST_F(PopoverBehaviour, ApplicationDefinedStaysAndEscapeCloses) {
     EXPECT_TRUE(popover->isShown());
     QTest::keyClick(popover, Qt::Key_Escape);
     EXPECT_FALSE(popover->isShown());
+}
+
+// Switching to another program closes a transient popover, as a press
+// outside it would; one the program closes itself stays.
+TEST_F(PopoverBehaviour, TransientClosesWhenTheProgramIsLeft) {
+    for (const auto behavior : {Popover::Behavior::transient, Popover::Behavior::applicationDefined}) {
+        popover->setBehavior(behavior);
+        show();
+        ASSERT_TRUE(popover->isShown());
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        EXPECT_EQ(popover->isShown(), behavior == Popover::Behavior::applicationDefined);
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        popover->performClose();
+    }
+    // Torn off, a transient popover is a window of its own and stays.
+    popover->setBehavior(Popover::Behavior::transient);
+    popover->setDetachable(true);
+    show();
+    popover->detach();
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_TRUE(popover->isShown());
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    popover->performClose();
+}
+
+TEST_F(PopoverBehaviour, TheShownBubbleHasItsArrowAtTheAnchor) {
+    show();
+    const QRect holder(opener->parentWidget()->mapToGlobal(QPoint()), opener->parentWidget()->size());
+    const Arrow& arrow = popover->arrow();
+    EXPECT_EQ(arrow.side, Arrow::Side::top);
+    EXPECT_EQ(arrow.tip, QPoint(holder.x() + holder.width() / 2, holder.bottom() + 1));
+    // The arrow's room is the frame's, above the content.
+    EXPECT_GE(content.view()->geometry().top(), kArrowLength);
+    // The window is the bubble: the arrow's tip is in it, the corners beside it are not.
+    const QPoint tip = arrow.tip - popover->geometry().topLeft();
+    EXPECT_TRUE(popover->mask().contains(tip + QPoint(0, 2)));
+    EXPECT_FALSE(popover->mask().contains(QPoint(0, 0)));
+    popover->performClose();
+}
+
+TEST_F(PopoverBehaviour, DraggedByItsBackgroundItBecomesAWindowThatStaysOpen) {
+    popover->setDetachable(true);
+    popover->setWindowTitle("Pattern");
+    QSignalSpy detached(popover, &Popover::didDetach);
+    QSignalSpy closed(popover, &Popover::didClose);
+    show();
+    const QRect before = popover->geometry();
+    // A press on the bubble's background, a drag past the threshold, a release.
+    const QPoint grip(popover->width() / 2, kArrowLength + 3);
+    QTest::mousePress(popover, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(popover, grip + QPoint(60, 40));
+    EXPECT_FALSE(popover->isDetached()) << "only once let go";
+    EXPECT_EQ(popover->geometry().topLeft(), before.topLeft() + QPoint(60, 40)) << "it follows the pointer";
+    QTest::mouseRelease(popover, Qt::LeftButton, {}, grip);
+    EXPECT_TRUE(popover->isDetached());
+    EXPECT_EQ(detached.count(), 1);
+    EXPECT_TRUE(popover->isShown());
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_TRUE(popover->windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(popover->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(popover->mask().isEmpty()) << "a plain window, no arrow";
+    EXPECT_EQ(popover->geometry().top(), before.top() + 40 + kArrowLength) << "where the body was";
+    EXPECT_EQ(content.view()->parentWidget(), popover);
+
+    // Presses elsewhere and a new show leave it open where it is.
+    const QPoint at = popover->pos();
+    QTest::mousePress(other, Qt::LeftButton);
+    QTest::mouseRelease(other, Qt::LeftButton);
+    show();
+    EXPECT_TRUE(popover->isShown());
+    EXPECT_EQ(popover->pos(), at);
+    EXPECT_EQ(closed.count(), 0);
+
+    // Closed by its window's close button, it is a popover again at its next showing.
+    popover->close();
+    EXPECT_FALSE(popover->isShown());
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(log.back(), "didDisappear");
+    show();
+    EXPECT_FALSE(popover->isDetached());
+    EXPECT_TRUE(popover->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(popover->geometry(), before);
+    popover->performClose();
+}
+
+TEST_F(PopoverBehaviour, ANotDetachablePopoverOrAClickStaysPut) {
+    QSignalSpy detached(popover, &Popover::didDetach);
+    show();
+    const QPoint grip(popover->width() / 2, kArrowLength + 3);
+    // Not detachable: a drag does nothing.
+    QTest::mousePress(popover, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(popover, grip + QPoint(60, 40));
+    QTest::mouseRelease(popover, Qt::LeftButton, {}, grip + QPoint(60, 40));
+    EXPECT_FALSE(popover->isDetached());
+    // Detachable, a press and release without a drag is no tear-off.
+    popover->setDetachable(true);
+    QTest::mouseClick(popover, Qt::LeftButton, {}, grip);
+    EXPECT_FALSE(popover->isDetached());
+    // A drag that starts on a control is the control's.
+    QTest::mousePress(inside(), Qt::LeftButton);
+    QTest::mouseMove(inside(), QPoint(50, 50));
+    QTest::mouseRelease(inside(), Qt::LeftButton);
+    EXPECT_FALSE(popover->isDetached());
+    EXPECT_EQ(detached.count(), 0);
+    popover->performClose();
 }
 
 TEST_F(PopoverBehaviour, WindowAnchorGoesInside) {

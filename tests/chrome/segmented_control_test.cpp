@@ -61,16 +61,20 @@ TEST(SegmentedControl, PressAndHoldOpensTheSegmentsMenuAClickDoesNot) {
     EXPECT_FALSE(shown->isVisible());
     EXPECT_EQ(c.control.selectedSegment(), 1);
 
-    // Holding the button past the style's delay pops the menu up.
+    // Holding the button past the style's delay pops the menu up. The menu
+    // runs its own event loop; a watch inside it sees the menu and closes it.
     bool sawMenu = false;
-    QTimer::singleShot(c.control.style()->styleHint(QStyle::SH_ToolButton_PopupDelay) + 200, [&] {
-        sawMenu = shown->isVisible();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!shown->isVisible()) return;
+        sawMenu = true;
         shown->hide();
     });
+    watch.start(10);
     QTest::mousePress(c.control.button(1), Qt::LeftButton);
-    QTest::qWait(c.control.style()->styleHint(QStyle::SH_ToolButton_PopupDelay) + 400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sawMenu; }, c.control.style()->styleHint(QStyle::SH_ToolButton_PopupDelay) + 5000));
+    watch.stop();
     QTest::mouseRelease(c.control.button(1), Qt::LeftButton);
-    EXPECT_TRUE(sawMenu);
 
     c.control.setMenu(1, nullptr);  // replaced: the button no longer points at it
     EXPECT_EQ(c.control.button(1)->menu(), nullptr);

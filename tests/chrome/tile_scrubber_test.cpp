@@ -91,7 +91,7 @@ TEST_F(TileScrubberTest, TapsSelectOrAddWithShift) {
         undo.removeAllActions();
         flags = row.shift ? modifier::shift : 0;
         const int reloads = item.scrubber().reloadCount();
-        const size_t scrolls = item.scrubber().scrollRequests().size();
+        const uint64_t scrolls = item.scrubber().scrollRequestCount();
         item.didSelectItem(item.scrubber(), row.tapped);
         undo.closeEventGroup();
         EXPECT_EQ(canvas()->selectedTools, row.after) << row.name;
@@ -100,8 +100,8 @@ TEST_F(TileScrubberTest, TapsSelectOrAddWithShift) {
         const bool inside = row.tapped < 333;
         EXPECT_EQ(item.scrubber().reloadCount(), reloads + (inside ? 1 : 0)) << row.name;
         if (inside) {
-            ASSERT_EQ(item.scrubber().scrollRequests().size(), scrolls + 1);
-            EXPECT_EQ(item.scrubber().scrollRequests().back(),
+            ASSERT_EQ(item.scrubber().scrollRequestCount(), scrolls + 1);
+            EXPECT_EQ(item.scrubber().lastScrollRequest(),
                       (touch::Scrubber::ScrollRequest{row.tapped, touch::Scrubber::Alignment::center}));
         }
     }
@@ -118,7 +118,7 @@ TEST_F(TileScrubberTest, WithoutACanvasATapOnlyClearsTheSelection) {
 TEST_F(TileScrubberTest, ASelectionFromElsewhereReloadsAndShowsTheFirstKind) {
     item.selectedToolsChanged({Shapes::multi, Shapes(42), Shapes(7)});
     EXPECT_EQ(item.scrubber().reloadCount(), 1);
-    EXPECT_EQ(item.scrubber().scrollRequests().back(),
+    EXPECT_EQ(item.scrubber().lastScrollRequest(),
               (touch::Scrubber::ScrollRequest{42, touch::Scrubber::Alignment::center}));
 }
 

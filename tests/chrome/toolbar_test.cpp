@@ -228,11 +228,28 @@ TEST_F(ToolbarTest, TheColourWellOpensOnALongerHold) {
 }
 
 TEST_F(ToolbarTest, PatternForToolFollowsTheMode) {
-    for (int i = 0; i < kPatternModeCount; ++i) {
-        delegate.patternMode = PatternMode(i);
-        const std::shared_ptr<const Pattern> want = i >= 10 ? std::shared_ptr<const Pattern>(delegate.anglePattern)
-                                                   : figures().pattern(Shapes::pentagon, i % 2 != 0);
-        EXPECT_EQ(delegate.patternForTool(), want) << i;
+    // The pentagon shows the lines of the modes that draw the catalogue's
+    // patterns; the angle modes show the shared angle pattern.
+    const Pattern* strapwork = figures()[Shapes::pentagon].pattern.get();
+    const Pattern* star = figures()[Shapes::pentagon].starPattern.get();
+    const Pattern* angle = delegate.anglePattern.get();
+    const struct {
+        PatternMode mode;
+        const Pattern* shown;
+    } rows[] = {
+        {PatternMode::shapeAndPattern, strapwork},  {PatternMode::shapeAndStarPattern, star},
+        {PatternMode::pattern, strapwork},          {PatternMode::starPattern, star},
+        {PatternMode::shape, strapwork},            {PatternMode::shapeNoStarPattern, star},
+        {PatternMode::shapeAndPattern2, strapwork}, {PatternMode::shapeAndStarPattern2, star},
+        {PatternMode::pattern2, strapwork},         {PatternMode::starPattern2, star},
+        {PatternMode::shapeNoAngle, angle},         {PatternMode::shapeAndAngle, angle},
+        {PatternMode::angle, angle},                {PatternMode::angle2, angle},
+        {PatternMode::shapeAndAngle2, angle},
+    };
+    static_assert(std::size(rows) == kPatternModeCount);
+    for (const auto& row : rows) {
+        delegate.patternMode = row.mode;
+        EXPECT_EQ(delegate.patternForTool().get(), row.shown) << int(row.mode);
     }
 }
 
@@ -335,6 +352,29 @@ TEST_F(ToolbarTest, CustomisationDialogEditsAndRemembersTheList) {
     EXPECT_EQ(bar->shownIdentifiers(), want);
     // The next window's toolbar starts from what was remembered.
     EXPECT_EQ(tb::Model(&settings).current(), want);
+}
+
+// A count replacing a kind's name keeps the item as wide as it was, so the
+// items after it stay where they are.
+TEST_F(ToolbarTest, AnItemKeepsItsWidthWhenACountReplacesItsLabel) {
+    MemorySettings settings;
+    tb::Model model(&settings);
+    QMainWindow window;
+    auto* bar = new Toolbar(&delegate, &model, &window);
+    window.addToolBar(bar);
+    window.resize(1600, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ToolbarItem* decagon = delegate.item("Decagon");
+    ToolbarItem* pentagon = delegate.item("Pentagon");
+    const int width = decagon->width();
+    const int next = pentagon->mapTo(&window, QPoint()).x();
+    for (const char* label : {"3", "12", "Decagon"}) {
+        decagon->setLabel(QString::fromUtf8(label));
+        QTest::qWait(50);  // the toolbar lays itself out again in turns of the event loop
+        EXPECT_EQ(decagon->width(), width) << label;
+        EXPECT_EQ(pentagon->mapTo(&window, QPoint()).x(), next) << label;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 // effects, the reset actions and closing a window with popovers open.
 
 #include <QAction>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QSignalSpy>
@@ -12,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <functional>
 #include <numbers>
 
 #include "canvas/qt/view.h"
@@ -19,7 +26,10 @@
 #include "chrome/mode_popovers.h"
 #include "chrome/press_and_hold.h"
 #include "chrome/simple_popovers.h"
+#include "chrome/drawn_icon.h"
 #include "chrome/tool_images.h"
+#include "document/document.h"
+#include "platform/qt/qt_drawing.h"
 #include "tiling/catalogue.h"
 #include "window_fixture.h"
 
@@ -112,8 +122,7 @@ TEST_F(WindowChrome, EveryStoreOfTheModesReachesToolbarCanvasAndPopovers) {
     w.window.setPatternAngle2(w.window.patternAngle2());
     EXPECT_EQ(on(patternStack), std::vector<int>{pattern_mode::rawValue(PatternMode::starPattern)});
     // The angle pattern is one object with the toolbar.
-    Pattern pattern(1.0, 0.5);
-    w.window.anglePatternDidChange(pattern);
+    w.window.anglePatternDidChange(std::make_shared<Pattern>(1.0, 0.5));
     EXPECT_EQ(tb->anglePattern, w.window.anglePattern());
     // The shape mode, from the document as its setter applies it.
     w.doc.setShapeMode(ShapeMode::ballsPolygon);
@@ -121,6 +130,43 @@ TEST_F(WindowChrome, EveryStoreOfTheModesReachesToolbarCanvasAndPopovers) {
     EXPECT_EQ(tb->shapeMode, ShapeMode::ballsPolygon);
     EXPECT_EQ(tb->ballsTool->image().cacheKey(),
               chrome::namedImage(chrome::shapeModeImageName(ShapeMode::ballsPolygon)).cacheKey());
+}
+
+// One change of the document reaches the window (and through it the
+// canvas and the popovers) once: each push redoes a pass over every tile.
+TEST_F(WindowChrome, AModeOrAngleChangeIsPushedOnce) {
+    QSignalSpy modes(&w.window, &WC::patternModeChanged);
+    QSignalSpy angles(&w.window, &WC::patternAngleChanged);
+    QSignalSpy angles2(&w.window, &WC::patternAngle2Changed);
+    w.doc.setPatternMode(PatternMode::angle);
+    w.doc.setPatternAngle(60);
+    w.doc.setPatternAngle2(10);
+    EXPECT_EQ(modes.count(), 1);
+    EXPECT_EQ(angles.count(), 1);
+    EXPECT_EQ(angles2.count(), 1);
+    EXPECT_EQ(w.window.canvas()->patternMode, PatternMode::angle);
+}
+
+// The toolbar draws the canvas's own angle pattern, which the canvas
+// recomputes in place, so its pictures show every new angle.
+TEST_F(WindowChrome, TheToolbarDrawsTheCanvassOwnAnglePattern) {
+    chrome::ToolbarDelegate* tb = w.window.toolbarDelegate();
+    tb->item("Pattern");
+    tb->item("Lines");
+    w.doc.setPatternMode(PatternMode::shapeAndAngle);
+    const std::shared_ptr<Pattern>& own = w.window.canvas()->anglePatterns().at(size_t(shapes::index(Shapes::pentagon)));
+    auto picture = [](const QIcon& icon) { return chrome::renderIcon(icon, QSize(32, 32), 2); };
+    for (const auto& step : std::initializer_list<std::function<void()>>{
+             [&] { w.doc.setPatternAngle(60); }, [&] { w.window.resetPatternAngle(); }, [&] { w.doc.setPatternAngle2(20); }}) {
+        step();
+        EXPECT_EQ(tb->anglePattern.get(), own.get());
+        EXPECT_EQ(w.window.anglePattern().get(), own.get());
+        EXPECT_TRUE(picture(tb->patternTool->image()) ==
+                    picture(chrome::makeToolImage(own, PatternMode::shapeAndAngle, true, false, false)));
+        EXPECT_TRUE(picture(tb->linesTool->image()) ==
+                    picture(chrome::makeToolImage(own, PatternMode::shapeAndAngle, false, false, false)));
+    }
+    EXPECT_EQ(w.doc.patternAngle(), 90);
 }
 
 TEST_F(WindowChrome, ThePresenterShowsTheDocumentBesideTheAnchorsParent) {
@@ -192,8 +238,13 @@ TEST_F(WindowChrome, OpenersFromMenusGoToTheContentView) {
     w.window.view()->setParent(nullptr);
     column->addWidget(w.window.view());
     w.window.setCentralWidget(holder);
-    w.window.setGeometry(QRect(QPoint(0, 0), QSize(700, 500)).translated(w.window.screen()->availableGeometry().topLeft()));
-    QTest::qWait(20);
+    const QRect placed = QRect(QPoint(0, 0), QSize(700, 500)).translated(w.window.screen()->availableGeometry().topLeft());
+    w.window.setGeometry(placed);
+    // The moved canvas is shown and laid out in its holder by posted events.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return w.window.geometry() == placed && w.window.view()->isVisible() &&
+               w.window.view()->geometry() == column->contentsRect();
+    }));
     const QRect inside(w.window.contentView()->mapToGlobal(QPoint(0, 0)), w.window.contentView()->size());
     w.window.showColorPopover();
     EXPECT_EQ(w.window.popover(WC::kColor)->placement().frame.right(), inside.right());
@@ -218,8 +269,9 @@ TEST_F(WindowChrome, APressAndHoldOpensItsPopoverOnceWhenItBegins) {
         Popover* p = w.window.popover(row.popover);
         QTest::mousePress(button(row.item), Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_FALSE(p->isShown()) << row.item;
-        QTest::qWait(row.holdMs + 150);
-        EXPECT_TRUE(p->isShown()) << row.item;
+        // Open and active: its activation has arrived, so that it cannot come during the next row's
+        // hold as a deactivation of the window, which cancels a hold.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p->isShown() && p->isActiveWindow(); }, row.holdMs + 5000)) << row.item;
         // Closed while held, the end of the same press does not reopen it,
         // and the button's own action does not run.
         p->performClose();
@@ -290,21 +342,192 @@ TEST_F(WindowChrome, BoundControlsShowTheDocumentAndNeverEchoIt) {
     EXPECT_EQ(w.doc.scale(), 50);
 }
 
+// The slider and the field of the scale and rotate popovers both show the
+// document's value after every change, whichever of them made it.
+TEST_F(WindowChrome, SliderAndFieldFollowEachOtherThroughTheDocument) {
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<chrome::SliderKeyViewController*()> controller;
+        double (Document::*get)() const;
+        double fromSlider, typed;
+    } rows[] = {
+        {"scale", [&] { w.window.showScaleMenu(button("Scale")); }, [&] { return w.window.scaleViewController(); },
+         &Document::scale, 42.5, 63},
+        {"rotate", [&] { w.window.showRotateMenu(button("Rotate")); }, [&] { return w.window.rotateViewController(); },
+         &Document::rotation, -30.5, 75},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.open();
+        chrome::SliderKeyViewController* c = row.controller();
+        c->slider->setValue(int(row.fromSlider * 10));
+        EXPECT_EQ((w.doc.*row.get)(), row.fromSlider);
+        EXPECT_EQ(c->field->value(), row.fromSlider);
+        c->field->selectAll();
+        QTest::keyClicks(c->field, QString::number(row.typed));
+        QTest::keyClick(c->field, Qt::Key_Return);
+        EXPECT_EQ((w.doc.*row.get)(), row.typed);
+        EXPECT_EQ(c->slider->doubleValue(), row.typed);
+        c->field->stepUp();  // the arrows step at once
+        EXPECT_EQ((w.doc.*row.get)(), row.typed + 1);
+        EXPECT_EQ(c->slider->doubleValue(), row.typed + 1);
+        w.window.popover(WC::kScale)->performClose();
+        w.window.popover(WC::kRotate)->performClose();
+    }
+}
+
+// A number typed into the export popover is applied once, when editing
+// ends (Return or leaving the field), never digit by digit.
+TEST_F(WindowChrome, ExportFieldsApplyTheTypedNumberWhenEditingEnds) {
+    // A page of 200 by 100 points, exported at 4 pixels a point.
+    w.doc.setPageBounds({{0, 0}, {200, 100}});
+    w.window.canvas()->setSnappedPageBounds({{0, 0}, {200, 100}});
+    w.doc.setExportScale(2);
+    w.doc.setExportScale(4);
+    ASSERT_EQ(w.doc.exportWidth(), 800);
+    ASSERT_EQ(w.doc.exportHeight(), 400);
+    w.window.showExportPopover();
+    chrome::ExportViewController* e = w.window.exportViewController();
+    struct Size {
+        int64_t width, height;
+        double scale;
+        bool operator==(const Size&) const = default;
+    };
+    auto now = [&] { return Size{w.doc.exportWidth(), w.doc.exportHeight(), w.doc.exportScale()}; };
+    const auto leave = [](QWidget* field) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+    };
+    const auto press = [](Qt::Key key) { return [key](QWidget* field) { QTest::keyClick(field, key); }; };
+    const struct {
+        QSpinBox* field;
+        const char* keys;
+        std::function<void(QWidget*)> end;
+        Size after;
+    } rows[] = {
+        // Wider than the scaled page: the scale stays, the picture gains margins.
+        {e->widthField, "2000", press(Qt::Key_Return), {2000, 400, 4}},
+        // Lower than the page at this scale: the scale follows, and the width with it.
+        {e->heightField, "100", press(Qt::Key_Enter), {200, 100, 1}},
+        {e->widthField, "1000", leave, {1000, 100, 1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keys);
+        const Size before = now();
+        row.field->selectAll();
+        for (const char* key = row.keys; *key; ++key) {
+            QTest::keyClick(row.field, *key);
+            EXPECT_TRUE(now() == before) << "after " << *key;
+        }
+        row.end(row.field);
+        EXPECT_TRUE(now() == row.after);
+        EXPECT_EQ(e->widthField->value(), row.after.width);
+        EXPECT_EQ(e->heightField->value(), row.after.height);
+    }
+    w.window.closeExport();
+}
+
+// The counts popover and the toolbar's colour well follow the marks, however
+// they change: Select All, the Select menu, undo.
+TEST_F(WindowChrome, TheCountsAndTheColourWellFollowTheMarks) {
+    ViewController* canvas = w.window.canvas();
+    addTile(0, false);
+    addTile(30, false);
+    for (size_t i = 0; i < canvas->shapes.size(); ++i) canvas->shapes[i]->index = int64_t(i);
+    canvas->shapes[0]->setShapeColor({1, 0, 0, 1});
+    canvas->shapes[1]->setShapeColor({0, 1, 0, 1});
+    w.window.showCounts(button("Count"));
+    chrome::CountViewController* counts = w.window.countViewController();
+    chrome::ColorWell* well = w.window.toolbarDelegate()->colorWell;
+    const QColor canvasColor = qt::toQColor(canvas->shapeColor);
+    ASSERT_TRUE(counts->selectedShapeCountLabel->isHidden());
+
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        const char* selected;  // empty: the row is hidden
+        QColor well;
+    } rows[] = {
+        {"Select All", [&] { canvas->selectAll(0); }, "2", QColor(255, 0, 0)},
+        {"Deselect All", [&] { canvas->selectAll(modifier::option); }, "", canvasColor},
+        {"Select menu", [&] { canvas->selectTiles(Shapes::square, canvas->shapes[1]->variant()), canvas->updateMarkLayer(); },
+         "1", QColor(0, 255, 0)},
+        {"a tile colour", [&] { w.doc.setShapeColor({0, 0, 1, 1}); }, "1", QColor(0, 0, 255)},
+        {"undo", [&] { w.doc.undoManager()->undo(); }, "1", QColor(0, 255, 0)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.step();
+        w.doc.undoManager()->closeEventGroup();
+        EXPECT_EQ(counts->selectedShapeCountLabel->isHidden(), *row.selected == 0);
+        if (*row.selected) {
+            EXPECT_EQ(counts->selectedShapeCountLabel->text(), row.selected);
+        }
+        EXPECT_EQ(well->color(), row.well);
+    }
+}
+
+// The toolbar's configuration is one for every window that shows it:
+// customising it in one window changes the others' too.
+TEST_F(WindowChrome, CustomisingTheToolbarChangesEveryWindowsToolbar) {
+    DocumentWindow other;
+    chrome::Toolbar* here = w.window.toolbar();
+    std::unique_ptr<QDialog> dialog(here->makeCustomizationDialog());
+    auto* shown = dialog->findChild<QListWidget*>("shown");
+    ASSERT_TRUE(shown);
+    shown->clearSelection();
+    shown->item(0)->setSelected(true);  // "Shapes"
+    QTest::mouseClick(dialog->findChild<QPushButton*>("remove"), Qt::LeftButton);
+    dialog->accept();
+    const std::vector<std::string> customised = here->shownIdentifiers();
+    ASSERT_NE(customised, here->model()->defaults());
+    EXPECT_EQ(other.window.toolbar()->shownIdentifiers(), customised);
+    EXPECT_EQ(other.window.toolbar()->model()->current(), customised);
+    // A window made afterwards starts from it too; the defaults come back for all.
+    DocumentWindow later;
+    EXPECT_EQ(later.window.toolbar()->shownIdentifiers(), customised);
+    later.window.toolbar()->model()->setCurrent(here->model()->defaults());
+    EXPECT_EQ(here->shownIdentifiers(), here->model()->defaults());
+    EXPECT_EQ(other.window.toolbar()->shownIdentifiers(), here->model()->defaults());
+}
+
 TEST_F(WindowChrome, ResetActionsSetTheirValuesEvenWhenCurrent) {
     ActionRouter& actions = w.window.actions();
-    for (int round = 0; round < 2; ++round) {
-        if (round == 0) {
-            w.doc.setScale(33), w.doc.setRotation(12), w.doc.setPatternAngle(70), w.doc.setPatternAngle2(15);
-        }
+    ViewController* canvas = w.window.canvas();
+    auto resetAll = [&] {
         for (const char* action : {"resetScale:", "resetRotation:", "resetPatternAngle:", "resetPatternAngle2:"})
             EXPECT_TRUE(actions.perform(QString::fromUtf8(action), nullptr)) << action;
+    };
+    auto expectDefaultsShown = [&] {
         EXPECT_EQ(w.doc.scale(), 20);
         EXPECT_EQ(w.doc.rotation(), 0);
         EXPECT_EQ(w.doc.patternAngle(), 90);
         EXPECT_EQ(w.doc.patternAngle2(), 0);
+        EXPECT_EQ(canvas->scaleValue(), 20);
+        EXPECT_EQ(canvas->rotationValue(), 0);
+        EXPECT_EQ(w.window.toolbarDelegate()->scaleTool->label(), "Scale: 20");
         EXPECT_EQ(w.window.toolbarDelegate()->rotateTool->label(), QString::fromUtf8("Rotate: 0°"));
         EXPECT_EQ(w.window.patternAngle(), 90);
-    }
+    };
+    w.doc.setScale(33), w.doc.setRotation(12), w.doc.setPatternAngle(70), w.doc.setPatternAngle2(15);
+    resetAll();
+    expectDefaultsShown();
+
+    // The document holds the defaults already, but the canvas and the
+    // toolbar show other values: a reset still stores its value, so it is
+    // pushed on and whoever observes the document hears of it.
+    canvas->setScale(33);
+    canvas->setRotation(12);
+    w.window.setScaleToolLabel("Scale: 33");
+    w.window.setRotateToolLabel("Rotate: 12°");
+    std::map<std::string, int> stores;
+    std::vector<Observation> observations;
+    for (const char* key : {"scale", "rotation", "patternAngle", "patternAngle2"})
+        observations.push_back(w.doc.observe(key, [&stores, key] { ++stores[key]; }));
+    resetAll();
+    EXPECT_EQ(stores, (std::map<std::string, int>{{"patternAngle", 1}, {"patternAngle2", 1}, {"rotation", 1}, {"scale", 1}}));
+    expectDefaultsShown();
 }
 
 TEST_F(WindowChrome, ExportPopoverShowsThePageAndClosesOnlyOnRequest) {
@@ -380,6 +603,36 @@ TEST_F(WindowChrome, ClosingTheWindowClosesEveryShownPopoverWithItsEffects) {
     p->performClose();
     EXPECT_FALSE(canvas->boundsLayer->hidden());
     Popover::setSharedColorPanel(nullptr);
+}
+
+TEST_F(WindowChrome, ATornOffPopoverKeepsWorkingOnItsDocumentAndClosesWithTheWindow) {
+    w.window.showScaleMenu(button("Scale"));
+    Popover* p = w.window.popover(WC::kScale);
+    ASSERT_TRUE(p->isShown());
+    EXPECT_TRUE(p->isDetachable());
+    const QPoint grip(p->width() / 2, chrome::kArrowLength + 3);
+    QTest::mousePress(p, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(p, grip + QPoint(300, 200));
+    QTest::mouseRelease(p, Qt::LeftButton, {}, grip + QPoint(300, 200));
+    ASSERT_TRUE(p->isDetached());
+    EXPECT_EQ(p->windowTitle(), "Scale");
+    const QPoint at = p->pos();
+    // The window moves and is clicked: the torn-off popover stays where it is, open.
+    w.window.move(w.window.pos() + QPoint(120, 80));
+    QTest::mouseClick(w.window.contentView(), Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_TRUE(p->isShown());
+    EXPECT_EQ(p->pos(), at);
+    // Its controls still show and set the document's scale.
+    chrome::ScaleViewController* scale = w.window.scaleViewController();
+    scale->field->setValue(55);
+    EXPECT_EQ(w.doc.scale(), 55);
+    w.doc.setScale(30);
+    EXPECT_EQ(scale->field->value(), 30);
+    // The window closes: so does the popover, with the document let go.
+    w.window.windowWillClose();
+    EXPECT_FALSE(p->isShown());
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(w.window.contentController(WC::kScale)->representedObject(), nullptr);
 }
 
 TEST_F(WindowChrome, CanvasCountsLabelTheToolbar) {

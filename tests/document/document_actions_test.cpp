@@ -196,11 +196,39 @@ TEST(WindowState, MissingWrongOrOutOfRangeValues) {
     }
 }
 
+TEST(WindowState, TheToolbarsItemComesBackFirst) {
+    MemoryStore state;
+    actions::encodeWindowState(state, {Shapes::square}, 2, std::string("Square"));
+    EXPECT_EQ(state.string(actions::kToolbarItemKey), "Square");
+    Attached a;
+    std::vector<std::string> order;
+    actions::restoreWindowState(
+        a.doc, state, [&](const std::vector<Shapes>&) { order.push_back("tools"); },
+        [&](int64_t) { order.push_back("category"); }, [&](const std::string& id) { order.push_back("toolbar " + id); });
+    EXPECT_EQ(order, (std::vector<std::string>{"toolbar Square", "tools", "category"}));
+
+    // No item selected leaves no key behind, also one of an earlier run;
+    // without a toolbar item to write, the key is left as it is.
+    actions::encodeWindowState(state, {Shapes::square, Shapes::triangle}, 2, std::string());
+    EXPECT_FALSE(state.string(actions::kToolbarItemKey));
+    state.setString(actions::kToolbarItemKey, "Triangle");
+    actions::encodeWindowState(state, {Shapes::square}, 2);
+    EXPECT_EQ(state.string(actions::kToolbarItemKey), "Triangle");
+    // Another type restores none.
+    MemoryStore wrong;
+    wrong.setInteger(actions::kToolbarItemKey, 4);
+    EXPECT_FALSE(actions::decodeWindowState(wrong).toolbarItem);
+}
+
 TEST(WindowState, EncodingLeavesOutTheCopiedGroup) {
     MemoryStore only;
+    // The store keeps what an earlier close wrote: a list of nothing but the
+    // copied group must not bring that one back.
+    actions::encodeWindowState(only, {Shapes::square}, 1);
     actions::encodeWindowState(only, {Shapes::multi}, 4);
     EXPECT_FALSE(only.integerList("selectedTools"));
     EXPECT_EQ(only.integer("toolCategory"), 4);
+    EXPECT_TRUE(actions::decodeWindowState(only).selectedTools.empty());
 
     MemoryStore some;
     actions::encodeWindowState(some, {Shapes::square, Shapes::multi, Shapes::triangle}, 0);

@@ -65,11 +65,11 @@ std::vector<SetterCase> setterCases() {
         {"borderColor", [](Document& d) { d.setBorderColor(kRed); }, "Change Border Color",
          {"updateBorderColor FF0000FF"}, {}, {"updateBorderColor FF0000FF"}, {}},
         {"patternAngle", [](Document& d) { d.setPatternAngle(72); }, "Change Pattern Angle", {"updateAnglePatterns"},
-         {"setPatternAngle 72", "patternAngleDidChange"}, {}, {}},
+         {"setPatternAngle 72"}, {}, {}},
         {"patternAngle2", [](Document& d) { d.setPatternAngle2(10); }, "Change Pattern Angle 2",
-         {"updateAnglePatterns"}, {"setPatternAngle2 10", "patternAngle2DidChange"}, {}, {}},
+         {"updateAnglePatterns"}, {"setPatternAngle2 10"}, {}, {}},
         {"patternVisible", [](Document& d) { d.setPatternMode(PatternMode::pattern2); }, "Change Pattern", {},
-         {"setPatternMode 9", "patternModeDidChange"}, {}, {"setPatternMode 9", "patternModeDidChange"}},
+         {"setPatternMode 9"}, {}, {"setPatternMode 9"}},
         {"shapeMode", [](Document& d) { d.setShapeMode(ShapeMode::balls); }, "Change Shape", {"setShapeMode 2"},
          {"setShapeMode 2", "updateShapePopover"}, {"setShapeMode 2"}, {"setShapeMode 2", "updateShapePopover"}},
         {"scale", [](Document& d) { d.setScale(30); }, "", {"setScaleValue 30", "updateTransform 0 1"},
@@ -435,6 +435,35 @@ TEST(DocumentChanges, UndoGroupsAndChangesWithoutUndoMarkTheDocument) {
         b.doc.markSaved();
         EXPECT_FALSE(b.doc.isEdited());
     }
+}
+
+TEST(DocumentChanges, ColoursForNewTilesAreChangesOfTheFile) {
+    using Setter = void (Document::*)(const Color&);
+    const struct {
+        const char* key;
+        Setter set;
+    } rows[] = {
+        {"fillColor: ", &Document::setFillColor},
+        {"fillColor2: ", &Document::setFillColor2},
+        {"shapeColor: ", &Document::setShapeColor},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.key);
+        WithTiles w;  // no tile marked: the colour is the one new tiles get
+        const std::string before = w.doc.makeData();
+        (w.doc.*r.set)(kRed);
+        w.undo().closeEventGroup();
+        EXPECT_NE(w.doc.makeData(), before);
+        EXPECT_NE(w.doc.makeData().find(std::string(r.key) + "FF0000FF\n"), std::string::npos);
+        EXPECT_TRUE(w.doc.isEdited()) << "the file changed, the document does not say so";
+        w.doc.markSaved();
+        (w.doc.*r.set)(kRed);  // the same colour again changes nothing
+        w.undo().closeEventGroup();
+        EXPECT_FALSE(w.doc.isEdited());
+    }
+    Document reading;  // a file's colours are no edit of the user's
+    ASSERT_EQ(reading.read("Tavrik 0.4\n5\nfillColor: FF0000FF\n"), ReadRefusal::none);
+    EXPECT_FALSE(reading.isEdited());
 }
 
 TEST(DocumentChanges, DroppingTheUndoStackKeepsTheDocumentEdited) {

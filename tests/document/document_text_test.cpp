@@ -191,8 +191,9 @@ TEST(DocumentText, ReaderEdgeCases) {
              EXPECT_EQ(m.settings.patternMode, PatternMode::pattern);
              EXPECT_EQ(m.settings.scale, 40);
          }},
-        {"a setting at the top of the double range, as the writer gives it", header + settingsText({.scale = std::numeric_limits<double>::max()}),
-         [](const Tavrik& m) { EXPECT_EQ(m.settings.scale, std::numeric_limits<double>::max()); }},
+        {"a setting at the top of the double range, as the writer gives it",
+         header + settingsText({.patternAngle = std::numeric_limits<double>::max()}),
+         [](const Tavrik& m) { EXPECT_EQ(m.settings.patternAngle, std::numeric_limits<double>::max()); }},
         {"a root line of the kind alone", header + "5\n",
          [](const Tavrik& m) {
              ASSERT_EQ(m.shapes.size(), 1u);
@@ -231,6 +232,35 @@ TEST(DocumentText, ReaderEdgeCases) {
         Tavrik m;
         m.read(c.text);
         c.check(m);
+    }
+}
+
+// A scale or rotation that would leave the view without a finite or
+// invertible map is taken as the default; every other value is kept.
+TEST(DocumentText, ViewValuesThatBreakTheViewAreNotTaken) {
+    const struct {
+        const char* line;
+        double scale, rotation;
+    } rows[] = {
+        {"scale: 1.7e308", 20, 0},    // infinities in the layer transforms
+        {"scale: 1e+20", 20, 0},      // more than the painter draws
+        {"scale: 0.0", 20, 0},        // the view collapses
+        {"scale: -0.0", 20, 0},
+        {"scale: 1e-300", 20, 0},
+        {"scale: -1e-200", 20, 0},
+        {"scale: 0.5", 0.5, 0},
+        {"scale: 1000000.0", 1e6, 0},
+        {"scale: -20.0", -20, 0},     // turned half round, still a view
+        {"rotation: 1.7e308", 20, 0}, // no angle in radians
+        {"rotation: -1e308", 20, 0},
+        {"rotation: 1e+300", 20, 1e300},
+        {"rotation: -720.0", 20, -720},
+    };
+    for (const auto& row : rows) {
+        Tavrik m;
+        m.read(std::string("Tavrik 0.4\n") + row.line + "\n");
+        EXPECT_EQ(m.settings.scale, row.scale) << row.line;
+        EXPECT_EQ(m.settings.rotation, row.rotation) << row.line;
     }
 }
 

@@ -45,6 +45,8 @@ TEST(FigureChecks, EachBreakageIsCaught) {
         {"axis that is no mirror", [](Figure& f) { f.axis = Axis::vertex(7); }, Check::mirrorAxes},
         {"edge direction off the grid", [](Figure& f) { f.vertices = {{0, 0}, {1, 0}, {1.1, 0.99}, {0.1, 0.99}}; }, Check::edgeDirections},
         {"open chain", [](Figure& f) { f.pattern->pathElements.pop_back(); }, Check::strapworkChains},
+        {"no strapwork drawn", [](Figure& f) { f.pattern->pathElements.clear(); }, Check::strapworkChains},
+        {"no star pattern drawn", [](Figure& f) { f.starPattern->pathElements.clear(); }, Check::starChains},
         {"zero-length segment",
          [](Figure& f) { f.starPattern->pathElements.insert(f.starPattern->pathElements.begin() + 1, PathElement::line(0.5, 0)); },
          Check::starChains},

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <set>
 
 namespace tavrik {
@@ -134,19 +137,31 @@ TEST(OperationQueue, DestroyingCancelsEverythingAndJoins) {
 
 TEST(OperationQueue, ConcurrentQueueUsesUpToItsLimit) {
     OperationQueue queue("Two", 2);
-    std::atomic<int> running{0}, peak{0};
+    // Every operation holds its thread until the test lets them all go, so
+    // that a queue with work for more threads than its limit shows it.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0, peak = 0;
+    bool released = false;
     for (int i = 0; i < 8; ++i)
         queue.addOperation([&] {
-            const int now = ++running;
-            int seen = peak.load();
-            while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::unique_lock lock(mutex);
+            peak = std::max(peak, ++running);
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
             --running;
         });
+    {
+        std::unique_lock lock(mutex);
+        // Bounded, so that a queue that never reaches two fails instead of hanging.
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return running >= 2; }))
+            << "only " << running << " ran at once";
+        released = true;
+    }
+    changed.notify_all();
     queue.waitUntilAllOperationsAreFinished();
-    EXPECT_LE(peak.load(), 2);
-    EXPECT_LE(queue.threadCount(), 2);
+    EXPECT_EQ(peak, 2);
+    EXPECT_EQ(queue.threadCount(), 2);
 }
 
 TEST(MainThreadQueue, DrainsInPostingOrder) {

@@ -115,8 +115,13 @@ TEST_F(ScrubberModel, TapsSelectAndTellTheDelegateScrollsAreRecorded) {
     EXPECT_EQ(scrubber.selectedIndex(), 2);
     scrubber.scrollItem(4, Scrubber::Alignment::center);
     scrubber.reloadData();
-    EXPECT_EQ(scrubber.scrollRequests(), (std::vector<Scrubber::ScrollRequest>{{4, Scrubber::Alignment::center}}));
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(scrubber.lastScrollRequest(), (Scrubber::ScrollRequest{4, Scrubber::Alignment::center}));
+    EXPECT_EQ(scrubber.scrollRequestCount(), 1u);
+    // Only the latest request is kept, however many come.
+    for (int i = 0; i < 1000; ++i) scrubber.scrollItem(i % 7, Scrubber::Alignment::leading);
+    EXPECT_EQ(scrubber.lastScrollRequest(), (Scrubber::ScrollRequest{999 % 7, Scrubber::Alignment::leading}));
+    EXPECT_EQ(scrubber.scrollRequestCount(), 1001u);
+    EXPECT_EQ(changes, 1002);
 }
 
 }  // namespace

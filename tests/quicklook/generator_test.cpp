@@ -5,10 +5,12 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "document/document.h"
 #include "document/line_widths.h"
 #include "document/tavrik.h"
 #include "quicklook/plugin/entry_points.h"
@@ -84,10 +86,12 @@ TEST(Generator, ThumbnailTakesTheHostsSizeAndPreviewTheDrawingsAspect) {
     EXPECT_NEAR(preview.result()->size.height, 960.0 * 46 / 186, 1e-9);
 }
 
+// Unreadable files, and text that is no document (the program refuses to
+// open it): one log line, nothing drawn, so no picture stands for the file.
 TEST(Generator, UnreadableFilesLogOneLineAndDrawNothing) {
     const std::string notUTF8 = fixture("not_utf8.tavrik"), missing = fixture("no_such_file.tavrik");
-    const std::string directory = TAVRIK_QL_FIXTURES;
-    for (const std::string& path : {notUTF8, missing, directory}) {
+    const std::string directory = TAVRIK_QL_FIXTURES, notTavrik = fixture("not_tavrik.tavrik");
+    for (const std::string& path : {notUTF8, missing, directory, notTavrik}) {
         SCOPED_TRACE(path);
         Request request(RequestKind::preview, path);
         testing::internal::CaptureStderr();
@@ -145,14 +149,36 @@ TEST(Generator, ThumbnailReadsABoundedNumberOfTiles) {
     EXPECT_EQ(limitTiles("junk\nTavrik 0.4\n12\n0,1,12,0\nlineWidth: 3\n", 1), "junk\nTavrik 0.4\n12\nlineWidth: 3\n");
 }
 
+// The request's picture in pixels of its own size, on transparency.
+QImage rendered(const FlushedResult& result) {
+    QImage image(int(std::ceil(result.size.width)), int(std::ceil(result.size.height)), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.drawPicture(0, 0, result.picture);
+    painter.end();
+    return image;
+}
+
+// A pixel of the given colour; every see-through colour is one.
+bool shows(QRgb pixel, const Color& colour) {
+    if (colour.alpha == 0) return qAlpha(pixel) == 0;
+    const QColor want = QColor::fromRgbF(colour.red, colour.green, colour.blue, colour.alpha);
+    return std::abs(qRed(pixel) - want.red()) <= 2 && std::abs(qGreen(pixel) - want.green()) <= 2 &&
+           std::abs(qBlue(pixel) - want.blue()) <= 2 && std::abs(qAlpha(pixel) - want.alpha()) <= 2;
+}
+
 // Damaged documents: characters of the format put in at random places, lines
-// cut short. Each is drawn without a fault and answered with success.
+// cut short. What the program would still open is drawn, without a fault and
+// without a word in the log: what the reader could keep over the background it
+// read, or the background alone when no tile was left. What it would refuse
+// (its "Tavrik" line broken) gets one line in the log and no picture at all.
 TEST(Generator, DamagedDocumentsNeverFault) {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("damaged.tavrik")).toStdString();
     static constexpr char kAlphabet[] = "0123456789,,,-.:: \n\neEinfa";
     uint32_t seed = 20261231;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    int bare = 0, tiled = 0, refused = 0;
     for (const char* name : {"asymmetric.tavrik", "wide.tavrik", "double_line.tavrik"}) {
         std::ifstream in(fixture(name), std::ios::binary);
         const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -164,11 +190,53 @@ TEST(Generator, DamagedDocumentsNeverFault) {
             std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
             SCOPED_TRACE(text);
             for (RequestKind k : {RequestKind::thumbnail, RequestKind::preview}) {
+                SCOPED_TRACE(k == RequestKind::thumbnail ? "thumbnail" : "preview");
+                Tavrik model;
+                readDocument(model, text, k);
+                const Color background = model.settings.backgroundColor;
+
                 Request request(k, path, {32, 32});
+                testing::internal::CaptureStderr();
                 EXPECT_EQ(generate(k, request, path.c_str(), request.maxSize()), 0);
+                const std::string log = testing::internal::GetCapturedStderr();
+                if (checkDocumentData(text) != ReadRefusal::none) {
+                    ++refused;
+                    EXPECT_EQ(log.rfind("Error opening the file: ", 0), 0u) << log;
+                    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+                    EXPECT_EQ(request.contextsCreated(), 0) << "nothing drawn for a refused file";
+                    continue;
+                }
+                EXPECT_EQ(log, "");
+                EXPECT_EQ(request.contextsCreated(), 1);
+                ASSERT_TRUE(request.result());
+                const Size size = request.result()->size;
+                if (k == RequestKind::thumbnail)
+                    EXPECT_TRUE(size.width == 32 && size.height == 32) << size.width << " by " << size.height;
+                else
+                    EXPECT_DOUBLE_EQ(std::max(size.width, size.height), kPreviewLongerSide);
+
+                const QImage image = rendered(*request.result());
+                int otherThanBackground = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x) otherThanBackground += !shows(image.pixel(x, y), background);
+                if (model.shapes.empty()) {
+                    ++bare;
+                    EXPECT_EQ(otherThanBackground, 0) << "no tile was read: the background alone";
+                } else {
+                    ++tiled;
+                    EXPECT_GT(otherThanBackground, 0) << "the tiles read are drawn";
+                    // A preview has the drawing's shape: its corner is the page's margin.
+                    if (k == RequestKind::preview) {
+                        EXPECT_TRUE(shows(image.pixel(0, 0), background));
+                    }
+                }
             }
         }
     }
+    // Every outcome is met, so every branch above is exercised.
+    EXPECT_GT(bare, 0);
+    EXPECT_GT(tiled, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST(Generator, OuterLineTakesTheExportsWidth) {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 #include "quicklook/host/plugin_host.h"
@@ -241,6 +246,8 @@ TEST(HostTool, WritesImagesAndAnswersWithItsStatus) {
         {{"-p", asymmetric, pdf}, 0, pdf, {}},
         {{"-t", QString::fromStdString(fixture("not_utf8.tavrik")), png}, 1, {}, {}},
         {{"-t", QString::fromStdString(fixture("missing.tavrik")), png}, 1, {}, {}},
+        {{"-t", QString::fromStdString(fixture("not_tavrik.tavrik")), png}, 1, {}, {}},
+        {{"-p", QString::fromStdString(fixture("not_tavrik.tavrik")), pdf}, 1, {}, {}},
         {{"-t", asymmetric, dir.filePath(QStringLiteral("no/such/dir.png"))}, 1, {}, {}},
         {{"-t", "-p", asymmetric, png}, 2, {}, {}},
         {{asymmetric, png}, 2, {}, {}},
@@ -260,6 +267,7 @@ TEST(HostTool, WritesImagesAndAnswersWithItsStatus) {
         EXPECT_EQ(tool.exitCode(), c.status) << tool.readAllStandardError().toStdString();
         if (c.written.isEmpty()) {
             EXPECT_FALSE(QFile::exists(png));
+            EXPECT_FALSE(QFile::exists(pdf));
             continue;
         }
         QFile out(c.written);
@@ -269,6 +277,101 @@ TEST(HostTool, WritesImagesAndAnswersWithItsStatus) {
         } else {
             EXPECT_EQ(QImage(c.written).size(), c.size);
         }
+    }
+}
+
+// What the document refuses to open, both tools refuse at once, by name and reason.
+TEST(HostTool, BothToolsRefuseWhatIsNotAFileWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.tavrik")), folder = dir.filePath(QStringLiteral("folder.tavrik")),
+                  zero = dir.filePath(QStringLiteral("zero.tavrik")), png = dir.filePath(QStringLiteral("out.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const struct {
+        QString file;
+        const char* reason;
+    } files[] = {
+        {fifo, "It is a named pipe, not a file, so it is not a Tavrik document."},
+        {folder, "It is a folder, not a file, so it is not a Tavrik document."},
+        {zero, "It is a device, not a file, so it is not a Tavrik document."},
+    };
+    const struct {
+        QString tool;
+        QStringList arguments;  // the file goes last but for an output
+        bool output;
+        int status;
+    } tools[] = {
+        {QStringLiteral(TAVRIK_FILE_TOOL), {QStringLiteral("--text")}, false, 2},
+        {QStringLiteral(TAVRIK_FILE_TOOL), {QStringLiteral("--svg")}, false, 2},
+        {QStringLiteral(TAVRIK_QL_TOOL), {QStringLiteral("-t")}, true, 1},
+        {QStringLiteral(TAVRIK_QL_TOOL), {QStringLiteral("-p")}, true, 1},
+    };
+    for (const auto& t : tools)
+        for (const auto& f : files) {
+            QStringList arguments = t.arguments;
+            arguments << f.file;
+            if (t.output) arguments << png;
+            SCOPED_TRACE((QFileInfo(t.tool).fileName() + u' ' + arguments.join(u' ')).toStdString());
+            QProcess tool;
+            QElapsedTimer clock;
+            clock.start();
+            tool.start(t.tool, arguments);
+            const bool finished = tool.waitForFinished(10000);
+            if (!finished) tool.kill(), tool.waitForFinished();
+            ASSERT_TRUE(finished) << "the tool waits on it";
+            EXPECT_LT(clock.elapsed(), 3000);
+            EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(tool.exitCode(), t.status);
+            const QString error = QString::fromUtf8(tool.readAllStandardError());
+            EXPECT_TRUE(error.contains(f.file)) << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(f.reason))) << error.toStdString();
+            EXPECT_FALSE(QFile::exists(png));
+        }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(HostTool, BothToolsSayWhenADocumentDoesNotFitInMemory) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer's tool needs more address space than the limit gives";
+    QTemporaryDir dir;
+    // A million squares in a row: some 40 MB of text, far more as tiles.
+    const QString huge = dir.filePath(QStringLiteral("huge.tavrik"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray text = "Tavrik 0.4\n12,FF0000FF,FFFFFFE5,00AAAA00\n";
+        for (int i = 0; i < 999'999; ++i) text += QByteArray::number(i) + ",2,12,0,FF0000FF,FFFFFFE5,00AAAA00\n";
+        f.write(text + "patternMode: 5\n");
+    }
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const struct {
+        QString tool;
+        QStringList arguments;
+    } tools[] = {
+        {QStringLiteral(TAVRIK_FILE_TOOL), {QStringLiteral("--text"), huge}},
+        {QStringLiteral(TAVRIK_FILE_TOOL), {QStringLiteral("--svg"), huge}},
+        {QStringLiteral(TAVRIK_QL_TOOL), {QStringLiteral("-p"), huge, png}},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE((QFileInfo(t.tool).fileName() + u' ' + t.arguments.join(u' ')).toStdString());
+        QProcess tool;
+        tool.setChildProcessModifier([] {
+            rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};  // 1 GiB of address space
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        tool.start(t.tool, t.arguments);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << "ended by the failed allocation";
+        EXPECT_EQ(tool.exitCode(), 1);
+        const QString error = QString::fromUtf8(tool.readAllStandardError());
+        EXPECT_TRUE(error.contains(huge) && error.contains(QStringLiteral("There is not enough memory to open it.")))
+            << error.toStdString();
+        EXPECT_FALSE(QFile::exists(png));
     }
 }
 

@@ -141,11 +141,8 @@ public:
     void setPatternMode(PatternMode m) override {
         log.push_back("setPatternMode " + std::to_string(pattern_mode::rawValue(m)));
     }
-    void patternModeDidChange() override { log.push_back("patternModeDidChange"); }
     void setPatternAngle(double d) override { log.push_back("setPatternAngle " + numberText(d)); }
-    void patternAngleDidChange() override { log.push_back("patternAngleDidChange"); }
     void setPatternAngle2(double d) override { log.push_back("setPatternAngle2 " + numberText(d)); }
-    void patternAngle2DidChange() override { log.push_back("patternAngle2DidChange"); }
     void setShapeMode(ShapeMode m) override { log.push_back("setShapeMode " + std::to_string(shape_mode::rawValue(m))); }
     void updateShapePopover() override { log.push_back("updateShapePopover"); }
     void setScaleToolLabel(const std::string& label) override { log.push_back("scaleLabel " + label); }

@@ -124,6 +124,8 @@ void checkPattern(const Figure& f, const std::vector<PathElement>& elements, dou
         }
     }
     if (!list.empty() && !list.back().closed) fault(chains, "last chain is not closed");
+    // The rosette may be absent; the lines themselves may not.
+    if (!rosette && list.empty()) fault(chains, "no lines at all");
     if (!finite) return;
 
     const auto& v = f.vertices;

@@ -25,7 +25,7 @@ enum class Check {
     mirrorAxes,       // every axis the figure names is a mirror line
     finiteValues,     // derived values are finite
     edgeDirections,   // every edge direction is a whole multiple of 1/924°
-    strapworkChains,  // closed chains, no NaN, no zero-length segment
+    strapworkChains,  // at least one chain, chains closed, no NaN, no zero-length segment
     strapworkInside,  // points and segments inside the outline
     strapworkContacts,// boundary points only at edge midpoints, at the contact angle
     starChains,

@@ -1,9 +1,11 @@
 // The main of the Qt test programs: one QApplication for the whole run,
-// offscreen unless the environment asks for a display.
+// offscreen unless the environment asks for a display, with the settings and
+// the state folder in a temporary folder of the run.
 
 #include <cstdio>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -26,6 +28,10 @@ int main(int argc, char** argv) {
     }
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, settingsDir.path());
+    // Nor the user's state folder, where documents keep their copies: a child
+    // process started by a test finds the same folder through the environment.
+    if (qEnvironmentVariableIsEmpty("TAVRIK_TEST_KEEPS_STATE_HOME"))
+        qputenv("XDG_STATE_HOME", QFile::encodeName(settingsDir.filePath(QStringLiteral("state"))));
 
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -95,7 +95,13 @@ TEST(EdgeMultiNeighbors, LandsOnlyInThePresetEntryOfItsGroup) {
 
     edge->neighbors->preset(Shapes::multi);
     run(EdgeMultiNeighborsOperation::make(edge, *group));
-    EXPECT_EQ(edge->neighbors->candidates(Shapes::multi).size(), 6u) << "one per edge of the group's outline";
+    const auto made = edge->neighbors->candidates(Shapes::multi);
+    EXPECT_EQ(made.size(), 6u) << "one per edge of the group's outline";
+    // A candidate's size does not grow with its group's outline.
+    for (const auto& c : made) {
+        EXPECT_EQ(c->figurePtr(), group->figure()) << "every candidate shares the group's figure";
+        for (const auto& e : c->edges()) EXPECT_EQ(e->neighbors.existing(), nullptr) << "nothing is glued to a candidate's edge";
+    }
 
     // The group is replaced: its entry is removed and preset again before the
     // old group's operation runs. None of the old candidates may land.
@@ -164,13 +170,19 @@ TEST(NeighborSearchStress, MainThreadReadsWhileOperationsPublish) {
         operations.neighborQueue().addOperation(EdgeNeighborsOperation::make(edge, kinds));
         edge->neighbors->preset(Shapes::multi);
         operations.neighborQueue().addOperation(EdgeMultiNeighborsOperation::make(edge, *group));
-        // The hover test: read whatever is there, mark verdicts, fill caches.
-        for (const auto& e : border)
+        // The hover test: read whatever is there, mark verdicts, fill caches,
+        // the group's shared figure's among them.
+        for (const auto& e : border) {
             for (Shapes k : kinds)
                 for (const auto& c : e->neighbors->candidates(k)) {
                     c->checked = Checked::ok;
                     seen += c->border().size();
                 }
+            for (const auto& c : e->neighbors->candidates(Shapes::multi)) {
+                c->checked = Checked::overlapping;
+                seen += c->figure().points().size() + size_t(c->center().x != 0) + size_t(c->figure().radius() > 0);
+            }
+        }
         if (round % 37 == 0) {
             operations.neighborQueue().cancelOperations(
                 [](const Operation& op) { return dynamic_cast<const EdgeMultiNeighborsOperation*>(&op) != nullptr; });

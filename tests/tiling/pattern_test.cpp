@@ -184,14 +184,19 @@ TEST(Intersection, Variants) {
     EXPECT_EQ(inlined.vertex, (Vertex{0.5, 0.5}));
 }
 
-// The lines of a pattern in an outline: closed chains, crossings inside,
-// and at every edge midpoint they leave along the two rays at the contact angle.
-void expectWellFormedPattern(const Figure& f, double angle) {
+// The lines of a pattern in an outline: at least one closed chain, crossings
+// inside, no edge midpoint met twice, and there the lines leave along the two
+// rays at the contact angle. Every midpoint is met where `everyEdge` is set;
+// elsewhere an edge whose rays find no crossing to close a chain is left out.
+void expectWellFormedPattern(const Figure& f, double angle, bool everyEdge) {
     Pattern p;
     p.update(f.vertices, f, angle, 0);
     const auto& v = f.vertices;
     const int n = int(v.size());
-    for (const auto& chain : chainsOf(p.pathElements)) {
+    std::vector<int> met(size_t(n), 0);
+    const auto chains = chainsOf(p.pathElements);
+    EXPECT_FALSE(chains.empty()) << "no lines drawn";
+    for (const auto& chain : chains) {
         ASSERT_GE(chain.size(), 4u);
         ASSERT_EQ(chain.size() % 2, 0u);
         for (size_t k = 0; k < chain.size(); ++k) {
@@ -206,6 +211,7 @@ void expectWellFormedPattern(const Figure& f, double angle) {
             for (int i = 0; i < n; ++i)
                 if (distance(point, edgeMidpoint(v, i)) < 1e-12) edge = i;
             ASSERT_GE(edge, 0) << "a chain touches the outline off an edge midpoint";
+            ++met[size_t(edge)];
             const Vertex d{v[size_t((edge + 1) % n)].x - v[size_t(edge)].x, v[size_t((edge + 1) % n)].y - v[size_t(edge)].y};
             const Vertex a{d.x * std::cos(angle) - d.y * std::sin(angle), d.x * std::sin(angle) + d.y * std::cos(angle)};
             const Vertex b{-d.x * std::cos(-angle) + d.y * std::sin(-angle), -d.x * std::sin(-angle) - d.y * std::cos(-angle)};
@@ -220,14 +226,20 @@ void expectWellFormedPattern(const Figure& f, double angle) {
             EXPECT_TRUE(ab || ba) << "edge " << edge << " is not met at the contact angle";
         }
     }
+    for (int i = 0; i < n; ++i) {
+        EXPECT_LE(met[size_t(i)], 1) << "edge " << i << "'s midpoint is met twice";
+        if (everyEdge) {
+            EXPECT_EQ(met[size_t(i)], 1) << "the lines miss edge " << i << "'s midpoint";
+        }
+    }
 }
 
 TEST(PatternProperty, RegularPolygonsAtBothContactAngles) {
     for (int n = 3; n <= 42; ++n) {
         SCOPED_TRACE(n);
         const auto f = regular(n);
-        expectWellFormedPattern(*f, Figure::defaultPatternAngle);
-        expectWellFormedPattern(*f, Figure::defaultStarPatternAngle);
+        expectWellFormedPattern(*f, Figure::defaultPatternAngle, true);
+        expectWellFormedPattern(*f, Figure::defaultStarPatternAngle, true);
     }
 }
 
@@ -249,8 +261,8 @@ TEST(PatternProperty, RandomWeightLists) {
         ++tried;
         SCOPED_TRACE(testing::PrintToString(d));
         const auto f = figureOf(d);
-        expectWellFormedPattern(*f, Figure::defaultPatternAngle);
-        expectWellFormedPattern(*f, Figure::defaultStarPatternAngle);
+        expectWellFormedPattern(*f, Figure::defaultPatternAngle, false);
+        expectWellFormedPattern(*f, Figure::defaultStarPatternAngle, false);
     }
 }
 

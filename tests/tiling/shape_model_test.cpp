@@ -33,12 +33,12 @@ void glue(Shape& parent, int edge, Shape& child, int own) {
 
 TEST(ShapeModel, EdgesFormOneRing) {
     const auto s = rootSquare();
-    const auto& edges = s->edges();
+    const std::vector<std::shared_ptr<Edge>> edges = s->edges();
     ASSERT_EQ(edges.size(), 4u);
+    EXPECT_TRUE(s->edges() == edges) << "one ring per tile: a second read gives the same edges";
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(edges[i]->next.lock(), edges[(i + 1) % 4]);
     EXPECT_EQ(edges[2]->index(), 2);
     EXPECT_EQ(edges[2]->shape.lock(), s);
-    EXPECT_EQ(&s->edges(), &s->edges()) << "one ring per tile";
 }
 
 TEST(ShapeModel, BorderAndPaddedBoundsAtScale20) {

@@ -191,7 +191,12 @@ TEST(Shape, PatternLayersAndTheirConditions) {
     full->updatePatternLayers(3, 1);
     EXPECT_FALSE(full->patternLayer()->path().isEmpty());
     EXPECT_TRUE(full->patternLayer2()->path().sameAs(full->patternLayer()->path())) << "both strokes share one path";
-    EXPECT_EQ(full->patternLayer()->path().boundingBox().maxX(), full->patternLayer()->path().boundingBox().maxX());
+    // Placed by the tile's transformation: the lines reach the midpoints of the 20-point square's edges.
+    const Rect box = full->patternLayer()->path().boundingBox();
+    EXPECT_NEAR(box.minX(), 0, 1e-9);
+    EXPECT_NEAR(box.minY(), 0, 1e-9);
+    EXPECT_NEAR(box.maxX(), 20, 1e-9);
+    EXPECT_NEAR(box.maxY(), 20, 1e-9);
 }
 
 TEST(Shape, UpdateTransformationReplacesOnTheParent) {

@@ -229,6 +229,7 @@ void CoverageMasks::prune() {
         shapeIndex_.clear();
         masks_.clear();
         bytes_ = 0;
+        ++shapesEpoch_;
         return;
     }
     if (masks_.size() <= kKeptMasks && bytes_ <= kKeptBytes) return;

@@ -64,6 +64,9 @@ public:
     // once there are many of them or they take much memory.
     void prune();
     size_t maskCount() const { return masks_.size(); }
+    // Changes each time the masks forget every shape: a shape number asked
+    // for before then names nothing, or another shape.
+    uint64_t shapesEpoch() const { return shapesEpoch_; }
     size_t maskBytes() const { return bytes_; }
 
     // Masks are at most this many pixels wide and high.
@@ -104,6 +107,7 @@ private:
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;
     uint64_t generation_ = 1;
+    uint64_t shapesEpoch_ = 0;
 };
 
 // Blends `coverage` (w by h bytes) in `color` at (x, y) of the pixels, inside `clip`.

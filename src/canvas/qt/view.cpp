@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyleHints>
 #include <QWheelEvent>
 
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <thread>
 
+#include "canvas/qt/layer_shadow.h"
 #include "canvas/view_controller.h"
 #include "platform/operation_queue.h"
 #include "platform/qt/qt_drawing.h"
@@ -82,16 +84,15 @@ bool finite(const Rect& r) {
            std::isfinite(r.size.height);
 }
 
-// Where a change of the layer is reported to the root: mapped one level at a
-// time, as the layers do it; null while the layer or an ancestor is hidden.
-Rect rootRectOf(const Layer& layer) {
-    Rect r = layer.paintedBounds();
-    for (const Layer* l = &layer; l; l = l->superlayer()) {
-        if (l->hidden()) return Rect::null();
-        if (!l->superlayer()) break;
-        r = l->toSuperlayer().applyToRect(r);
-    }
-    return r;
+// Where a change of the layer is reported to the root, as the layers report
+// it; null while the layer or an ancestor is hidden.
+Rect rootRectOf(const Layer& layer) { return layer.rootAreaOf(layer.paintedBounds()); }
+
+// A colour as the pixels hold it: premultiplied, with the layer's opacity.
+uint32_t premultiplied(const Color& color, float alpha) {
+    QColor c = toQColor(color);
+    c.setAlphaF(c.alphaF() * alpha);
+    return qPremultiply(c.rgba());
 }
 
 }  // namespace
@@ -106,6 +107,7 @@ void LayerPainter::paint(QPainter& painter, const Layer& root, const AffineTrans
     transformSet_ = false;
     currentOpacity_ = -1;
     pixels_ = pixels;
+    root_ = &root;
     clip_ = area.toAlignedRect();
     paintLayer(painter, root, rootToDevice, area, rootToDevice.inverted().applyToRect(toRect(area)), 1);
     pixels_ = {};
@@ -114,17 +116,24 @@ void LayerPainter::paint(QPainter& painter, const Layer& root, const AffineTrans
 
 void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
                               const Rect& localArea, float opacity) {
-    if (layer.hidden() || layer.opacity() <= 0) return;
+    if (layer.hidden() || layer.presentedOpacity() <= 0) return;
     const Rect bounds = layer.paintedBounds();
     if (!bounds.intersects(localArea)) return;
-    const float alpha = opacity * layer.opacity();
+    const float alpha = opacity * layer.presentedOpacity();
+    if (layer.hasShadow() && paintShadowed(painter, layer, toDevice, area, alpha)) return;
+    paintBody(painter, layer, toDevice, area, localArea, alpha);
+}
 
+void LayerPainter::paintBody(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                             const Rect& localArea, float alpha) {
     if (layer.contents()) paintContents(painter, layer, toDevice, alpha);
     if (layer.isShapeLayer()) {
         const auto& shape = static_cast<const ShapeLayer&>(layer);
-        const bool fills = shape.fillColor() && shape.fillColor()->alpha > 0;
-        const bool strokes = shape.strokeColor() && shape.strokeColor()->alpha > 0 && shape.lineWidth() > 0;
-        if (!shape.path().isEmpty() && (fills || strokes)) paintShape(painter, shape, toDevice, alpha, fills, strokes);
+        const auto& fill = shape.presentedFillColor();
+        const auto& stroke = shape.presentedStrokeColor();
+        const bool fills = fill && fill->alpha > 0;
+        const bool strokes = stroke && stroke->alpha > 0 && shape.lineWidth() > 0;
+        if (!shape.presentedPath().isEmpty() && (fills || strokes)) paintShape(painter, shape, toDevice, alpha, fills, strokes);
     }
 
     const auto& subs = layer.sublayers();
@@ -154,14 +163,77 @@ void LayerPainter::paintLayer(QPainter& painter, const Layer& layer, const Affin
     for (uint32_t i : near) visitChild(painter, *subs[i], toDevice, area, localArea, alpha);
 }
 
+bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                                 float alpha) {
+    const Color color = layer.presentedShadowColor();
+    const float shadowAlpha = color.alpha * layer.shadowOpacity() * alpha;
+    if (!(shadowAlpha > 0)) return false;
+    // The offset and the blur in device pixels: turned and scaled with the layer.
+    const Point offset = toDevice.applyToVector(layer.shadowOffset());
+    const double sigma = std::max(layer.shadowRadius(), 0.0) * std::sqrt(std::abs(toDevice.determinant()));
+    const QRect target = area.toAlignedRect().intersected(clip_);
+    if (target.isEmpty()) return true;
+    ShadowFilter filter(target, sigma, QPointF(offset.x, offset.y));
+    if (!filter.usable()) return false;  // beyond reason: the layer without its shadow
+
+    // The layer's picture over what the shadow needs and what it covers itself.
+    const QRect picture = filter.source().united(target);
+    QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return false;
+    image.fill(Qt::transparent);
+    {
+        const Pixels outerPixels = pixels_;
+        const QRect outerClip = clip_;
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        pixels_ = Pixels{image.bits(), image.bytesPerLine(), image.width(), image.height()};
+        clip_ = QRect(QPoint(0, 0), picture.size());
+        transformSet_ = false;
+        currentOpacity_ = -1;
+        const AffineTransform into = AffineTransform::concat(toDevice, AffineTransform::translation(-picture.x(), -picture.y()));
+        const QRectF whole(0, 0, picture.width(), picture.height());
+        paintBody(p, layer, into, whole, into.inverted().applyToRect(toRect(whole)), alpha);
+        p.end();
+        pixels_ = outerPixels;
+        clip_ = outerClip;
+        transformSet_ = false;
+        currentOpacity_ = -1;
+    }
+    const QPoint sourceAt = filter.source().topLeft() - picture.topLeft();
+    filter.apply(image.constBits() + qsizetype(sourceAt.y()) * image.bytesPerLine() + qsizetype(sourceAt.x()) * 4,
+                 image.bytesPerLine(), shadowCoverage_);
+    const uint32_t tint = premultiplied(color, layer.shadowOpacity() * alpha);
+    const QPoint contentAt = target.topLeft() - picture.topLeft();
+    if (pixels_) {
+        composeShadowed(pixels_.bits, pixels_.stride, target, shadowCoverage_.data(), tint, image.constBits(),
+                        image.bytesPerLine(), contentAt);
+        return true;
+    }
+    // Painting elsewhere than on pixels of its own: through the painter.
+    QImage shadow(target.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(Qt::transparent);
+    const Pixels shadowPixels{shadow.bits(), shadow.bytesPerLine(), shadow.width(), shadow.height()};
+    blendCoverage(shadowPixels, QRect(QPoint(0, 0), target.size()), 0, 0, target.width(), target.height(),
+                  shadowCoverage_.data(), tint);
+    painter.setTransform(QTransform());
+    painter.setOpacity(1);
+    painter.drawImage(target.topLeft(), shadow);
+    painter.drawImage(target.topLeft(), image, QRect(contentAt, target.size()));
+    transformSet_ = false;
+    currentOpacity_ = 1;
+    return true;
+}
+
 void LayerPainter::visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
                               const Rect& localArea, float alpha) {
-    if (sub.hidden() || sub.opacity() <= 0) return;
-    if (sub.atOrigin()) {
+    if (sub.hidden() || sub.presentedOpacity() <= 0) return;
+    // The retained picture holds the root's sublayers where they are; the view moves it as they are shown.
+    const bool held = rootHeld_ && sub.superlayer() == root_;
+    if (held ? sub.atOrigin() : sub.presentedAtOrigin()) {
         paintLayer(painter, sub, toDevice, area, localArea, alpha);
         return;
     }
-    const AffineTransform toParent = sub.toSuperlayer();
+    const AffineTransform toParent = held ? sub.toSuperlayer() : sub.presentedToSuperlayer();
     if (!toParent.isInvertible()) return;  // flattened to nothing
     paintLayer(painter, sub, AffineTransform::concat(toParent, toDevice), area, toParent.inverted().applyToRect(localArea),
                alpha);
@@ -200,8 +272,7 @@ const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
         // A hidden child has no area until it shows, which is a change that
         // makes the grid again; its area is not even computed, so that bands
         // painted at once only read areas computed before.
-        Rect b = sub->hidden() ? Rect::null() : sub->paintedBounds();
-        if (!b.isNull() && !sub->atOrigin()) b = sub->toSuperlayer().applyToRect(b);
+        const Rect b = sub->hidden() ? Rect::null() : sub->areaInSuperlayer(sub->paintedBounds());
         index.bounds.push_back(b);
         index.extent = index.extent.united(b);
     }
@@ -254,40 +325,35 @@ void LayerPainter::ChildIndex::query(const Rect& area, std::vector<uint32_t>& ou
 LayerPainter::CachedPath& LayerPainter::cachedOf(const ShapeLayer& layer) {
     CachedPath& entry = paths_[&layer];
     // A layer freed and another made at its address is not the layer the
-    // entry was made for.
-    if (entry.layer.expired() || !entry.source.sameAs(layer.path()) || entry.rule != layer.fillRule()) {
+    // entry was made for. What is drawn is the path as animated now.
+    const Path& path = layer.presentedPath();
+    if (entry.layer.expired() || !entry.source.sameAs(path) || entry.rule != layer.fillRule()) {
         entry = CachedPath{};
         entry.layer = layer.weak_from_this();
-        entry.source = layer.path();
+        entry.source = path;
         entry.rule = layer.fillRule();
     }
     entry.lastUse = generation_;
     return entry;
 }
 
-namespace {
-// A colour as the pixels hold it: premultiplied, with the layer's opacity.
-uint32_t premultiplied(const Color& color, float alpha) {
-    QColor c = toQColor(color);
-    c.setAlphaF(c.alphaF() * alpha);
-    return qPremultiply(c.rgba());
-}
-}  // namespace
-
 void LayerPainter::paintShape(QPainter& painter, const ShapeLayer& shape, const AffineTransform& toDevice, float alpha,
                               bool fills, bool strokes) {
     CachedPath& entry = cachedOf(shape);
     if (pixels_) {
-        if (entry.shape == -2) entry.shape = masks_.shapeOf(entry.source, entry.rule, entry.anchor);
+        if (entry.shape == -2 || entry.shapesEpoch != masks_.shapesEpoch()) {
+            entry.shape = masks_.shapeOf(entry.source, entry.rule, entry.anchor);
+            entry.shapesEpoch = masks_.shapesEpoch();
+        }
         if (entry.shape >= 0) {
             // Each part a mask takes is done; what is too large for one is drawn below.
             if (fills && masks_.draw(pixels_, clip_, entry.shape, entry.anchor, toDevice, nullptr,
-                                     premultiplied(*shape.fillColor(), alpha)))
+                                     premultiplied(*shape.presentedFillColor(), alpha)))
                 fills = false;
             // The stroke goes over the fill: from a mask only when the fill came from one.
             const CoverageMasks::Stroke stroke{shape.lineWidth(), shape.lineJoin(), shape.lineCap(), shape.miterLimit()};
             if (strokes && !fills && masks_.draw(pixels_, clip_, entry.shape, entry.anchor, toDevice, &stroke,
-                                       premultiplied(*shape.strokeColor(), alpha)))
+                                       premultiplied(*shape.presentedStrokeColor(), alpha)))
                 strokes = false;
             if (!fills && !strokes) return;
         }
@@ -305,10 +371,10 @@ void LayerPainter::paintShape(QPainter& painter, const ShapeLayer& shape, const 
         entry.path = toQPainterPath(entry.source, entry.rule);
         entry.converted = true;
     }
-    if (fills) painter.fillPath(entry.path, toQColor(*shape.fillColor()));
+    if (fills) painter.fillPath(entry.path, toQColor(*shape.presentedFillColor()));
     if (strokes)
-        painter.strokePath(entry.path,
-                           penFor(*shape.strokeColor(), shape.lineWidth(), shape.lineJoin(), shape.lineCap(), shape.miterLimit()));
+        painter.strokePath(entry.path, penFor(*shape.presentedStrokeColor(), shape.lineWidth(), shape.lineJoin(),
+                                              shape.lineCap(), shape.miterLimit()));
 }
 
 void LayerPainter::prune(bool now) {
@@ -319,7 +385,7 @@ void LayerPainter::prune(bool now) {
     const bool aged = generation_ >= pruneMark_ + 8;
     for (auto it = paths_.begin(); it != paths_.end();) {
         const auto layer = it->second.layer.lock();
-        const bool stale = !layer || !static_cast<const ShapeLayer&>(*layer).path().sameAs(it->second.source);
+        const bool stale = !layer || !static_cast<const ShapeLayer&>(*layer).presentedPath().sameAs(it->second.source);
         if (stale || (aged && it->second.lastUse < pruneMark_))
             it = paths_.erase(it);
         else
@@ -360,6 +426,8 @@ View::View(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    frameTimer_.setSingleShot(true);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
     if (const QStyleHints* hints = QGuiApplication::styleHints()) {
         clicks_.setInterval(hints->mouseDoubleClickInterval());
         clicks_.setDistance(std::max(1, hints->mouseDoubleClickDistance()));
@@ -376,9 +444,11 @@ View::~View() {
 
 void View::makeController(std::unique_ptr<NeighborScheduler> scheduler) {
     controller_ = scheduler ? ViewController::make(this, std::move(scheduler)) : ViewController::make(this);
+    controller_->rootLayer()->setAnimationClock(std::make_shared<SteadyClock>());
     controller_->viewDidLoad();
     controller_->rootLayer()->setDamageHandler([this](const Rect& r) { layerDamaged(r); });
-    controller_->rootLayer()->setMoveHandler([this](const Layer&, const AffineTransform&) { layerMoved(); });
+    controller_->rootLayer()->setMoveHandler(
+        [this](const Layer& moved, const AffineTransform& before) { layerMoved(moved, before); });
     outlines_.clear();
     for (const std::shared_ptr<Layer>& l :
          std::initializer_list<std::shared_ptr<Layer>>{controller_->selectedLayer, controller_->selectedStrokeLayer,
@@ -409,8 +479,21 @@ ModifierFlags View::modifierFlags() const {
 
 void View::requestRedraw() { update(); }
 
+void View::setAnimationClock(std::shared_ptr<const AnimationClock> clock) {
+    if (!controller_) return;
+    controller_->rootLayer()->setAnimationClock(std::move(clock));
+    update();
+}
+
+int View::frameInterval() const {
+    const QScreen* s = screen();
+    const double rate = s ? s->refreshRate() : 60;
+    return std::clamp(int(std::lround(1000 / (rate > 1 ? rate : 60))), 4, 50);
+}
+
 void View::contentChanged() {
     painter_.contentChanged();
+    shownPainter_.contentChanged();
     for (LayerPainter& band : bandPainters_) band.contentChanged();
 }
 
@@ -419,14 +502,16 @@ void View::invalidateCache() {
     // transform or window size leaves them right.
     cacheValid_ = false;
     cacheDirty_ = QRegion();
-    if (!wholeUpdateRequested_) update();
+    // An animation's frame, noted while the picture is brought up to date, needs no paint of its own.
+    if (!wholeUpdateRequested_ && !advancing_) update();
     wholeUpdateRequested_ = true;
 }
 
 void View::layerDamaged(const Rect& r) {
     if (r.isNull()) return;
-    // Until the next paint one change of content is enough to know.
-    if (!contentPending_) {
+    // Until the next paint one change of content is enough to know. An
+    // animation's frame changes no area: its layers' areas hold the whole way.
+    if (!contentPending_ && !advancing_) {
         bool outline = false;
         for (Outline& o : outlines_) {
             const Rect now = rootRectOf(*o.layer);
@@ -463,14 +548,24 @@ void View::layerDamaged(const Rect& r) {
     const QRect pixels = device.toAlignedRect().intersected(rect());
     if (pixels.isEmpty()) return;
     if (cacheValid_) cacheDirty_ += pixels;
-    update(pixels);
+    if (!advancing_) update(pixels);
 }
 
-void View::layerMoved() {
+void View::layerMoved(const Layer& moved, const AffineTransform& before) {
     // The outlines moved with the tiling: their areas now are where a
     // change of theirs will be reported.
     for (Outline& o : outlines_) o.last = rootRectOf(*o.layer);
     if (!cacheValid_ && wholeUpdateRequested_) return;
+    // A layer the picture does not show yet (one just added, such as a
+    // dropped image) cannot be shifted with it: where it was and where it
+    // is now are painted again.
+    const bool shown = std::any_of(placements_.begin(), placements_.end(),
+                                   [&](const Placement& p) { return p.layer.lock().get() == &moved; });
+    if (!shown) {
+        if (!moved.hidden()) layerDamaged(before.applyToRect(moved.paintedBounds()));
+        layerDamaged(rootRectOf(moved));
+        return;
+    }
     moved_ = true;
     update();
 }
@@ -562,6 +657,13 @@ constexpr int kPaintedOneByOne = 32;
 }  // namespace
 
 void View::updateCache() {
+    if (controller_) {
+        // The animations' values for this frame, and the areas they change.
+        advancing_ = true;
+        const bool running = controller_->rootLayer()->advanceAnimations();
+        advancing_ = false;
+        if (running && !frameTimer_.isActive()) frameTimer_.start(frameInterval());
+    }
     const qreal dpr = devicePixelRatioF();
     const QSize pixels(std::max(1, int(std::ceil(width() * dpr))), std::max(1, int(std::ceil(height() * dpr))));
     if (cache_.size() != pixels || cache_.devicePixelRatioF() != dpr) {
@@ -682,18 +784,128 @@ void View::paintInBands(const QRegion& dirty) {
 
 void View::renderNow() { updateCache(); }
 
+QImage View::renderFrame() {
+    updateCache();
+    QImage out(cache_.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(cache_.devicePixelRatioF());
+    QPainter p(&out);
+    compose(p, QRegion(rect()));
+    p.end();
+    return out;
+}
+
 void View::paintEvent(QPaintEvent* event) {
     updateCache();
     QPainter p(this);
+    compose(p, event->region());
+}
+
+std::optional<QTransform> View::presentedMove(bool& mixed) const {
+    mixed = false;
+    if (!controller_) return std::nullopt;
+    std::optional<AffineTransform> move;
+    for (const auto& sub : controller_->rootLayer()->sublayers()) {
+        if (sub->hidden()) continue;
+        const AffineTransform held = sub->toSuperlayer(), shown = sub->presentedToSuperlayer();
+        if (!(held == shown) && !held.isInvertible()) {
+            mixed = true;
+            return std::nullopt;
+        }
+        const AffineTransform m = held == shown ? AffineTransform() : AffineTransform::concat(held.inverted(), shown);
+        if (!move) {
+            move = m;
+            continue;
+        }
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); };
+        if (!near(m.a, move->a) || !near(m.b, move->b) || !near(m.c, move->c) || !near(m.d, move->d) ||
+            !near(m.tx, move->tx) || !near(m.ty, move->ty)) {
+            mixed = true;
+            return std::nullopt;
+        }
+    }
+    if (!move || move->isIdentity()) return std::nullopt;
+    // Only a scale and a shift move a picture without redrawing it.
+    if (std::abs(move->b) > 1e-12 || std::abs(move->c) > 1e-12 || !(move->a > 0) || !(move->d > 0)) {
+        mixed = true;
+        return std::nullopt;
+    }
+    // Root coordinates are y up; the widget's y down.
+    const double h = height();
+    return QTransform(move->a, 0, 0, move->d, move->tx, h - move->d * h - move->ty);
+}
+
+void View::paintAsShown(const QRegion& pixels) {
+    if (frame_.size() != cache_.size()) frame_ = QImage(cache_.size(), QImage::Format_ARGB32_Premultiplied);
+    frame_.setDevicePixelRatio(cache_.devicePixelRatioF());
+    shownPainter_.setRootSublayersAsHeld(false);
+    const Layer& root = *controller_->rootLayer();
+    root.paintedBounds();
+    // The tiles' grids are the picture's: where the tiles lie does not depend on where they are shown.
+    painter_.prepareIndexes(root);
+    shownPainter_.shareIndexesOf(&painter_);
+    QPainter p(&frame_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : pixels) p.fillRect(r, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const Pixels direct{frame_.bits(), frame_.bytesPerLine(), frame_.width(), frame_.height()};
+    // On the pixel grid as the tiling is shown, as the picture is on it where it is.
+    const double dpr = frame_.devicePixelRatioF();
+    QPointF snap;
+    for (const auto& sub : root.sublayers()) {
+        if (sub->hidden()) continue;
+        const AffineTransform t = sub->presentedToSuperlayer();
+        const double x = t.tx * dpr, y = (height() - t.ty) * dpr;
+        if (std::isfinite(x) && std::isfinite(y) && std::abs(x) < 1e12 && std::abs(y) < 1e12)
+            snap = QPointF(std::round(x) - x, std::round(y) - y);
+        break;
+    }
+    const AffineTransform toDevice =
+        AffineTransform::concat(flipInto(contentRect(), dpr), AffineTransform::translation(snap.x(), snap.y()));
+    for (const QRect& r : pixels) shownPainter_.paint(p, root, toDevice, QRectF(r), direct);
+    p.end();
+    shownPainter_.pruneMasks();
+    shownPainter_.prune();
+}
+
+void View::compose(QPainter& p, const QRegion& region) {
     const qreal dpr = cache_.devicePixelRatioF();
     const QColor window = palette().color(QPalette::Window);
     // The document's background colour, over the window's own where it is see-through.
     const Color background = controller_ ? controller_->backgroundColor : Color::clear();
-    for (const QRect& r : event->region()) {
+    for (const QRect& r : region) {
         p.fillRect(r, window);
         if (background.alpha > 0) p.fillRect(r, toQColor(background));
-        p.drawImage(QRectF(r), cache_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
     }
+    bool mixed = false;
+    const std::optional<QTransform> move = presentedMove(mixed);
+    if (mixed) {
+        // Moving otherwise than as one picture: the whole frame painted as shown.
+        paintAsShown(devicePixels(region, dpr));
+        for (const QRect& r : region)
+            p.drawImage(QRectF(r), frame_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+        return;
+    }
+    if (!move) {
+        for (const QRect& r : region)
+            p.drawImage(QRectF(r), cache_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+        return;
+    }
+    // The picture where the animation shows it now, smoothly resampled ...
+    p.save();
+    p.setClipRegion(region);
+    p.setTransform(*move, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(rect()), cache_);
+    p.restore();
+    // ... and what it leaves bare, painted as shown.
+    const QRectF moved = move->mapRect(QRectF(rect()));
+    const QRect inside(QPoint(int(std::ceil(moved.left())), int(std::ceil(moved.top()))),
+                       QPoint(int(std::floor(moved.right())) - 1, int(std::floor(moved.bottom())) - 1));
+    const QRegion bare = region.intersected(rect()).subtracted(QRegion(inside));
+    if (bare.isEmpty()) return;
+    paintAsShown(devicePixels(bare, dpr));
+    for (const QRect& r : bare)
+        p.drawImage(QRectF(r), frame_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
 }
 
 void View::resizeEvent(QResizeEvent* event) {
@@ -757,20 +969,36 @@ void View::mouseReleaseEvent(QMouseEvent* event) {
 
 void View::wheelEvent(QWheelEvent* event) {
     if (!controller_) return;
-    // Notches of the wheel; a touchpad reports pixels instead.
-    double delta = event->angleDelta().y() / 120.0;
-    if (delta == 0) delta = event->pixelDelta().y();
-    if (delta == 0) {
+    // Qt's X11 backend reports a vertical roll with Alt held on the
+    // horizontal axis; with Alt the roll is read from whichever axis has it.
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const auto along = [alt](QPoint p) { return p.y() != 0 || !alt ? p.y() : p.x(); };
+    // Eighths of a degree, 120 to a notch; a touchpad that reports only
+    // pixels has a notch every kWheelStepPixels.
+    double amount = along(event->angleDelta());
+    if (amount == 0) amount = along(event->pixelDelta()) * (120.0 / kWheelStepPixels);
+    // A new gesture, a turn of direction or another modifier starts counting afresh.
+    if (event->phase() == Qt::ScrollBegin || alt != wheelAlt_ || (amount > 0) != (wheelPending_ > 0))
+        wheelPending_ = 0;
+    wheelAlt_ = alt;
+    if (amount == 0) {
         event->ignore();
         return;
     }
+    // A touchpad's small deltas add up to whole notches.
+    wheelPending_ += amount;
+    const int steps = int(wheelPending_ / 120);
+    if (steps == 0) return;
+    wheelPending_ -= steps * 120.0;
     ScrollEvent out;
     out.locationInWindow = windowPoint(event->position(), height());
     out.modifiers = qt::modifierFlags(event->modifiers());
-    out.deltaY = delta;
+    // Rolling away from the user zooms in: the canvas reads a roll towards
+    // the user as a positive delta.
+    out.deltaY = steps > 0 ? -1 : 1;
     out.window = windowId();
     EventScope scope(*this, event->modifiers(), event->position());
-    controller_->scrollWheel(out);
+    for (int i = 0; i < std::abs(steps); ++i) controller_->scrollWheel(out);
 }
 
 void View::keyPressEvent(QKeyEvent* event) {

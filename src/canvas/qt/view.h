@@ -7,10 +7,16 @@
 // highlight redraws the few tiles around it and nothing else. A pan (the
 // tiling's containers moved by a translation) shifts the picture and paints
 // only the strips it uncovers; so that a shift is a whole number of pixels,
-// the tiling is drawn with its placement rounded to the pixel grid.
+// the tiling is drawn with its placement rounded to the pixel grid. The
+// tree's animations are timed by the view's clock: while any runs, the view
+// paints a frame at the screen's rate, each repainting what they change.
+// The picture holds the root's sublayers where they are, not where an
+// animation shows them: the view's new fit easing in is the picture moved
+// and scaled on screen, with the strips it leaves bare painted afresh.
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRegion>
@@ -94,7 +100,10 @@ std::shared_ptr<const Bitmap> bitmapFromImage(const QImage& image);
 // grid is made again after every change of the tree's content (see
 // `contentChanged`) or of the container's children. Given the pixels the
 // painter paints on, small shapes are blended from coverage masks instead of
-// being rasterised one by one.
+// being rasterised one by one. A layer with a shadow is painted into a
+// picture of its own first, whose alpha gives the shadow drawn under it.
+// What is drawn are the layers' presented values: those of a running
+// animation at the last frame.
 class LayerPainter {
 public:
     // `area` is in whole device pixels; `pixels`, when given, are the
@@ -107,6 +116,9 @@ public:
     void prepareIndexes(const Layer& root);
     // Painters of bands read the grids another painter made (only while that one does not paint).
     void shareIndexesOf(const LayerPainter* source) { shared_ = source; }
+    // Whether the root's own sublayers are painted where they are (the
+    // retained picture) rather than where their animations show them.
+    void setRootSublayersAsHeld(bool held) { rootHeld_ = held; }
     // Forgets the paths of layers that are gone or draw another path now,
     // and converted paths that the last several paints did not use; `now`
     // walks the cache whatever its size (after a whole repaint).
@@ -126,6 +138,7 @@ private:
         QPainterPath path;     // made when first drawn directly
         bool converted = false;
         int shape = -2;  // its shape among the masks' (-1 none), -2 until asked
+        uint64_t shapesEpoch = 0;  // the masks' epoch `shape` was asked in
         Point anchor;
         uint64_t lastUse = 0;
     };
@@ -145,6 +158,13 @@ private:
     };
     void paintLayer(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
                     const Rect& localArea, float opacity);
+    // The layer's own drawing and its sublayers', without its shadow.
+    void paintBody(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                   const Rect& localArea, float alpha);
+    // The shadow and then the body; false, with nothing drawn, when the
+    // shadow shows nothing or cannot be worked out.
+    bool paintShadowed(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                       float alpha);
     void visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
                     const Rect& localArea, float alpha);
     void paintContents(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, float alpha);
@@ -163,6 +183,9 @@ private:
     uint64_t generation_ = 0;
     uint64_t pruneMark_ = 0;
     size_t prunedCount_ = 0;  // entries left by the last pruning
+    std::vector<uint8_t> shadowCoverage_;
+    const Layer* root_ = nullptr;  // of the paint under way
+    bool rootHeld_ = true;
     // What the painter was last given, to skip setting it again.
     bool transformSet_ = false;
     AffineTransform currentTransform_;
@@ -202,13 +225,34 @@ public:
 
     // For measurements and tests: paint the retained picture now, as a paint event would.
     void renderNow();
+    // What a paint event shows now, in device pixels: the picture, as the
+    // animations running place it, over the window's and the document's background.
+    QImage renderFrame();
     // Drops the retained picture: the next paint draws the whole tree.
     void invalidateCache();
     const QImage& cachedImage() const { return cache_; }
 
+    // What times the canvas's animations; the program's clock unless
+    // replaced (tests set their own). None: every change shows at once.
+    void setAnimationClock(std::shared_ptr<const AnimationClock> clock);
+    // The time between two frames of an animation, in milliseconds.
+    int frameInterval() const;
+
     // A drop at a widget point: local image files become the background
     // image, colours paint the tile there. True when any item was a URL.
+    // Images are read and decoded away from the window: the last dropped
+    // one that is a regular file within the bounds below and decodes becomes
+    // the background when it is ready.
     bool performDrop(const QMimeData& dropped, QPointF position);
+    // Whether a dropped image is still being read.
+    bool dropPending() const { return dropsPending_ > 0; }
+    // Told, with the file's name and the reason, when a dropped image is
+    // past the bounds; the default shows a message over the window.
+    void setDropRefusalHandler(std::function<void(const QString& text, const QString& reason)> handler) {
+        dropRefused_ = std::move(handler);
+    }
+    static constexpr qint64 kMostDroppedBytes = qint64(256) << 20;
+    static constexpr qint64 kMostDroppedPixels = 40'000'000;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -226,11 +270,19 @@ protected:
 private:
     class EventScope;
     void layerDamaged(const Rect& rootRect);
-    void layerMoved();
+    void layerMoved(const Layer& moved, const AffineTransform& before);
     void contentChanged();
     void updateCache();
     void paintInBands(const QRegion& dirty);
     void paintRows(LayerPainter& painter, uchar* picture, int y0, int y1, const QRegion& pixels);
+    // Draws what the widget shows of `region` (widget coordinates).
+    void compose(QPainter& p, const QRegion& region);
+    // How the animations running move the whole picture on screen (widget
+    // coordinates): none when they do not; `mixed` when the root's
+    // sublayers do not move as one, or turn.
+    std::optional<QTransform> presentedMove(bool& mixed) const;
+    // Paints the device pixels given afresh, as the animations show them, into `frame_`.
+    void paintAsShown(const QRegion& pixels);
     static QRegion devicePixels(const QRegion& region, qreal dpr);
     // Where the root's sublayers were when the picture was painted.
     void notePlacements();
@@ -249,6 +301,8 @@ private:
 
     LayerPainter painter_;
     std::vector<LayerPainter> bandPainters_;  // one per band of a whole repaint
+    LayerPainter shownPainter_;               // what the picture does not hold during a move
+    QImage frame_;                            // its pixels
     // The hover and mark outlines, with where they were last seen: damage
     // that is only theirs leaves the painter's grids of tiles as they are.
     struct Outline {
@@ -270,9 +324,20 @@ private:
     bool moved_ = false;                 // a sublayer of the root moved since the picture
     int damageCount_ = 0;  // rectangles noted since the last paint
     static constexpr int kMaxDamageRects = 256;
+    bool advancing_ = false;  // the animations report their frame's damage while the picture is brought up to date
+    QTimer frameTimer_;
+
+    void dropFinished(std::shared_ptr<const Bitmap> image, const QString& url, const QString& refusal,
+                      const QString& reason);
+    int dropsPending_ = 0;
+    std::function<void(const QString&, const QString&)> dropRefused_;
 
     ClickCounter clicks_;
     bool leftDown_ = false;
+    // Wheel deltas not yet a whole notch, in eighths of a degree.
+    double wheelPending_ = 0;
+    bool wheelAlt_ = false;
+    static constexpr double kWheelStepPixels = 60;
     // The modifiers of the event being handled, which the canvas reads as "now".
     std::optional<Qt::KeyboardModifiers> eventModifiers_;
     std::optional<QPointF> eventPosition_;

@@ -5,7 +5,12 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QApplication>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QMessageBox>
+#include <QPointer>
+#include <QThreadPool>
 #include <QMimeData>
 #include <QUrl>
 
@@ -29,13 +34,54 @@ std::shared_ptr<const Bitmap> bitmapFromImage(const QImage& image) {
 
 namespace {
 
-// Only a file on this machine is read; anything else is not an image we can show.
-std::shared_ptr<const Bitmap> readImage(const QUrl& url) {
-    if (!url.isLocalFile()) return nullptr;
-    QImageReader reader(url.toLocalFile());
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    return bitmapFromImage(image);
+// What reading the dropped files gave: the image to show, or why the one
+// that would have been shown was refused.
+struct DropRead {
+    std::shared_ptr<const Bitmap> image;
+    QString url;
+    QString refusal, reason;
+};
+
+// Reads the files from the last dropped to the first and stops at the first
+// that decodes, which is the one that would stay were they set in turn. Only
+// regular files are opened: a pipe or a device could block for ever.
+DropRead readDropped(const QList<QUrl>& urls) {
+    DropRead out;
+    for (auto it = urls.rbegin(); it != urls.rend(); ++it) {
+        if (!it->isLocalFile()) continue;
+        const QString path = it->toLocalFile();
+        const QFileInfo info(path);
+        if (!info.isFile()) continue;
+        const auto refuse = [&](const QString& reason) {
+            if (out.refusal.isEmpty()) {
+                out.refusal = QObject::tr("“%1” cannot be used as the background image.").arg(info.fileName());
+                out.reason = reason;
+            }
+        };
+        if (info.size() > View::kMostDroppedBytes) {
+            refuse(QObject::tr("The file is larger than %1 MB.").arg(View::kMostDroppedBytes >> 20));
+            continue;
+        }
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QSize size = reader.size();
+        if (size.isValid() && qint64(size.width()) * size.height() > View::kMostDroppedPixels) {
+            refuse(QObject::tr("It has %1 by %2 pixels; at most %3 million pixels can be used.")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(View::kMostDroppedPixels / 1'000'000));
+            continue;
+        }
+        const QImage image = reader.read();
+        if (image.isNull()) continue;
+        if (qint64(image.width()) * image.height() > View::kMostDroppedPixels) continue;  // a header that lied
+        out.image = bitmapFromImage(image);
+        out.url = it->toString();
+        out.refusal.clear();
+        out.reason.clear();
+        return out;
+    }
+    return out;
 }
 
 }  // namespace
@@ -43,20 +89,52 @@ std::shared_ptr<const Bitmap> readImage(const QUrl& url) {
 bool View::performDrop(const QMimeData& dropped, QPointF position) {
     bool result = false;
     if (!controller_) return result;
-    if (beginGroup_) beginGroup_();
     if (dropped.hasUrls()) {
-        for (const QUrl& url : dropped.urls()) {
-            result = true;
-            if (auto image = readImage(url)) controller_->setImage(std::move(image), url.toString().toStdString());
-        }
+        const QList<QUrl> urls = dropped.urls();
+        result = !urls.isEmpty();
+        if (!result) return result;
+        ++dropsPending_;
+        QPointer<View> self(this);
+        QThreadPool::globalInstance()->start([self, urls] {
+            DropRead read = readDropped(urls);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, read = std::move(read)] {
+                    if (self) self->dropFinished(read.image, read.url, read.refusal, read.reason);
+                },
+                Qt::QueuedConnection);
+        });
     } else if (dropped.hasColor()) {
         const QColor c = qvariant_cast<QColor>(dropped.colorData()).toRgb();
-        if (c.isValid())
+        if (c.isValid()) {
+            if (beginGroup_) beginGroup_();
             controller_->setShapeColor(Color{float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF())},
                                        windowPoint(position, height()));
+            if (endGroup_) endGroup_();
+        }
     }
-    if (endGroup_) endGroup_();
     return result;
+}
+
+void View::dropFinished(std::shared_ptr<const Bitmap> image, const QString& url, const QString& refusal,
+                        const QString& reason) {
+    --dropsPending_;
+    if (image && controller_) {
+        // The image arriving is its own step of undo.
+        if (beginGroup_) beginGroup_();
+        controller_->setImage(std::move(image), url.toStdString());
+        if (endGroup_) endGroup_();
+        return;
+    }
+    if (refusal.isEmpty()) return;
+    if (dropRefused_) {
+        dropRefused_(refusal, reason);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavrik"), refusal, QMessageBox::Ok, this);
+    box->setInformativeText(reason);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void View::dragEnterEvent(QDragEnterEvent* event) {

@@ -6,6 +6,12 @@
 // place a short while after a change, and the question on closing. What the
 // data is comes from the subclass through the hooks. Failures are shown to
 // the user naming the file and the reason; none is reported as success.
+//
+// With the program's copies (document_copies.h) it also keeps the version
+// its file had when opened or last saved with Save, for Revert to Saved,
+// and autosaves an untitled document's changes there. Before it writes its
+// file it checks that no other program changed it since it was read or
+// written here, and asks when one did.
 
 #include <QObject>
 #include <QPointer>
@@ -13,12 +19,16 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+#include "document/document_file.h"
 
 
 namespace tavrik {
 
+class DocumentCopies;
 class UserPrompts;
 
 class DocumentBase : public QObject {
@@ -43,25 +53,50 @@ public:
     void setWindow(QWidget* window);
 
     // --- Files ---------------------------------------------------------
-    // Reads the file into the document; refused or unreadable files are
-    // shown to the user and change nothing. Sets the file path on success.
+    // Reads the file into the document; refused or unreadable files (not a
+    // regular file, not a document, too large for memory) are shown to the
+    // user and change nothing. Sets the file path and keeps the version read.
     bool readFromFile(const QString& path);
-    // Save: to the file, or through Save As when untitled.
+    // Save: to the file, or through Save As when untitled. The version
+    // written is the one Revert to Saved goes back to.
     bool save();
     // Asks for a path (proposing the display name with ".tavrik"), enforces
     // the ".tavrik" suffix, and saves there.
     bool saveAs();
-    // Saves to `path` and makes it the document's file.
+    // Saves to `path` and makes it the document's file; refused when another
+    // open document has that file.
     bool saveToPath(const QString& path);
-    // Reads the saved file again, dropping every change and all undo.
+    // After asking: back to the version kept when the file was opened or
+    // last saved (or, without one, to the file), dropping every change and
+    // all undo; the file gets that version again too.
     bool revertToSaved();
-    // Saves in place when the document has a file, is edited and is not busy.
-    // Answers false only when a save was tried and failed.
+    // Whether Revert to Saved has somewhere to go back to.
+    bool canRevertToSaved() const;
+    // Saves in place when the document has a file, is edited and is not
+    // busy; an untitled one's changes go to its copy. Answers false only
+    // when a save was tried and failed.
     bool autosave();
     // Before closing: an edited document with a file is saved; an edited
     // untitled one, or one whose save failed, asks Save / Discard / Cancel
     // (Save then goes through Save As). False keeps it open.
     bool canClose();
+
+    // --- The program's copies ---------------------------------------------
+    // Where the kept version and an untitled document's changes go; `id`
+    // names this document's copies there. Without copies neither is kept.
+    void setCopies(std::shared_ptr<DocumentCopies> copies, QString id);
+    // The document's copies go (it is closed, or its changes discarded).
+    void removeCopies();
+    // An untitled document takes over changes autosaved by a program that
+    // did not quit: read, edited, and written to its own copy at once.
+    // False, with the failure shown, when they cannot be read.
+    bool recoverChanges(const QByteArray& data, const QString& sourcePath);
+    // Whether the untitled document's changes are in its copy now.
+    bool untitledChangesKept() const;
+
+    // Whether another open document has the file at `path`; Save As asks it.
+    using PathHeldElsewhere = std::function<bool(const QString& path)>;
+    void setPathHeldElsewhere(PathHeldElsewhere held) { heldElsewhere_ = std::move(held); }
 
     // --- Autosave timing -------------------------------------------------
     int autosaveDelay() const { return autosaveDelay_; }
@@ -78,6 +113,8 @@ public:
     virtual bool isEdited() const = 0;
     // The document now equals its file.
     virtual void markSaved() = 0;
+    // The document differs from its file, though no undo says so.
+    virtual void markEdited() = 0;
     virtual void clearUndo() = 0;
     // True while a gesture is in progress: autosave waits for its end.
     virtual bool isBusy() const { return false; }
@@ -100,7 +137,20 @@ protected:
     void deleteWindow();
 
 private:
-    bool writeSafely(const QString& path, bool showErrors);
+    enum class OwnWrite { written, reopened, kept, failed };
+
+    // The subclass's read, with running out of memory a failure like any other.
+    bool readData(const QByteArray& data, QString* reason);
+    // The data written, or nothing when the write failed.
+    std::optional<QByteArray> writeSafely(const QString& path, bool showErrors);
+    // A write of the document's own file, after the check for a change by another program.
+    OwnWrite writeOwnFile(bool showErrors, bool keepVersion);
+    bool changedOnDisk() const;
+    bool reopenFromDisk();
+    void didWrite(const QByteArray& data, bool keepVersion);
+    void keepVersion(const QByteArray& data);
+    bool writeUntitledChanges();
+    void showCopyFailure(const QString& reason);
     void setFilePath(const QString& path);
     void updateWindow();
     void scheduleAutosave();
@@ -113,9 +163,28 @@ private:
     bool lastEdited_ = false;
     bool autosaveFailing_ = false;
     std::shared_ptr<UserPrompts> prompts_;
+
+    // The file as this document last read or wrote it, and as the last write left it.
+    std::optional<FileStamp> diskStamp_;
+    std::optional<FileStamp> lastWriteStamp_;
+    // The user chose to keep their changes unsaved over another program's
+    // version: no autosave until an explicit save asks again.
+    bool outsideChangeKept_ = false;
+    bool asking_ = false;
+
+    std::shared_ptr<DocumentCopies> copies_;
+    QString copiesId_;
+    bool hasKeptVersion_ = false;
+    bool differsFromKeptVersion_ = false;
+    bool untitledChangesCurrent_ = true;
+    bool copyFailing_ = false;
+    PathHeldElsewhere heldElsewhere_;
 };
 
 // The path with ".tavrik" appended unless it already ends so.
 QString withTavrikSuffix(const QString& path);
+// What names one file however its path is spelt: the path with links
+// followed, or the cleaned absolute path of a file that is not there.
+QString fileIdentity(const QString& path);
 
 }  // namespace tavrik

@@ -1,6 +1,7 @@
 #include "document/qt/document_controller.h"
 
 #include <algorithm>
+#include <new>
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +9,8 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include "document/document_file.h"
+#include "document/qt/document_copies.h"
 #include "document/qt/settings_store.h"
 #include "document/qt/user_prompts.h"
 
@@ -17,7 +20,8 @@ namespace {
 const QString kRecentKey = QStringLiteral("RecentDocuments");
 }
 
-DocumentController::DocumentController(QObject* parent) : QObject(parent) {}
+DocumentController::DocumentController(QObject* parent)
+    : QObject(parent), copies_(std::make_shared<DocumentCopies>()) {}
 
 DocumentController::~DocumentController() = default;
 
@@ -48,9 +52,9 @@ std::vector<TavrikDocument*> DocumentController::documents() const {
 }
 
 TavrikDocument* DocumentController::documentForPath(const QString& path) const {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString identity = fileIdentity(path);
     for (const auto& d : documents_)
-        if (!d->isUntitled() && d->filePath() == absolute) return d.get();
+        if (!d->isUntitled() && fileIdentity(d->filePath()) == identity) return d.get();
     return nullptr;
 }
 
@@ -68,16 +72,32 @@ TavrikDocument* DocumentController::adopt(std::unique_ptr<TavrikDocument> docume
     return d;
 }
 
-namespace {
-
-std::unique_ptr<TavrikDocument> makeDocument(const TavrikDocument::WindowFactory& factory,
-                                             const std::shared_ptr<UserPrompts>& prompts, int autosaveDelay) {
+std::unique_ptr<TavrikDocument> DocumentController::makeDocument() {
     auto d = std::make_unique<TavrikDocument>();
-    d->setWindowFactory(factory);
-    if (prompts) d->setPrompts(prompts);
-    if (autosaveDelay >= 0) d->setAutosaveDelay(autosaveDelay);
+    d->setWindowFactory(windowFactory_);
+    if (prompts_) d->setPrompts(prompts_);
+    if (autosaveDelay_ >= 0) d->setAutosaveDelay(autosaveDelay_);
+    d->setCopies(copies_, copies_->newName());
+    TavrikDocument* self = d.get();
+    d->setPathHeldElsewhere([this, self](const QString& path) {
+        const TavrikDocument* holder = documentForPath(path);
+        return holder && holder != self;
+    });
     return d;
 }
+
+void DocumentController::forget(TavrikDocument* document) {
+    const auto it = std::find_if(documents_.begin(), documents_.end(),
+                                 [document](const auto& d) { return d.get() == document; });
+    if (it == documents_.end()) return;
+    emit documentWillClose(document);
+    std::unique_ptr<TavrikDocument> gone = std::move(*it);
+    documents_.erase(it);
+    if (QWidget* w = gone->window()) w->hide();
+    gone.release()->deleteLater();
+}
+
+namespace {
 
 void raise(QWidget* window) {
     if (!window) return;
@@ -89,7 +109,7 @@ void raise(QWidget* window) {
 }  // namespace
 
 TavrikDocument* DocumentController::newDocument() {
-    auto d = makeDocument(windowFactory_, prompts_, autosaveDelay_);
+    auto d = makeDocument();
     d->setUntitledName(nextUntitledName());
     TavrikDocument* document = adopt(std::move(d));
     document->makeWindowControllers();
@@ -102,16 +122,57 @@ TavrikDocument* DocumentController::openDocument(const QString& path) {
         raise(open->window());
         return open;
     }
-    auto d = makeDocument(windowFactory_, prompts_, autosaveDelay_);
+    auto d = makeDocument();
     if (!d->readFromFile(path)) return nullptr;  // shown to the user; the file is left alone
     TavrikDocument* document = adopt(std::move(d));
+    try {
+        document->makeWindowControllers();
+    } catch (const std::bad_alloc&) {
+        // Its tiles did not fit in a window: that document goes, the others keep their work.
+        const QString name = document->displayName();
+        forget(document);
+        prompts().showError(nullptr, tr("The document “%1” could not be opened.").arg(name),
+                            QString::fromUtf8(notEnoughMemoryReason()));
+        return nullptr;
+    }
     noteRecentDocument(document->filePath());
-    document->makeWindowControllers();
     if (document->window()) {
         const auto state = restorableStateFor(document->filePath());
         document->document().restoreState(*state);  // registers no undo
     }
     return document;
+}
+
+std::vector<TavrikDocument*> DocumentController::recoverUntitledDocuments() {
+    std::vector<TavrikDocument*> recovered;
+    std::vector<QString> taken;
+    for (const DocumentCopies::LeftBehind& left : copies_->leftBehind()) {
+        if (!left.failure.isEmpty()) {
+            prompts().showError(nullptr,
+                                tr("The changes kept in “%1” could not be opened.").arg(QDir::toNativeSeparators(left.path)),
+                                left.failure);
+            continue;
+        }
+        TavrikDocument* document = newDocument();
+        bool kept = false;
+        try {
+            kept = document->recoverChanges(left.data, left.path);
+        } catch (const std::bad_alloc&) {
+            prompts().showError(document->window(),
+                                tr("The changes kept in “%1” could not be opened.").arg(QDir::toNativeSeparators(left.path)),
+                                QString::fromUtf8(notEnoughMemoryReason()));
+        }
+        if (!kept && !document->isEdited()) {
+            // Nothing came back: the copy stays for the next start, the empty window goes.
+            forget(document);
+            continue;
+        }
+        recovered.push_back(document);
+        // Only what now has a copy of this program's own leaves the old one.
+        if (document->untitledChangesKept()) taken.push_back(left.path);
+    }
+    copies_->finishRecovery(taken);
+    return recovered;
 }
 
 void DocumentController::openDocumentsWithDialog(QWidget* parent) {
@@ -156,12 +217,10 @@ bool DocumentController::closeDocument(TavrikDocument* document) {
         const auto state = restorableStateFor(document->filePath());
         document->document().encodeRestorableState(*state);
     }
-    emit documentWillClose(document);
-    std::unique_ptr<TavrikDocument> closing = std::move(*it);
-    documents_.erase(it);
-    if (QWidget* w = closing->window()) w->hide();
+    // Saved or discarded: its copies are not needed any more.
+    document->removeCopies();
     // Later: the close may have come from the window's own close event.
-    closing.release()->deleteLater();
+    forget(document);
     return true;
 }
 

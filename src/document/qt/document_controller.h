@@ -2,8 +2,11 @@
 
 // The application's documents: new, open (a ".tavrik" file dialog), Open
 // Recent (ten entries in the user's settings), close, and quit with every
-// document saved or asked about. The controller owns its documents; the
-// shell gives it the factory that makes a document's window.
+// document saved or asked about. One file is open in one document at most,
+// however its path is spelt. The controller owns its documents and the
+// program's copies of them (document_copies.h), from which the untitled
+// documents of a program that did not quit come back; the shell gives it
+// the factory that makes a document's window.
 //
 // The shell: sets the application's organisation and name (they name the
 // settings) and calls installSettingsUserDefaults(); fills the window factory;
@@ -26,6 +29,7 @@ class QWidget;
 
 namespace tavrik {
 
+class DocumentCopies;
 class UserPrompts;
 
 class DocumentController : public QObject {
@@ -43,6 +47,7 @@ public:
     void setAutosaveDelay(int milliseconds);
 
     std::vector<TavrikDocument*> documents() const;
+    // The document that has the file, through whatever spelling or link.
     TavrikDocument* documentForPath(const QString& path) const;
 
     // A new untitled document with its window.
@@ -52,6 +57,10 @@ public:
     TavrikDocument* openDocument(const QString& path);
     // The open dialog, then each chosen file.
     void openDocumentsWithDialog(QWidget* parent = nullptr);
+    // At launch: the untitled documents that a program which did not quit
+    // had autosaved come back as untitled documents with their changes.
+    std::vector<TavrikDocument*> recoverUntitledDocuments();
+    DocumentCopies& copies() const { return *copies_; }
 
     // Most recent first, at most ten, only files that still exist.
     QStringList recentDocumentPaths() const;
@@ -71,8 +80,11 @@ signals:
 
 private:
     TavrikDocument* adopt(std::unique_ptr<TavrikDocument> document);
+    std::unique_ptr<TavrikDocument> makeDocument();
+    void forget(TavrikDocument* document);
     QString nextUntitledName();
 
+    std::shared_ptr<DocumentCopies> copies_;
     std::vector<std::unique_ptr<TavrikDocument>> documents_;
     TavrikDocument::WindowFactory windowFactory_;
     std::shared_ptr<UserPrompts> prompts_;

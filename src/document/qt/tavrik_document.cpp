@@ -41,6 +41,8 @@ bool TavrikDocument::isEdited() const { return document_->isEdited(); }
 
 void TavrikDocument::markSaved() { document_->markSaved(); }
 
+void TavrikDocument::markEdited() { document_->noteChangeWithoutUndo(); }
+
 void TavrikDocument::clearUndo() { document_->undoManager()->removeAllActions(); }
 
 bool TavrikDocument::isBusy() const { return document_->gestureInProgress(); }

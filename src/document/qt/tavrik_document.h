@@ -35,6 +35,7 @@ public:
     std::optional<QByteArray> dataOfType(QString* reason) override;
     bool isEdited() const override;
     void markSaved() override;
+    void markEdited() override;
     void clearUndo() override;
     bool isBusy() const override;
     void finishPendingChanges() override;

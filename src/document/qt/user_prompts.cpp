@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tavrik {
 
@@ -42,6 +43,41 @@ QString DialogPrompts::askSavePath(QWidget* parent, const QString& proposedPath)
 
 QStringList DialogPrompts::askOpenPaths(QWidget* parent, const QString& directory) {
     return QFileDialog::getOpenFileNames(parent, QObject::tr("Open"), directory, tavrikFileFilter());
+}
+
+bool UserPrompts::askToRevert(QWidget*, const QString&) { return true; }
+
+UserPrompts::OutsideChangeChoice UserPrompts::askAboutOutsideChange(QWidget*, const QString&) {
+    return OutsideChangeChoice::keep;
+}
+
+bool DialogPrompts::askToRevert(QWidget* parent, const QString& displayName) {
+    QMessageBox box(QMessageBox::Warning, QObject::tr("Tavrik"),
+                    QObject::tr("Do you want to revert “%1” to the version you last opened or saved?").arg(displayName),
+                    QMessageBox::NoButton, parent);
+    box.setInformativeText(QObject::tr("The changes you made since then will be lost."));
+    QPushButton* revert = box.addButton(QObject::tr("Revert"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == revert;
+}
+
+UserPrompts::OutsideChangeChoice DialogPrompts::askAboutOutsideChange(QWidget* parent, const QString& displayName) {
+    QMessageBox box(QMessageBox::Warning, QObject::tr("Tavrik"),
+                    QObject::tr("The file “%1” was changed by another program.").arg(displayName), QMessageBox::NoButton,
+                    parent);
+    box.setInformativeText(QObject::tr("Do you want to overwrite it with your version, or reopen the other version "
+                                       "and lose your changes?"));
+    QPushButton* overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* reopen = box.addButton(QObject::tr("Reopen"), QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(QObject::tr("Keep Unsaved"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == overwrite) return OutsideChangeChoice::overwrite;
+    if (box.clickedButton() == reopen) return OutsideChangeChoice::reopen;
+    return OutsideChangeChoice::keep;
 }
 
 }  // namespace tavrik

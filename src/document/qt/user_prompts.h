@@ -13,6 +13,7 @@ namespace tavrik {
 class UserPrompts {
 public:
     enum class SaveChoice { save, discard, cancel };
+    enum class OutsideChangeChoice { overwrite, reopen, keep };
 
     virtual ~UserPrompts() = default;
     // A failure or refusal: `text` names the file, `reason` says why.
@@ -23,6 +24,14 @@ public:
     virtual QString askSavePath(QWidget* parent, const QString& proposedPath) = 0;
     // Files to open, starting in `directory`; empty when cancelled.
     virtual QStringList askOpenPaths(QWidget* parent, const QString& directory) = 0;
+    // Revert to Saved drops the changes: true to go on. Answers that the
+    // user chose the command, unless a subclass asks.
+    virtual bool askToRevert(QWidget* parent, const QString& displayName);
+    // Before writing a file that another program changed since it was read
+    // or written here: overwrite it, reopen the other version, or keep the
+    // changes unsaved for now. Answers keep (nothing is lost), unless a
+    // subclass asks.
+    virtual OutsideChangeChoice askAboutOutsideChange(QWidget* parent, const QString& displayName);
 };
 
 // The standard dialogs: message boxes, and file dialogs with the ".tavrik" filter.
@@ -32,6 +41,8 @@ public:
     SaveChoice askToSave(QWidget* parent, const QString& displayName) override;
     QString askSavePath(QWidget* parent, const QString& proposedPath) override;
     QStringList askOpenPaths(QWidget* parent, const QString& directory) override;
+    bool askToRevert(QWidget* parent, const QString& displayName) override;
+    OutsideChangeChoice askAboutOutsideChange(QWidget* parent, const QString& displayName) override;
 };
 
 // The file dialogs' filter.

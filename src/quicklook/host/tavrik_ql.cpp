@@ -1,7 +1,9 @@
 // tavrik-ql: draws a thumbnail (-t) or a preview (-p) of a document through
 // the preview plug-in, as the desktop's thumbnailer and the program's
 // Examples menu use it. Exit status 0 when the image was written, 1 when
-// nothing could be drawn or written, 2 on wrong arguments.
+// nothing could be drawn or written (a file that cannot be read, or that the
+// program refuses to open, is drawn as nothing and written nowhere), 2 on
+// wrong arguments.
 
 #include <QCoreApplication>
 #include <QDir>

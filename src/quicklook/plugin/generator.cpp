@@ -1,18 +1,16 @@
 #include "quicklook/plugin/generator.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QByteArray>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <optional>
 
+#include "document/document.h"
+#include "document/document_file.h"
 #include "document/line_widths.h"
 #include "document/tavrik.h"
 #include "quicklook/plugin/svg_view.h"
@@ -65,33 +63,15 @@ std::optional<std::string> readText(const char* path, std::string& error) {
         error = "no file given";
         return std::nullopt;
     }
-    const auto failed = [&](const char* reason) {
+    const auto failed = [&](const std::string& reason) {
         error = std::string("“") + path + "”: " + reason;
         return std::nullopt;
     };
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return failed(std::strerror(errno));
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return failed("not a file");
-    }
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            return failed(std::strerror(e));
-        }
-        text.append(buffer, size_t(n));
-    }
-    ::close(fd);
-    if (!validUTF8(text)) return failed("not UTF-8 text");
-    return text;
+    // As the program opens a document: only a regular file, without waiting on a pipe.
+    DocumentFile file = readDocumentFile(path);
+    if (file.outcome != DocumentFile::Outcome::read) return failed(file.reason);
+    if (!validUTF8(file.data)) return failed("not UTF-8 text");
+    return std::move(file.data);
 }
 
 bool drawable(Size size) {
@@ -135,12 +115,20 @@ void readDocument(Tavrik& model, std::string_view text, RequestKind kind) {
     model.outerLineWidth = totalLineWidth(model.settings);
 }
 
-int32_t generate(RequestKind kind, Request& request, const char* url, Size maxSize) {
+namespace {
+
+int32_t draw(RequestKind kind, Request& request, const char* url, Size maxSize) {
     const bool thumbnail = kind == RequestKind::thumbnail;
     std::string error;
     const std::optional<std::string> text = readText(url, error);
     if (!text) {
         std::fprintf(stderr, "Error opening the file: %s\n", error.c_str());
+        return 0;
+    }
+    // What the program refuses to open gets no picture either: a blank one
+    // would stand for the file in a file manager as if it were a drawing.
+    if (const ReadRefusal refusal = checkDocumentData(*text); refusal != ReadRefusal::none) {
+        std::fprintf(stderr, "Error opening the file: “%s”: %s\n", url, refusalReason(refusal).c_str());
         return 0;
     }
     std::call_once(tableBuilt, [] { figures(); });
@@ -183,6 +171,19 @@ int32_t generate(RequestKind kind, Request& request, const char* url, Size maxSi
     }
     request.flushContext(*context);
     return 0;
+}
+
+}  // namespace
+
+int32_t generate(RequestKind kind, Request& request, const char* url, Size maxSize) {
+    // Nothing may leave through the plug-in's C entry points: a document too
+    // large for memory draws nothing and says so.
+    try {
+        return draw(kind, request, url, maxSize);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "Error opening the file: “%s”: %s\n", url ? url : "", notEnoughMemoryReason());
+        return 0;
+    }
 }
 
 }  // namespace tavrik::ql

@@ -221,6 +221,39 @@ TEST(CoverageMasks, ManyZoomStepsLeaveABoundedCache) {
     EXPECT_GE(masks.maskCount(), size_t(anchors));
 }
 
+TEST(CoverageMasks, ShapesKnownBeforeTheCacheStartsAfreshAreNotTakenForNewOnes) {
+    // A fixed square, painted while tens of thousands of other shapes come
+    // and go (a rubber band drawn anew every frame), past the point where the
+    // masks forget every shape and number them from zero again.
+    auto root = Layer::make();
+    auto triangle = ShapeLayer::make();
+    triangle->setPath(polygon({{120, 20}, {150, 20}, {135, 50}}));
+    triangle->setFillColor(Color{0, 0, 1, 1});
+    triangle->setHidden(true);
+    root->addSublayer(triangle);
+    auto square = ShapeLayer::make();
+    square->setPath(polygon({{20, 20}, {50, 20}, {50, 50}, {20, 50}}));
+    square->setFillColor(Color{1, 0, 0, 1});
+    root->addSublayer(square);
+    auto others = Layer::make();
+    for (int i = 0; i < (1 << 16) + 1; ++i) {
+        auto l = ShapeLayer::make();
+        l->setPath(polygon({{80, 80}, {80 + 1 + i * 1e-3, 80}, {80, 81}}));
+        l->setFillColor(Color{0, 1, 0, 1});
+        others->addSublayer(l);
+    }
+    root->addSublayer(others);
+    LayerPainter painter;
+    painted(painter, *root, yUp(1), true);
+    painter.pruneMasks();  // too many shapes: the masks start afresh
+    others->removeFromSuperlayer();
+    triangle->setHidden(false);  // a new shape, met before the square
+    const QImage after = painted(painter, *root, yUp(1), true);
+    LayerPainter fresh;
+    const QImage expected = painted(fresh, *root, yUp(1), true);
+    EXPECT_EQ(compare(after, expected).largest, 0) << "the square is drawn with another shape's mask";
+}
+
 TEST(CoverageMasks, BlendingStaysInsideTheClipAndThePicture) {
     std::vector<uint8_t> coverage(16 * 16, 255);
     const struct {

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDropEvent>
 #include <QImage>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +12,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "canvas/held_scheduler.h"
 #include "canvas/qt/view.h"
@@ -21,6 +24,7 @@
 #include "document/document.h"
 #include "platform/bitmap.h"
 #include "platform/undo_manager.h"
+#include "support/manual_clock.h"
 #include "tiling/catalogue.h"
 
 namespace tavrik::qt {
@@ -37,6 +41,7 @@ protected:
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         view = window->view();
+        view->setAnimationClock(clock);
         canvas = window->canvas();
         canvas->setDocument(&document);
         document.setViewController(canvas);
@@ -50,6 +55,7 @@ protected:
         canvas->updateTransform(false, 1);
         document.undoManager()->closeEventGroup();
         EXPECT_TRUE(dir.isValid());
+        view->setDropRefusalHandler([this](const QString& text, const QString& reason) { refusals << text + " " + reason; });
     }
     ~ViewDrops() override { document.setViewController(nullptr); }
 
@@ -73,6 +79,14 @@ protected:
         const qreal dpr = image.devicePixelRatio();
         return image.pixelColor(int(at.x() * dpr), int(at.y() * dpr));
     }
+    // A frame drawn when every animation has run its course: an animation's
+    // time starts at the first frame after the change, so that frame comes
+    // first, then the clock moves well past the longest duration.
+    void settledFrame() {
+        view->renderNow();
+        clock->t += 10;
+        view->renderNow();
+    }
     // A picture of the colour, darkening towards its bottom so that it shows which way up it is.
     QString writeImage(const QString& name, QColor color) {
         QImage image(80, 40, QImage::Format_RGB32);
@@ -91,8 +105,33 @@ protected:
         EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
         QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &event);
-        document.undoManager()->closeEventGroup();
+        settle();
         return event.isAccepted();
+    }
+    // Images are read away from the window: wait until what was dropped is in.
+    void settle() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view->dropPending(); }, 10000)) << "a drop never finished";
+        document.undoManager()->closeEventGroup();
+    }
+    // The retained picture against a whole repaint: the pixels that differ.
+    // Pixels of the kept picture that a full repaint paints otherwise. A
+    // shadowed layer is drawn into a picture of its own whose origin follows
+    // the area repainted, and Qt's edge of a turned bitmap can then differ by
+    // a level; what was never repainted differs by far more.
+    int stalePixels() {
+        settledFrame();
+        const QImage partial = view->cachedImage().copy();
+        view->invalidateCache();
+        view->renderNow();
+        const QImage& full = view->cachedImage();
+        auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
+                   std::abs(qBlue(a) - qBlue(b)) <= 1 && std::abs(qAlpha(a) - qAlpha(b)) <= 1;
+        };
+        int differing = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) differing += !near(full.pixel(x, y), partial.pixel(x, y));
+        return differing;
     }
     static QMimeData* urls(const QList<QUrl>& list) {
         auto* data = new QMimeData;
@@ -100,7 +139,9 @@ protected:
         return data;
     }
 
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     QTemporaryDir dir;
+    QStringList refusals;
     Document document;
     std::unique_ptr<WindowController> window;
     View* view = nullptr;
@@ -128,7 +169,7 @@ TEST_F(ViewDrops, AnImageFileShowsBehindTheTilingWithItsGreenOutline) {
                                     .lineTo({b.minX(), b.maxY()})
                                     .close()
                                     .build());
-    view->renderNow();
+    settledFrame();
     const QColor tile = pixel(widgetPoint({30, 10}));
     EXPECT_GT(tile.green(), 200) << "the tiles are drawn over the image";
     const QColor high = pixel(pagePoint({b.minX() + 10, b.maxY() - 5}));
@@ -136,12 +177,13 @@ TEST_F(ViewDrops, AnImageFileShowsBehindTheTilingWithItsGreenOutline) {
     EXPECT_GT(high.red(), 150);
     EXPECT_LT(high.green(), 60) << "the image shows where no tile is";
     EXPECT_GT(high.red(), low.red() + 30) << "the picture's top row is at the top";
-    // The one-point outline lands on one pixel row or the next.
+    // The one-point outline lands on one pixel row or the next, over the
+    // image's own dark shadow.
     const QPoint top = pagePoint({b.midX(), b.maxY()});
     bool green = false;
     for (int dy = -1; dy <= 1; ++dy) {
         const QColor c = pixel(top + QPoint(0, dy));
-        green = green || c.green() > c.red() + 40;
+        green = green || (c.green() > c.red() + 25 && c.green() > c.blue() + 40);
     }
     EXPECT_TRUE(green) << "the outline is green";
     if (const QString shot = qEnvironmentVariable("TAVRIK_DROP_SHOT"); !shot.isEmpty()) window->grab().save(shot);
@@ -160,6 +202,7 @@ TEST_F(ViewDrops, WhatIsNotALocalImageChangesNothingAndStillAnswersYes) {
     for (const auto& list : cases) {
         std::unique_ptr<QMimeData> data(urls(list));
         EXPECT_TRUE(view->performDrop(*data, QPointF(300, 200))) << list.front().toString().toStdString();
+        settle();
         EXPECT_FALSE(canvas->imageLayer);
         EXPECT_EQ(canvas->shapes.size(), 8u);
     }
@@ -169,6 +212,46 @@ TEST_F(ViewDrops, WhatIsNotALocalImageChangesNothingAndStillAnswersYes) {
     EXPECT_TRUE(drop(*data, QPoint(300, 200)));
     ASSERT_TRUE(canvas->imageLayer);
     EXPECT_EQ(canvas->imageLayer->contents()->colorAt(0, 0), (Color{0, 0, 1, 1}));
+    // Only that one was set: one undo takes the background away.
+    document.undoManager()->undo();
+    EXPECT_FALSE(canvas->imageLayer) << "the images before the last stayed in undo";
+}
+
+TEST_F(ViewDrops, WhatCannotBeReadAtOnceIsNotReadOnTheWindow) {
+    // A named pipe that nobody writes to: opening it would wait for ever.
+    const QByteArray pipe = dir.filePath("pipe.png").toLocal8Bit();
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    std::unique_ptr<QMimeData> data(urls({QUrl::fromLocalFile(QString::fromLocal8Bit(pipe))}));
+    EXPECT_TRUE(drop(*data, QPoint(300, 200)));
+    EXPECT_FALSE(canvas->imageLayer);
+    EXPECT_TRUE(refusals.empty()) << "a pipe is no image: nothing to say";
+
+    // An image past the pixel bound is refused with its name and the reason.
+    QImageWriter big(dir.filePath("huge.png"));
+    QImage wide(View::kMostDroppedPixels / 100 + 1, 100, QImage::Format_Mono);
+    wide.fill(0);
+    ASSERT_TRUE(big.write(wide));
+    std::unique_ptr<QMimeData> huge(urls({QUrl::fromLocalFile(dir.filePath("huge.png"))}));
+    EXPECT_TRUE(drop(*huge, QPoint(300, 200)));
+    EXPECT_FALSE(canvas->imageLayer);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_TRUE(refusals[0].contains(QStringLiteral("huge.png"))) << refusals[0].toStdString();
+}
+
+TEST_F(ViewDrops, ADroppedImageAndItsColoursShowAtOnceEverywhere) {
+    view->renderNow();  // the picture before the drop is kept and repainted in part
+    const QString path = writeImage("backdrop.png", QColor(200, 40, 200));
+    std::unique_ptr<QMimeData> data(urls({QUrl::fromLocalFile(path)}));
+    EXPECT_TRUE(drop(*data, QPoint(300, 200)));
+    ASSERT_TRUE(canvas->imageLayer);
+    EXPECT_EQ(stalePixels(), 0) << "the dropped image is not painted where it lies";
+    // Outlined as the colours popover shows it, then the tiles take its colours.
+    window->showChangeColorsPopover();
+    view->renderNow();
+    canvas->changeColors();
+    EXPECT_NE(canvas->shapes[0]->shapeColor(), (Color{1, 1, 1, 0.9f})) << "the tiles were not recoloured";
+    EXPECT_EQ(stalePixels(), 0) << "the recoloured tiles are painted only in part";
+    window->changeColorsPopOver()->performClose();
 }
 
 TEST_F(ViewDrops, AColourOnATilePaintsItUndoablyAndAnswersNo) {
@@ -199,12 +282,12 @@ TEST_F(ViewDrops, KeysAndTheWheelReachTheCanvas) {
     QWheelEvent away(QPointF(300, 200), view->mapToGlobal(QPointF(300, 200)), QPoint(), QPoint(0, 120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &away);
-    EXPECT_EQ(canvas->scale, scale - 1);
+    EXPECT_EQ(canvas->scale, scale + 1) << "rolling away zooms in";
     QWheelEvent turn(QPointF(300, 200), view->mapToGlobal(QPointF(300, 200)), QPoint(), QPoint(0, 120), Qt::NoButton,
                      Qt::AltModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &turn);
-    EXPECT_EQ(document.rotation(), -3);
-    EXPECT_EQ(canvas->rotation, -3);
+    EXPECT_EQ(document.rotation(), 3);
+    EXPECT_EQ(canvas->rotation, 3);
 }
 
 TEST_F(ViewDrops, RightClickMarksTheTileAndOpensTheColourChooser) {

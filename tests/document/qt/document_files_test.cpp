@@ -15,15 +15,25 @@
 #include <QEventLoop>
 #include <QWidget>
 
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
+#include "document/qt/atomic_file.h"
 #include "document/qt/document_controller.h"
 #include "document/qt/user_prompts.h"
 #include "support/document_fakes.h"
@@ -58,6 +68,25 @@ struct ScriptedPrompts : UserPrompts {
         return p;
     }
     QStringList askOpenPaths(QWidget*, const QString&) override { return openPaths; }
+
+    std::deque<bool> revertAnswers;
+    int revertQuestions = 0;
+    bool askToRevert(QWidget*, const QString&) override {
+        ++revertQuestions;
+        if (revertAnswers.empty()) return true;
+        const bool answer = revertAnswers.front();
+        revertAnswers.pop_front();
+        return answer;
+    }
+    std::deque<OutsideChangeChoice> outsideChoices;
+    QStringList outsideQuestions;  // the names asked about
+    OutsideChangeChoice askAboutOutsideChange(QWidget*, const QString& name) override {
+        outsideQuestions.append(name);
+        if (outsideChoices.empty()) return OutsideChangeChoice::keep;
+        const OutsideChangeChoice c = outsideChoices.front();
+        outsideChoices.pop_front();
+        return c;
+    }
 };
 
 const char* const kDrawing =
@@ -90,6 +119,9 @@ protected:
         QCoreApplication::setApplicationName(QStringLiteral("document_qt_tests"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
         QSettings().clear();
+        // Each test's own state folder, where the documents keep their copies.
+        stateHome = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
         controller = std::make_unique<DocumentController>();
         controller->setPrompts(prompts);
         controller->setAutosaveDelay(60'000);  // tests that autosave set a short delay
@@ -102,6 +134,7 @@ protected:
     void TearDown() override {
         controller.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qputenv("XDG_STATE_HOME", stateHome);
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -134,7 +167,18 @@ protected:
     // Ends the current user event as the event loop would.
     static void endEvent(TavrikDocument& d) { d.document().undoManager()->closeEventGroup(); }
 
+    // Every file in the state folder's sessions, hidden ones included.
+    QStringList copiesKept() const {
+        QStringList out;
+        QDir sessions(dir.filePath(QStringLiteral("state/document_qt_tests/sessions")));
+        for (const QString& session : sessions.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& f : QDir(sessions.filePath(session)).entryList(QDir::Files | QDir::Hidden))
+                out.append(f);
+        return out;
+    }
+
     QTemporaryDir dir;
+    QByteArray stateHome;
     std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
     std::unique_ptr<DocumentController> controller;
     int windowsMade = 0;
@@ -235,13 +279,85 @@ TEST_F(DocumentFiles, AFailingAutosaveIsShownOnceUntilASaveSucceeds) {
     EXPECT_EQ(prompts->errors.size(), 2u);  // a new failure after a success is shown again
 }
 
-TEST_F(DocumentFiles, UntitledDocumentsAreNotAutosaved) {
+TEST_F(DocumentFiles, UntitledChangesAreAutosavedToTheStateFolderOnly) {
     controller->setAutosaveDelay(10);
     TavrikDocument* d = controller->newDocument();
+    EXPECT_TRUE(copiesKept().isEmpty()) << "nothing to keep before a change";
     d->document().setLineWidth(9);
-    runLoop(100);
-    EXPECT_TRUE(d->isEdited());
+    ASSERT_TRUE(runLoopUntil([&] { return d->untitledChangesKept(); }, 3000));
+    EXPECT_TRUE(d->isEdited()) << "a copy is no save";
+    EXPECT_TRUE(d->window()->isWindowModified());
+    // Neither asked where to save nor a failure shown.
     EXPECT_TRUE(prompts->proposedPaths.isEmpty());
+    EXPECT_TRUE(prompts->errors.empty()) << prompts->errors[0].text.toStdString() << ": "
+                                         << prompts->errors[0].reason.toStdString();
+    EXPECT_EQ(copiesKept().size(), 1);
+
+    // Saved under a name, it needs the copy no more; nor does a discarded one.
+    prompts->savePaths = {path("named")};
+    ASSERT_TRUE(d->save());
+    ASSERT_EQ(copiesKept().size(), 1);
+    EXPECT_TRUE(copiesKept()[0].startsWith("kept-")) << "only the version kept for Revert";
+    TavrikDocument* other = controller->newDocument();
+    other->document().setLineWidth(3);
+    ASSERT_TRUE(runLoopUntil([&] { return other->untitledChangesKept(); }, 3000));
+    prompts->saveChoices = {UserPrompts::SaveChoice::discard};
+    ASSERT_TRUE(controller->closeDocument(other));
+    ASSERT_TRUE(controller->closeDocument(d));
+    EXPECT_TRUE(copiesKept().isEmpty()) << copiesKept().join(' ').toStdString();
+}
+
+// Run by the next test as a program of its own, which is killed once its
+// untitled document's changes are autosaved.
+TEST(KilledProgram, DISABLED_LeavesAnUntitledDocument) {
+    DocumentController controller;
+    controller.setAutosaveDelay(10);
+    controller.setWindowFactory([](TavrikDocument& d) { d.setWindow(new QWidget); });
+    TavrikDocument* d = controller.newDocument();
+    d->document().setLineWidth(9);
+    d->document().setRotation(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->untitledChangesKept(); }, 5000));
+    std::raise(SIGKILL);
+}
+
+TEST_F(DocumentFiles, UntitledChangesComeBackAfterTheProgramIsKilled) {
+    QProcess killed;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
+    environment.insert(QStringLiteral("TAVRIK_TEST_KEEPS_STATE_HOME"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    killed.setProcessEnvironment(environment);
+    killed.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_also_run_disabled_tests"),
+                  QStringLiteral("--gtest_filter=KilledProgram.DISABLED_LeavesAnUntitledDocument")});
+    ASSERT_TRUE(killed.waitForFinished(30000));
+    ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit) << killed.readAllStandardOutput().toStdString();
+    ASSERT_EQ(copiesKept().size(), 1) << "the killed program's copy";
+
+    // A running program's documents are its own: only the killed one's come back.
+    TavrikDocument* running = controller->newDocument();
+    running->document().setLineWidth(2.5);
+    ASSERT_TRUE(running->autosave());
+    const std::vector<TavrikDocument*> back = controller->recoverUntitledDocuments();
+    ASSERT_EQ(back.size(), 1u);
+    TavrikDocument* d = back.front();
+    EXPECT_TRUE(d->isUntitled());
+    EXPECT_TRUE(d->isEdited()) << "its changes are still to be saved";
+    EXPECT_TRUE(d->window()->isWindowModified());
+    EXPECT_NE(text(*d).find("lineWidth: 9.0\n"), std::string::npos);
+    EXPECT_NE(text(*d).find("rotation: 30.0\n"), std::string::npos);
+    EXPECT_TRUE(d->untitledChangesKept()) << "in this program's own copy now";
+    EXPECT_EQ(copiesKept().size(), 2) << copiesKept().join(' ').toStdString();
+    {
+        DocumentController another;  // a second program starting meanwhile takes nothing
+        EXPECT_TRUE(another.recoverUntitledDocuments().empty());
+    }
+    EXPECT_TRUE(controller->recoverUntitledDocuments().empty()) << "once only";
+
+    prompts->saveChoices = {UserPrompts::SaveChoice::discard, UserPrompts::SaveChoice::discard};
+    EXPECT_TRUE(controller->closeAllDocuments());
+    EXPECT_TRUE(copiesKept().isEmpty()) << copiesKept().join(' ').toStdString();
+    EXPECT_TRUE(prompts->errors.empty());
 }
 
 // A folder nobody can write to; as root, permissions do not stop a write,
@@ -302,19 +418,53 @@ TEST_F(DocumentFiles, AWriteFailingMidwayLeavesTheOldFileByteForByte) {
     EXPECT_TRUE(prompts->errors[0].text.contains("old.tavrik"));
     EXPECT_EQ(prompts->errors[0].reason.toStdString(), std::strerror(EFBIG));
     EXPECT_EQ(d->filePath(), path("long.tavrik"));
-    // No temporary file is left beside the target.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    // No temporary file, hidden or not, is left beside the target.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// While one lives, a process run as root runs this thread as another user,
+// whom permissions do stop. Linux keeps credentials per thread and the raw
+// call changes only this thread's; root stays the saved ID, so that the end
+// of the scope takes it back. (A forked child could drop root for good, but
+// the save runs Qt code, which a child of a threaded process must not.)
+class WithoutRoot {
+public:
+    static constexpr uid_t kNobody = 65534;
+    WithoutRoot() : dropped_(geteuid() == 0 && syscall(SYS_setresuid, kNobody, kNobody, 0) == 0) {}
+    ~WithoutRoot() {
+        if (dropped_) {
+            EXPECT_EQ(syscall(SYS_setresuid, 0, 0, 0), 0);
+        }
+    }
+    WithoutRoot(const WithoutRoot&) = delete;
+    WithoutRoot& operator=(const WithoutRoot&) = delete;
+
+private:
+    bool dropped_;
+};
+
 TEST_F(DocumentFiles, AReadOnlyTargetIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may replace a read-only file";
+    // The folder lets anyone replace its files; the file itself is read-only.
     const QString file = write("locked.tavrik", kDrawing);
-    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
     TavrikDocument* d = controller->newDocument();
     d->document().setLineWidth(4);
-    EXPECT_FALSE(d->saveToPath(file));
+    {
+        WithoutRoot user;
+        ASSERT_NE(geteuid(), 0u) << "still root: the file's permissions would stop nothing";
+        EXPECT_FALSE(d->saveToPath(file));
+    }
     EXPECT_EQ(read(file), QByteArray(kDrawing));
-    EXPECT_EQ(prompts->errors.size(), 1u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before) << "no temporary file left beside it";
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    EXPECT_TRUE(prompts->errors[0].text.contains("locked.tavrik")) << prompts->errors[0].text.toStdString();
+    EXPECT_FALSE(prompts->errors[0].reason.isEmpty());
+    EXPECT_TRUE(d->isUntitled());
+    EXPECT_TRUE(d->isEdited());
 }
 
 TEST_F(DocumentFiles, RefusedFilesAreShownAndLeftByteForByte) {
@@ -343,28 +493,262 @@ TEST_F(DocumentFiles, RefusedFilesAreShownAndLeftByteForByte) {
     EXPECT_EQ(windowsMade, 0);
 }
 
-TEST_F(DocumentFiles, RevertRestoresTheSavedStateAndClearsUndo) {
+TEST_F(DocumentFiles, RevertGoesBackToTheVersionOpenedOrLastSavedAfterAsking) {
     const QString file = write("revert.tavrik", kDrawing);
+    controller->setAutosaveDelay(20);
     TavrikDocument* d = controller->openDocument(file);
     ASSERT_TRUE(d);
+    EXPECT_FALSE(d->canRevertToSaved());
     d->document().setLineWidth(8);
-    d->document().setPatternMode(PatternMode::shape);
     d->document().setScale(33);
-    endEvent(*d);
-    ASSERT_TRUE(d->isEdited());
+    ASSERT_TRUE(runLoopUntil([&] { return read(file).contains("lineWidth: 8.0\n"); }, 3000));
+    ASSERT_FALSE(d->isEdited()) << "autosaved in place";
+    EXPECT_TRUE(d->canRevertToSaved()) << "the version opened is still there to go back to";
+
+    prompts->revertAnswers = {false};
+    EXPECT_FALSE(d->revertToSaved());
+    EXPECT_EQ(prompts->revertQuestions, 1);
+    EXPECT_NE(text(*d), std::string(kDrawing));
+
     ASSERT_TRUE(d->revertToSaved());
     EXPECT_EQ(text(*d), std::string(kDrawing));
+    EXPECT_EQ(read(file), QByteArray(kDrawing)) << "the file holds that version again";
     EXPECT_FALSE(d->document().undoManager()->canUndo());
-    EXPECT_FALSE(d->document().undoManager()->canRedo());
     EXPECT_FALSE(d->isEdited());
     EXPECT_FALSE(d->window()->isWindowModified());
+    EXPECT_FALSE(d->canRevertToSaved());
+
+    // Save keeps a new version; autosaves do not.
+    d->document().setLineWidth(5);
+    ASSERT_TRUE(d->save());
+    d->document().setLineWidth(6);
+    ASSERT_TRUE(runLoopUntil([&] { return read(file).contains("lineWidth: 6.0\n"); }, 3000));
+    ASSERT_TRUE(d->revertToSaved());
+    EXPECT_TRUE(read(file).contains("lineWidth: 5.0\n"));
+    EXPECT_EQ(d->document().lineWidth(), 5);
+    EXPECT_TRUE(prompts->errors.empty());
+
+    // Its copies go with the document.
+    EXPECT_EQ(copiesKept().size(), 1) << copiesKept().join(' ').toStdString();
+    ASSERT_TRUE(controller->closeDocument(d));
+    EXPECT_TRUE(copiesKept().isEmpty()) << copiesKept().join(' ').toStdString();
+}
+
+TEST_F(DocumentFiles, RevertWithoutAVersionKeptReadsTheFileAndRefusesASpoiltOne) {
+    // The state folder is a file: no copy can be kept there.
+    write("state", "not a folder");
+    const QString file = write("revert.tavrik", kDrawing);
+    DocumentController alone;  // made after the folder went bad
+    alone.setPrompts(prompts);
+    alone.setAutosaveDelay(60'000);
+    TavrikDocument* d = alone.openDocument(file);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(prompts->errors.size(), 1u) << "the copy that could not be kept is shown";
+    EXPECT_TRUE(prompts->errors[0].text.contains("revert.tavrik"));
+    EXPECT_FALSE(prompts->errors[0].reason.isEmpty());
+    d->document().setLineWidth(8);
+    endEvent(*d);
+    ASSERT_TRUE(d->canRevertToSaved());
+    ASSERT_TRUE(d->revertToSaved());
+    EXPECT_EQ(text(*d), std::string(kDrawing));
 
     write("revert.tavrik", "garbage\n");  // a file spoilt meanwhile is refused, the document kept
     d->document().setLineWidth(8);
     endEvent(*d);
     EXPECT_FALSE(d->revertToSaved());
-    EXPECT_EQ(prompts->errors.size(), 1u);
+    EXPECT_EQ(prompts->errors.size(), 2u);
     EXPECT_TRUE(d->document().makeData().find("lineWidth: 8.0") != std::string::npos);
+    alone.closeAllDocuments();
+}
+
+TEST_F(DocumentFiles, OneFileIsOpenInOneDocumentHoweverItsPathIsSpelt) {
+    const QString file = write("plan.tavrik", kDrawing);
+    QDir(dir.path()).mkpath(QStringLiteral("sub"));
+    const QString link = path("link.tavrik");
+    ASSERT_TRUE(QFile::link(file, link));
+    TavrikDocument* d = controller->openDocument(file);
+    ASSERT_TRUE(d);
+    for (const QString& spelling : {link, path("sub/../plan.tavrik"), path("./plan.tavrik")}) {
+        SCOPED_TRACE(spelling.toStdString());
+        EXPECT_EQ(controller->openDocument(spelling), d);
+        EXPECT_EQ(controller->documentForPath(spelling), d);
+    }
+    EXPECT_EQ(controller->documents().size(), 1u);
+
+    // Save As onto it from another document is refused, naming it; nothing is written.
+    TavrikDocument* other = controller->newDocument();
+    other->document().setLineWidth(9);
+    endEvent(*other);
+    for (const QString& target : {file, link}) {
+        SCOPED_TRACE(target.toStdString());
+        prompts->errors.clear();
+        prompts->savePaths = {target};
+        EXPECT_FALSE(other->saveAs());
+        ASSERT_EQ(prompts->errors.size(), 1u);
+        EXPECT_TRUE(prompts->errors[0].reason.contains("open in another window")) << prompts->errors[0].reason.toStdString();
+        EXPECT_TRUE(prompts->errors[0].reason.contains(QFileInfo(target).fileName()));
+        EXPECT_EQ(read(file), QByteArray(kDrawing));
+        EXPECT_TRUE(other->isUntitled());
+    }
+    // Its own file, through the link, is no other document's.
+    prompts->savePaths = {link};
+    EXPECT_TRUE(d->saveAs());
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays a link";
+    EXPECT_EQ(read(file), read(link));
+}
+
+TEST_F(DocumentFiles, AChangeByAnotherProgramIsAskedAboutBeforeWriting) {
+    using Choice = UserPrompts::OutsideChangeChoice;
+    const QByteArray theirs = QByteArray(kDrawing).replace("lineWidth: 3.0", "lineWidth: 12.0");
+    const struct {
+        const char* what;
+        Choice choice;
+        const char* fileHolds;
+        bool edited;
+    } rows[] = {
+        {"overwrite", Choice::overwrite, "lineWidth: 7.0\n", false},
+        {"reopen", Choice::reopen, "lineWidth: 12.0\n", false},
+        {"keep unsaved", Choice::keep, "lineWidth: 12.0\n", true},
+    };
+    controller->setAutosaveDelay(20);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        prompts->outsideQuestions.clear();
+        const QString file = write(QStringLiteral("outside-%1.tavrik").arg(r.what), kDrawing);
+        TavrikDocument* d = controller->openDocument(file);
+        ASSERT_TRUE(d);
+        QTest::qWait(20);  // a later modification time, also on a coarse clock
+        write(QFileInfo(file).fileName(), theirs);
+        prompts->outsideChoices = {r.choice};
+        d->document().setLineWidth(7);
+        runLoopUntil([&] { return !prompts->outsideQuestions.isEmpty(); }, 3000);
+        runLoop(100);
+        EXPECT_EQ(prompts->outsideQuestions.join(u' ').toStdString(), QFileInfo(file).fileName().toStdString());
+        EXPECT_TRUE(read(file).contains(r.fileHolds)) << read(file).toStdString();
+        EXPECT_EQ(d->isEdited(), r.edited);
+        EXPECT_EQ(d->document().lineWidth(), r.choice == Choice::reopen ? 12 : 7);
+        if (r.choice == Choice::keep) {
+            runLoop(100);  // kept unsaved: the autosave does not ask again
+            EXPECT_EQ(prompts->outsideQuestions.size(), 1);
+            prompts->outsideChoices = {Choice::overwrite};
+            EXPECT_TRUE(d->save()) << "an explicit save asks again";
+            EXPECT_EQ(prompts->outsideQuestions.size(), 2);
+            EXPECT_TRUE(read(file).contains("lineWidth: 7.0\n"));
+        }
+        // Its own writes are no other program's.
+        d->document().setLineWidth(4);
+        EXPECT_TRUE(runLoopUntil([&] { return read(file).contains("lineWidth: 4.0\n"); }, 3000));
+        EXPECT_EQ(prompts->outsideQuestions.size(), r.choice == Choice::keep ? 2 : 1);
+    }
+    EXPECT_TRUE(prompts->errors.empty());
+}
+
+// A file that is not a regular file is refused at once, by name, and left alone.
+TEST_F(DocumentFiles, FilesThatAreNotFilesAreRefusedAtOnce) {
+    const QString fifo = path("pipe.tavrik");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir(dir.path()).mkpath(QStringLiteral("folder.tavrik"));
+    const QString zero = path("zero.tavrik");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const struct {
+        QString path;
+        const char* reason;
+    } rows[] = {
+        {fifo, "It is a named pipe, not a file, so it is not a Tavrik document."},
+        {path("folder.tavrik"), "It is a folder, not a file, so it is not a Tavrik document."},
+        {zero, "It is a device, not a file, so it is not a Tavrik document."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.path.toStdString());
+        prompts->errors.clear();
+        // Should the open wait on the pipe, a writer that comes and goes ends the wait.
+        std::atomic<bool> done{false};
+        std::thread release([&] {
+            for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (done) return;
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        TavrikDocument* d = controller->openDocument(r.path);
+        done = true;
+        release.join();
+        EXPECT_LT(clock.elapsed(), 1000) << "the open waited";
+        EXPECT_EQ(d, nullptr);
+        ASSERT_EQ(prompts->errors.size(), 1u);
+        EXPECT_TRUE(prompts->errors[0].text.contains(QFileInfo(r.path).fileName()));
+        EXPECT_EQ(prompts->errors[0].reason.toStdString(), r.reason);
+    }
+    EXPECT_TRUE(controller->documents().empty());
+    EXPECT_EQ(windowsMade, 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The bytes the process has mapped now.
+rlim_t addressSpaceInUse() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    return rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(DocumentFiles, ADocumentTooLargeForMemoryIsRefusedAndTheOthersKeepTheirWork) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers end the process when memory runs out";
+    TavrikDocument* kept = controller->openDocument(write("kept.tavrik", kDrawing));
+    ASSERT_TRUE(kept);
+    kept->document().setLineWidth(6);
+    endEvent(*kept);
+    // A million tiles in a row, about 37 MB of text.
+    const QString huge = write("huge.tavrik", longDrawing(1'000'000));
+
+    rlimit old{};
+    getrlimit(RLIMIT_AS, &old);
+    rlimit small = old;
+    small.rlim_cur = addressSpaceInUse() + (256u << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &small), 0);
+    TavrikDocument* d = controller->openDocument(huge);
+    setrlimit(RLIMIT_AS, &old);
+
+    EXPECT_EQ(d, nullptr);
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    EXPECT_TRUE(prompts->errors[0].text.contains("huge.tavrik")) << prompts->errors[0].text.toStdString();
+    EXPECT_EQ(prompts->errors[0].reason, "There is not enough memory to open it.");
+    ASSERT_EQ(controller->documents().size(), 1u);
+    EXPECT_TRUE(kept->isEdited());
+    EXPECT_NE(text(*kept).find("lineWidth: 6.0"), std::string::npos);
+}
+
+TEST_F(DocumentFiles, TheTemporaryFileIsHiddenAndAKilledWritesLeftoverGoesAtTheNextSave) {
+    const QString file = write("plan.tavrik", kDrawing);
+    TavrikDocument* d = controller->openDocument(file);
+    ASSERT_TRUE(d);
+    const QString pattern = temporaryNamePattern(file);
+    EXPECT_TRUE(QFileInfo(pattern).fileName().startsWith('.')) << pattern.toStdString();
+    // What a program killed between writing and renaming left, an hour ago,
+    // and a file of the user's that only looks alike.
+    const QString leftover = QString(pattern).replace(QStringLiteral("XXXXXX"), QStringLiteral("a1B2c3"));
+    const QString young = QString(pattern).replace(QStringLiteral("XXXXXX"), QStringLiteral("Zz9Yy8"));
+    write(QFileInfo(leftover).fileName(), kDrawing);
+    write(QFileInfo(young).fileName(), kDrawing);
+    write("plan.tavrik.backup", kDrawing);
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    QFile old(leftover);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    old.close();
+
+    d->document().setLineWidth(4);
+    ASSERT_TRUE(d->save());
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(left.contains(QFileInfo(leftover).fileName()));
+    EXPECT_TRUE(left.contains(QFileInfo(young).fileName())) << "it may be another program's write still going on";
+    EXPECT_TRUE(left.contains("plan.tavrik.backup"));
+    EXPECT_EQ(left.size(), 3) << left.join(' ').toStdString();
 }
 
 TEST_F(DocumentFiles, OpenRecentListsWhatWasOpenedMostRecentFirst) {

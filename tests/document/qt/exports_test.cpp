@@ -168,8 +168,10 @@ TEST_F(Exports, BitmapFormatsFollowTheUserDefaultAndDecodeAgain) {
             EXPECT_EQ(d.precision, 8);
             image = d.image;
         } else {
-            image = QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32);
-            EXPECT_EQ(image.hasAlphaChannel() || r.signature == jpeg, true);
+            // The file itself has an alpha channel exactly when one was asked for; JPEG has none.
+            const QImage decoded = QImage::fromData(bytes);
+            EXPECT_EQ(decoded.hasAlphaChannel(), r.alpha && r.signature != jpeg);
+            image = decoded.convertToFormat(QImage::Format_ARGB32);
         }
         ASSERT_EQ(image.size(), QSize(120, 160));
         const int tolerance = r.signature == jpeg ? 24 : 2;

@@ -99,7 +99,12 @@ TEST(Render, IconsDrawAtTheResolutionTheyAreShownAt) {
     // The square's outline spans about 12 to 48 pixels; its axes run along the diagonals and midlines.
     EXPECT_EQ(sharp.pixel(30, 20), qRgba(255, 255, 255, 255)) << "the white face, off the faint spokes";
     EXPECT_EQ(qAlpha(sharp.pixel(3, 12)), 0) << "transparent outside the outline and its axis rays";
-    EXPECT_GT(qAlpha(sharp.pixel(30, 2)), 0) << "an edge axis ray runs out of the outline";
+    // An edge axis ray runs up out of the outline along x = 30. It is 0.4
+    // points wide: 1.2 pixels here, so the two pixels it straddles are each
+    // more than half covered and the ones beside them not at all. Drawn at 1×
+    // it covers at most 0.4 of a pixel, and no scaling up makes that sharper.
+    for (const int x : {29, 30}) EXPECT_GT(qAlpha(sharp.pixel(x, 2)), 128) << x;
+    for (const int x : {27, 32}) EXPECT_EQ(qAlpha(sharp.pixel(x, 2)), 0) << x;
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The document text of a 100,000-tile tiling, each direction beside a
 // baseline that only formats (or parses) the same numbers with to_chars
-// (from_chars): the integers and colour words of every tile line.
+// (from_chars): the integers and colour words of every tile line. And a line
+// of 200 MB read beside finding its end.
 
 #include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 #include "document/tavrik.h"
 #include "document/text_values.h"
@@ -120,5 +124,44 @@ void BM_ReadText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A file with one line of 200 MB of commas after its root tile: reading it,
+// beside the least any reader does, finding where its lines end. The
+// counter is how far reading raised the process's peak memory.
+const std::string& commaText() {
+    static const std::string text = "Tavrik 0.4\n12\n" + std::string(200'000'000, ',') + "\npatternMode: 1\n";
+    return text;
+}
+
+double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+void BM_ScanLineOfCommas(benchmark::State& state) {
+    const std::string& text = commaText();
+    for (auto _ : state) {
+        size_t lines = 0;
+        for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', size_t(text.data() + text.size() - p)))); ++p)
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_ScanLineOfCommas)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadLineOfCommas(benchmark::State& state) {
+    const std::string& text = commaText();
+    const double before = peakMegabytes();
+    for (auto _ : state) {
+        Tavrik model;
+        model.read(text);
+        if (model.shapes.size() != 1) state.SkipWithError("the root tile is not read");
+        benchmark::DoNotOptimize(model.shapes.data());
+    }
+    state.counters["peak_growth_MB"] = peakMegabytes() - before;
+}
+BENCHMARK(BM_ReadLineOfCommas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

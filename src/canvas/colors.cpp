@@ -1,8 +1,10 @@
 // Tile colours, the background image and the document's colour list.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include "canvas/document_access.h"
 #include "canvas/view_controller.h"
@@ -94,6 +96,13 @@ void restoreImage(ViewController& c, const ImageState& state) {
     layer->setBounds(state.bounds);
     if (state.outlined) layer->setPath(PathBuilder().addRect(state.bounds).build());
     c.setImageLayer(layer, state.image);
+}
+
+// Equal for colours that compare equal (a zero of either sign as zero).
+uint64_t colorHash(const Color& c) {
+    uint64_t h = 0;
+    for (float f : {c.red, c.green, c.blue, c.alpha}) h = h * 0x100000001B3ULL ^ (f == 0 ? 0 : std::bit_cast<uint32_t>(f));
+    return h;
 }
 
 }  // namespace
@@ -197,12 +206,24 @@ std::shared_ptr<ColorList> ViewController::colorList() {
     if (windowController_ && !windowController_->documentDisplayName().empty())
         name = windowController_->documentDisplayName();
     auto list = std::make_shared<ColorList>(name);
+    // Each colour once, in the order first met, by its components: a
+    // component that is not a number equals nothing, so such a colour is kept every time.
     std::vector<Color> colors;
-    for (const auto& tile : shapes)
-        if (std::find(colors.begin(), colors.end(), tile->shapeColor()) == colors.end())
-            colors.push_back(tile->shapeColor());
+    std::unordered_map<uint64_t, std::vector<size_t>> byHash;
+    for (const auto& tile : shapes) {
+        const Color& c = tile->shapeColor();
+        const uint64_t h = colorHash(c);
+        auto& same = byHash[h];
+        if (std::none_of(same.begin(), same.end(), [&](size_t i) { return colors[i] == c; })) {
+            same.push_back(colors.size());
+            colors.push_back(c);
+        }
+    }
     std::stable_sort(colors.begin(), colors.end(), colorPrecedes);
-    for (const Color& c : colors) list->setColor(colorText(c), c);
+    std::vector<std::pair<std::string, Color>> entries;
+    entries.reserve(colors.size());
+    for (const Color& c : colors) entries.emplace_back(colorText(c), c);
+    list->setColors(entries);
     cachedColorList = list;
     colorLists().addList(list);
     return list;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,11 +16,17 @@
 #include "canvas/view_controller.h"
 #include "canvas/view_controller_impl.h"
 #include "platform/check.h"
+#include "platform/memory.h"
+#include "platform/undo_manager.h"
 #include "tiling/catalogue.h"
+#include "tiling/edge_linking.h"
 
 namespace tavrik {
 
 namespace {
+
+// Edits of this many tiles and more give back the memory they freed.
+constexpr size_t kManyTiles = 10000;
 
 std::shared_ptr<Shape> tileOf(const std::shared_ptr<Edge>& edge) { return edge ? edge->shape.lock() : nullptr; }
 
@@ -56,18 +63,173 @@ private:
     std::vector<int> tree_;
 };
 
-// While the moving set is marked: how many tiles are live. With none left
-// the rest of the marking can change nothing but the grabbed tiles' own
-// status (main thread only, like all of the canvas).
-int64_t* liveCount = nullptr;
-
-void setCounted(Shape& t, ShapeStatus status) {
-    if (liveCount && t.status() != status) {
-        if (t.status() == ShapeStatus::live) --*liveCount;
-        if (status == ShapeStatus::live) ++*liveCount;
+// Tiles flagged during one walk over the tiling: by position when every
+// tile's index is its position, else by identity.
+class TileFlags {
+public:
+    explicit TileFlags(const std::vector<std::shared_ptr<Shape>>& tiles) : tiles_(tiles) {
+        for (size_t i = 0; i < tiles.size() && numbered_; ++i) numbered_ = tiles[i]->index == int64_t(i);
+        if (numbered_) flags_.assign(tiles.size(), 0);
     }
-    t.setStatus(status);
-}
+    bool has(const Shape& t) const {
+        if (const size_t i = slot(t); i != kNone) return flags_[i];
+        return others_.count(&t) != 0;
+    }
+    void set(const Shape& t) {
+        if (const size_t i = slot(t); i != kNone)
+            flags_[i] = 1;
+        else
+            others_.insert(&t);
+    }
+
+private:
+    static constexpr size_t kNone = SIZE_MAX;
+    size_t slot(const Shape& t) const {
+        if (!numbered_ || t.index < 0 || size_t(t.index) >= flags_.size() || tiles_[size_t(t.index)].get() != &t)
+            return kNone;
+        return size_t(t.index);
+    }
+    const std::vector<std::shared_ptr<Shape>>& tiles_;
+    bool numbered_ = true;
+    std::vector<char> flags_;
+    std::unordered_set<const Shape*> others_;
+};
+
+// The status walks of a grab: which tiles go with the grabbed ones, and
+// which come back to life through a neighbour that stays. On their own they
+// run as written; marking a whole moving set shares one of these between its
+// walks, which then also count the live tiles and skip what an earlier walk
+// of the same marking has settled for good:
+//   - a tile a marking walk has passed, while it is not live, has no live
+//     tile below it (a revived tile leaves its old parent for a live one),
+//     so walking its subtree again changes nothing;
+//   - a grabbed tile whose neighbours are all grabbed, with only such
+//     tiles below it, stays so (grabbed tiles are never revived and never
+//     take new children), so a revival search through it finds nothing.
+class StatusWalks {
+public:
+    StatusWalks() = default;
+    explicit StatusWalks(const std::vector<std::shared_ptr<Shape>>& tiles)
+        : walked_(std::in_place, tiles), sealed_(std::in_place, tiles) {
+        for (const auto& t : tiles) {
+            live_ += t->status() == ShapeStatus::live;
+            moving_ += t->status() == ShapeStatus::moving;
+        }
+    }
+    // With none live every other tile is moving or grabbed already, and
+    // nothing can be revived: the walks would change nothing.
+    bool anyLive() const { return !walked_ || live_ > 0; }
+    // Only a moving tile is ever revived: with none, a revival search changes
+    // nothing (as when every tile is grabbed, the last first).
+    bool anyMoving() const { return !walked_ || moving_ > 0; }
+
+    void set(Shape& t, ShapeStatus status) {
+        if (walked_ && t.status() != status) {
+            if (t.status() == ShapeStatus::live) --live_;
+            if (status == ShapeStatus::live) ++live_;
+            if (t.status() == ShapeStatus::moving) --moving_;
+            if (status == ShapeStatus::moving) ++moving_;
+        }
+        t.setStatus(status);
+    }
+
+    void markMoving(Shape& start) {
+        if (settled(start)) return;
+        std::vector<Shape*> stack{&start};
+        while (!stack.empty()) {
+            Shape* t = stack.back();
+            stack.pop_back();
+            if (t->status() != ShapeStatus::marked) set(*t, ShapeStatus::moving);
+            if (walked_) walked_->set(*t);
+            // Children pushed last first, so the first edge's subtree is visited first.
+            const auto& edges = t->edges();
+            for (auto it = edges.rbegin(); it != edges.rend(); ++it)
+                if (auto child = tileOf((*it)->edge.lock()); child && child.get() != t && !settled(*child))
+                    stack.push_back(child.get());
+        }
+    }
+
+    void spreadLive(Shape& start) {
+        if (start.status() != ShapeStatus::live) return;
+        struct Frame {
+            Shape* tile;
+            size_t edge;
+        };
+        std::vector<Frame> stack{{&start, 0}};
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            Shape* L = f.tile;
+            const auto& edges = L->edges();
+            if (f.edge >= edges.size()) {
+                stack.pop_back();
+                continue;
+            }
+            const auto& e = edges[f.edge++];
+            const auto j = e->join.lock();
+            auto J = tileOf(j);
+            if (!J || J->status() != ShapeStatus::moving) continue;
+            set(*J, ShapeStatus::live);
+            if (auto P = J->parent.lock(); P && P != e) {
+                J->parent = e;
+                e->edge = j;
+                J->edgeOffset = j->index();
+                P->edge.reset();
+            }
+            stack.push_back({J.get(), 0});
+        }
+    }
+
+    void reviveSubtree(Shape& start) {
+        struct Frame {
+            Shape* tile;
+            size_t edge;
+            bool sealable;  // grabbed, with only grabbed neighbours and sealed children so far
+        };
+        std::vector<Frame> stack;
+        const auto push = [&](Shape& t) { stack.push_back({&t, 0, t.status() == ShapeStatus::marked}); };
+        if (start.status() != ShapeStatus::live && !isSealed(start)) push(start);
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            const auto& edges = f.tile->edges();
+            if (f.edge >= edges.size()) {
+                const bool sealed = f.sealable;
+                if (sealed && sealed_) sealed_->set(*f.tile);
+                stack.pop_back();
+                if (!sealed && !stack.empty()) stack.back().sealable = false;
+                continue;
+            }
+            const auto& e = edges[f.edge++];
+            const auto J = joinedTile(*e);
+            if (J && J->status() == ShapeStatus::live) {
+                stack.pop_back();  // this tile's other edges are not visited
+                if (!stack.empty()) stack.back().sealable = false;
+                spreadLive(*J);
+                continue;
+            }
+            if (J && J->status() != ShapeStatus::marked) f.sealable = false;
+            if (auto child = tileOf(e->edge.lock()); child && child.get() != f.tile) {
+                if (isSealed(*child)) continue;
+                if (child->status() == ShapeStatus::live) {
+                    f.sealable = false;
+                    continue;
+                }
+                push(*child);  // a child that does not seal unseals this tile when its walk ends
+            }
+        }
+    }
+
+    void propagateStatus(Shape& tile) {
+        for (const auto& e : tile.edges())
+            if (auto child = tileOf(e->edge.lock()); child && child.get() != &tile) reviveSubtree(*child);
+    }
+
+private:
+    bool settled(const Shape& t) const { return walked_ && t.status() != ShapeStatus::live && walked_->has(t); }
+    bool isSealed(const Shape& t) const { return sealed_ && sealed_->has(t); }
+
+    std::optional<TileFlags> walked_, sealed_;
+    int64_t live_ = 0, moving_ = 0;
+};
 
 bool boxesTouch(const Line& a, const Line& b) {
     return a.vertex0.x <= b.vertex1.x && b.vertex0.x <= a.vertex1.x && a.vertex0.y <= b.vertex1.y &&
@@ -151,79 +313,13 @@ void ViewController::unmarkGroup(const std::shared_ptr<Shape>& tile, bool collec
     }
 }
 
-void ViewController::markMoving(Shape& start) {
-    std::vector<Shape*> stack{&start};
-    while (!stack.empty()) {
-        Shape* t = stack.back();
-        stack.pop_back();
-        if (t->status() != ShapeStatus::marked) setCounted(*t, ShapeStatus::moving);
-        // Children pushed last first, so the first edge's subtree is visited first.
-        const auto& edges = t->edges();
-        for (auto it = edges.rbegin(); it != edges.rend(); ++it)
-            if (auto child = tileOf((*it)->edge.lock()); child && child.get() != t) stack.push_back(child.get());
-    }
-}
+void ViewController::markMoving(Shape& start) { StatusWalks().markMoving(start); }
 
-void ViewController::spreadLive(Shape& start) {
-    if (start.status() != ShapeStatus::live) return;
-    struct Frame {
-        Shape* tile;
-        size_t edge;
-    };
-    std::vector<Frame> stack{{&start, 0}};
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        Shape* L = f.tile;
-        const auto& edges = L->edges();
-        if (f.edge >= edges.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const auto& e = edges[f.edge++];
-        const auto j = e->join.lock();
-        auto J = tileOf(j);
-        if (!J || J->status() != ShapeStatus::moving) continue;
-        setCounted(*J, ShapeStatus::live);
-        if (auto P = J->parent.lock(); P && P != e) {
-            J->parent = e;
-            e->edge = j;
-            J->edgeOffset = j->index();
-            P->edge.reset();
-        }
-        stack.push_back({J.get(), 0});
-    }
-}
+void ViewController::spreadLive(Shape& start) { StatusWalks().spreadLive(start); }
 
-void ViewController::reviveSubtree(Shape& start) {
-    struct Frame {
-        Shape* tile;
-        size_t edge;
-    };
-    std::vector<Frame> stack;
-    if (start.status() != ShapeStatus::live) stack.push_back({&start, 0});
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        const auto& edges = f.tile->edges();
-        if (f.edge >= edges.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const auto& e = edges[f.edge++];
-        if (auto J = joinedTile(*e); J && J->status() == ShapeStatus::live) {
-            stack.pop_back();  // this tile's other edges are not visited
-            spreadLive(*J);
-            continue;
-        }
-        if (auto child = tileOf(e->edge.lock()); child && child.get() != f.tile) {
-            if (child->status() != ShapeStatus::live) stack.push_back({child.get(), 0});
-        }
-    }
-}
+void ViewController::reviveSubtree(Shape& start) { StatusWalks().reviveSubtree(start); }
 
-void ViewController::propagateStatus(Shape& tile) {
-    for (const auto& e : tile.edges())
-        if (auto child = tileOf(e->edge.lock()); child && child.get() != &tile) reviveSubtree(*child);
-}
+void ViewController::propagateStatus(Shape& tile) { StatusWalks().propagateStatus(tile); }
 
 void ViewController::flipParentLink(const std::shared_ptr<Edge>& e) {
     const auto f = e->join.lock();
@@ -238,15 +334,41 @@ void ViewController::flipParentLink(const std::shared_ptr<Edge>& e) {
     B->parent.reset();
 }
 
-void ViewController::reroot(Shape& X) {
+namespace {
+
+// Whether a tile is in the moving set: a search of a short list, a set
+// made on the first question for a long one. The list must not change meanwhile.
+class MovingMembers {
+public:
+    explicit MovingMembers(const std::vector<std::shared_ptr<Shape>>& moving) : moving_(moving) {}
+    bool contains(const Shape& t) {
+        if (moving_.size() < 32)
+            return std::any_of(moving_.begin(), moving_.end(), [&](const auto& m) { return m.get() == &t; });
+        if (members_.empty())
+            for (const auto& m : moving_) members_.insert(m.get());
+        return members_.count(&t) != 0;
+    }
+
+private:
+    const std::vector<std::shared_ptr<Shape>>& moving_;
+    std::unordered_set<const Shape*> members_;
+};
+
+void rerootAt(ViewController& c, Shape& X, MovingMembers& moving) {
     for (const auto& e : X.edges()) {
-        const auto c = e->edge.lock();
-        auto C = tileOf(c);
-        if (!C || C->parent.lock() != e) continue;
-        if (std::find(moving.begin(), moving.end(), C) != moving.end()) continue;
-        flipParentLink(e);
+        const auto child = tileOf(e->edge.lock());
+        if (!child || child->parent.lock() != e) continue;
+        if (moving.contains(*child)) continue;
+        c.flipParentLink(e);
         return;
     }
+}
+
+}  // namespace
+
+void ViewController::reroot(Shape& X) {
+    MovingMembers members(moving);
+    rerootAt(*this, X, members);
 }
 
 void ViewController::snapshotLinks() {
@@ -303,21 +425,19 @@ void ViewController::markMovingTiles() {
     snapshotLinks();
     // A parentless grabbed tile hands the root to a child that stays, on
     // every path, so that a delete takes that tile only and not the tree.
-    for (const auto& g : std::vector<std::shared_ptr<Shape>>(moving))
-        if (g->parent.expired()) reroot(*g);
+    {
+        MovingMembers members(moving);
+        for (const auto& g : moving)
+            if (g->parent.expired()) rerootAt(*this, *g, members);
+    }
     const size_t grabbed = moving.size();
-    int64_t live = 0;
-    for (const auto& t : shapes) live += t->status() == ShapeStatus::live;
-    liveCount = &live;
+    StatusWalks walks(shapes);
     for (size_t i = 0; i < grabbed; ++i) {
         Shape& g = *moving[i];
-        // Without a live tile every other tile is moving or marked already,
-        // and nothing can be revived: the walks would change nothing.
-        if (live > 0) markMoving(g);
-        setCounted(g, ShapeStatus::marked);
-        if (live > 0) propagateStatus(g);
+        if (walks.anyLive()) walks.markMoving(g);
+        walks.set(g, ShapeStatus::marked);
+        if (walks.anyLive() && walks.anyMoving()) walks.propagateStatus(g);
     }
-    liveCount = nullptr;
     for (const auto& tile : shapes)
         if (tile->status() == ShapeStatus::moving) moving.push_back(tile);
 }
@@ -329,21 +449,27 @@ struct Routing {
     int container;  // index into the nine containers
 };
 
-// The twelve layers of a tile in the order they are moved, with their container.
+// The layers a tile has of its twelve, in the order they are moved, with
+// their container: its face and border, and the families made for every tile.
 template <typename F>
 void forEachRoutedLayer(Shape& t, F&& f) {
-    f(t.layer(), 0);
-    f(t.borderLayer(), 1);
-    f(t.ballsLayer(), 2);
-    f(t.patternLayer3(), 3);
-    f(t.patternLayer(), 3);
-    f(t.patternLayer2(), 4);
-    f(t.starPatternLayer3(), 5);
-    f(t.starPatternLayer(), 5);
-    f(t.starPatternLayer2(), 6);
-    f(t.angleLayer3(), 7);
-    f(t.angleLayer(), 7);
-    f(t.angleLayer2(), 8);
+    using L = Shape::LayerName;
+    using Getter = const std::shared_ptr<ShapeLayer>& (Shape::*)();
+    static constexpr struct {
+        L name;
+        Getter get;
+        int container;
+    } kRoutes[] = {{L::face, &Shape::layer, 0},          {L::border, &Shape::borderLayer, 1},
+                   {L::balls, &Shape::ballsLayer, 2},    {L::pattern3, &Shape::patternLayer3, 3},
+                   {L::pattern, &Shape::patternLayer, 3}, {L::pattern2, &Shape::patternLayer2, 4},
+                   {L::star3, &Shape::starPatternLayer3, 5}, {L::star, &Shape::starPatternLayer, 5},
+                   {L::star2, &Shape::starPatternLayer2, 6}, {L::angle3, &Shape::angleLayer3, 7},
+                   {L::angle, &Shape::angleLayer, 7},    {L::angle2, &Shape::angleLayer2, 8}};
+    for (const auto& r : kRoutes) {
+        // The face and border always; the others as they were made.
+        if (r.container > 1 && !t.existingLayer(r.name)) continue;
+        f((t.*r.get)(), r.container);
+    }
 }
 
 // Takes the tiles' routed layers out of whatever containers hold them, one
@@ -388,15 +514,55 @@ void attachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles, const 
     for (size_t k = 0; k < into.size(); ++k) into[k]->addSublayers(std::move(lists[k]));
 }
 
+// When each of the containers `from` holds exactly the tiles' routed layers,
+// in the order attaching them would give, and the containers `into` are
+// empty, hands every container's whole list over, which takes the same few
+// steps for any number of tiles: the drag of a whole tiling. Answers
+// whether it did.
+bool handOverRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles, const std::array<Layer*, 9>& from,
+                          const std::array<Layer*, 9>& into) {
+    std::array<const std::vector<std::shared_ptr<Layer>>*, 9> lists;
+    std::array<size_t, 9> at{};
+    for (size_t k = 0; k < from.size(); ++k) {
+        if (!into[k]->sublayers().empty()) return false;
+        lists[k] = &from[k]->sublayers();
+    }
+    bool same = true;
+    for (const auto& t : tiles) {
+        forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int k) {
+            const auto& list = *lists[size_t(k)];
+            size_t& next = at[size_t(k)];
+            if (!same || next >= list.size() || list[next].get() != l.get())
+                same = false;
+            else
+                ++next;
+        });
+        if (!same) return false;
+    }
+    for (size_t k = 0; k < from.size(); ++k)
+        if (at[k] != lists[k]->size()) return false;
+    for (size_t k = 0; k < from.size(); ++k) from[k]->moveSublayersTo(*into[k]);
+    return true;
+}
+
 }  // namespace
+
+void ViewController::Impl::attachTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles) {
+    attachRoutedLayers(tiles, c.restingContainers());
+}
+
+std::array<Layer*, 9> ViewController::Impl::moveContainers(const ViewController& c) {
+    return {c.moveShapesLayer.get(),       c.moveBorderLayer.get(),   c.moveBallsLayer.get(),
+            c.movePatternLayer.get(),      c.movePatternLayer2.get(), c.moveStarPatternLayer.get(),
+            c.moveStarPatternLayer2.get(), c.moveAngleLayer.get(),    c.moveAngleLayer2.get()};
+}
 
 void ViewController::dragMovingTiles(Point offset) {
     moveLayer->setPosition(offset);
     if (markLayer->hidden()) return;
     markLayer->setHidden(true);
-    const std::array<Layer*, 9> into{moveShapesLayer.get(),       moveBorderLayer.get(),   moveBallsLayer.get(),
-                                     movePatternLayer.get(),      movePatternLayer2.get(), moveStarPatternLayer.get(),
-                                     moveStarPatternLayer2.get(), moveAngleLayer.get(),    moveAngleLayer2.get()};
+    const auto into = Impl::moveContainers(*this);
+    if (handOverRoutedLayers(moving, restingContainers(), into)) return;
     detachRoutedLayers(moving);
     attachRoutedLayers(moving, into);
 }
@@ -414,9 +580,13 @@ void ViewController::resetMoveLayer() {
     std::vector<std::shared_ptr<Shape>> away;
     for (const auto& t : moving)
         if (t->layer()->superlayer() != shapesLayer.get()) away.push_back(t);
-    detachRoutedLayers(away);
-    for (const auto& t : moving) t->setStatus(ShapeStatus::live);
-    attachRoutedLayers(away, restingContainers());
+    if (away.size() == moving.size() && handOverRoutedLayers(away, Impl::moveContainers(*this), restingContainers())) {
+        for (const auto& t : moving) t->setStatus(ShapeStatus::live);
+    } else {
+        detachRoutedLayers(away);
+        for (const auto& t : moving) t->setStatus(ShapeStatus::live);
+        attachRoutedLayers(away, restingContainers());
+    }
     updateCrossingVisibility();
 }
 
@@ -462,6 +632,7 @@ void ViewController::Impl::removeTiles(ViewController& c, const std::vector<std:
         size_t edge;
         bool onCanvas;
     };
+    MovingMembers grabbed(c.moving);
     for (const auto& start : tiles) {
         if (!start || !present(*start)) continue;
         std::vector<Frame> stack{{start, 0, start->layer()->superlayer() == c.shapesLayer.get()}};
@@ -480,7 +651,7 @@ void ViewController::Impl::removeTiles(ViewController& c, const std::vector<std:
             auto X = f.tile;
             stack.pop_back();
             if (!present(*X)) continue;
-            if (X->parent.expired()) c.reroot(*X);
+            if (X->parent.expired()) rerootAt(c, *X, grabbed);
             ShapeInfo info = ShapeInfo::of(*X);
             info.index = current(*X);
             if (info.hadParent) {
@@ -543,7 +714,9 @@ void ViewController::Impl::dropTiles(ViewController& c) {
 
 void ViewController::deleteMovingTiles() {
     pendingRelinks_ = takeRelinks();
+    const size_t before = shapes.size();
     impl_->removeTiles(*this, moving);
+    const bool many = before - shapes.size() >= kManyTiles;
     registerRemovedTiles();
     bool builtGroup = false;
     if (moving.size() > 1 && dragAction == DragAction::cutAndPaste) {
@@ -565,6 +738,8 @@ void ViewController::deleteMovingTiles() {
     selectedLayer->setHidden(true);
     selectedLayer->setPath(Path());
     if (!host_ || !(host_->modifierFlags() & modifier::control)) updateTransform(true, 1);
+    // The removed tiles are freed by now (unless a copied group keeps them).
+    if (many) releaseFreeMemory();
 }
 
 void ViewController::registerRemovedTiles() {
@@ -593,9 +768,10 @@ void ViewController::removeTiles(const std::vector<int64_t>& indices) {
             return;
         }
     moving.clear();
+    std::unordered_set<const Shape*> taken;
     for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
-        auto t = shapes[size_t(*it)];
-        if (std::find(moving.begin(), moving.end(), t) == moving.end()) moving.push_back(t);
+        const auto& t = shapes[size_t(*it)];
+        if (taken.insert(t.get()).second) moving.push_back(t);
     }
     const size_t count = moving.size();
     // Older tiles that a press re-hung under these ones go back under a
@@ -622,6 +798,7 @@ void ViewController::removeTiles(const std::vector<int64_t>& indices) {
 
 void ViewController::restore(const std::vector<ShapeInfo>& records) {
     impl_->cancelAll(*this);
+    impl_->makeShownFamilies(*this);
     impl_->borderValid = false;
     const size_t n0 = shapes.size();
     // Which records come back, where the sequential insertions would put
@@ -666,8 +843,6 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
             if (freeSlots.prefix(i + 1) - freeSlots.prefix(i) == 1) next[i] = std::move(shapes[k++]);
     }
     std::vector<std::shared_ptr<Shape>> restored;
-    const double outer = totalLineWidth();
-    auto& patterns = anglePatterns();
     for (const auto& p : plan) {
         const ShapeInfo& R = *p.record;
         auto T = shapes::makeShape(*shapes::fromRawValue(R.tag));
@@ -706,7 +881,6 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
         const ShapeInfo& R = *plan[i].record;
         const auto& T = restored[i];
         T->updateLayer();
-        T->updateBallsLayer(shapeMode);
         T->borderWidth = borderWidth;
         T->updateBorderWidth();
         if (style) {
@@ -716,10 +890,7 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
             T->updateBorderColor();
         }
         T->marked = R.marked;
-        const auto k = size_t(shapes::index(T->figure().tool));
-        T->updatePatternLayers(outer, lineWidth);
-        T->updateStarPatternLayers(outer, lineWidth);
-        if (k < patterns.size()) T->updateAngleLayers(*patterns[k], outer, lineWidth);
+        impl_->makeFamilies(*this, *T, false);
         T->setFillColor(R.fillColor);
         T->setFillColor2(R.fillColor2);
         T->setShapeColor(R.shapeColor);
@@ -782,9 +953,11 @@ void ViewController::groupMovingTiles() {
         std::vector<std::shared_ptr<Shape>> copies;
         copies.reserve(moving.size());
         for (const auto& t : moving) copies.push_back(t->copy());
-        for (const auto& a : copies)
-            for (const auto& b : copies)
-                if (boxesTouch(a->bounds(), b->bounds())) a->joinEdges(*b);
+        // Each copy joined with every copy whose box it touches, in list
+        // order, found through a grid of the boxes.
+        const auto touching = overlappingBoxes(copies);
+        for (size_t a = 0; a < copies.size(); ++a)
+            for (size_t b : touching[a]) copies[a]->joinEdges(*copies[b]);
         size_t at = 0;
         if (hovered) {
             auto it = std::find(moving.begin(), moving.end(), hovered);
@@ -801,6 +974,24 @@ void ViewController::groupMovingTiles() {
 // ---------------------------------------------------------------------------
 // Marks
 
+namespace {
+
+// The outline of the marked tiles after undoing or redoing mark changes:
+// once for the whole group, however many tiles it changes.
+void refreshMarkLayerAfterGroup(ViewController& c) {
+    UndoManager* manager = c.undoManager();
+    if (!manager) {
+        c.updateMarkLayer();
+        return;
+    }
+    std::weak_ptr<ViewController> weak = c.weak_from_this();
+    manager->runOnceAfterGroup(c.markLayer.get(), [weak] {
+        if (auto canvas = weak.lock()) canvas->updateMarkLayer();
+    });
+}
+
+}  // namespace
+
 void ViewController::selectTile(int64_t i) {
     if (i < 0 || size_t(i) >= shapes.size()) return;
     Shape& t = *shapes[size_t(i)];
@@ -810,7 +1001,7 @@ void ViewController::selectTile(int64_t i) {
     canvas_document::registerUndo(undoManager_, this, "Select Tile", [weak, i] {
         if (auto c = weak.lock()) {
             c->deselectTile(i);
-            c->updateMarkLayer();
+            refreshMarkLayerAfterGroup(*c);
         }
     });
 }
@@ -824,7 +1015,7 @@ void ViewController::deselectTile(int64_t i) {
     canvas_document::registerUndo(undoManager_, this, "Deselect Tile", [weak, i] {
         if (auto c = weak.lock()) {
             c->selectTile(i);
-            c->updateMarkLayer();
+            refreshMarkLayerAfterGroup(*c);
         }
     });
 }
@@ -858,6 +1049,94 @@ void ViewController::selectSimilar(Shapes kind, const Color& color) {
 void ViewController::selectSimilar(const Color& color) {
     for (const auto& t : shapes)
         if (t->shapeColor() == color) selectTile(t->index);
+}
+
+void ViewController::Impl::commitRubberband(ViewController& c, const Path& band, bool option, bool keep) {
+    const auto& tiles = c.shapes;
+    const size_t n = tiles.size();
+    bool numbered = true;
+    for (size_t i = 0; i < n && numbered; ++i) numbered = tiles[i]->index == int64_t(i);
+    const auto positionOf = [&](const Shape& t) {
+        return t.index >= 0 && size_t(t.index) < n && tiles[size_t(t.index)].get() == &t ? size_t(t.index) : n;
+    };
+
+    // Groups as the tiles their group joins connect. Where every join of a
+    // group is made from both sides, a walk from any member reaches all of
+    // them, so a group's marks change all at once and its state says what
+    // each member's mark is. A group joined from one side only reaches
+    // different members from different tiles: it is walked member by member.
+    std::vector<uint32_t> up(n);
+    for (size_t i = 0; i < n; ++i) up[i] = uint32_t(i);
+    const auto find = [&](size_t i) {
+        while (up[i] != i) i = up[i] = up[up[i]];
+        return i;
+    };
+    std::vector<char> walked(n, !numbered);  // by tile, then by group
+    for (size_t i = 0; i < n; ++i)
+        for (const auto& e : tiles[i]->edges()) {
+            if (!e->groupJoin) continue;
+            const auto f = e->join.lock();
+            const auto J = tileOf(f);
+            if (!J) continue;
+            const size_t j = positionOf(*J);
+            if (j == n) {
+                walked[i] = 1;
+                continue;
+            }
+            up[find(i)] = uint32_t(find(j));
+            if (!f->groupJoin || f->join.lock() != e) walked[i] = 1;
+        }
+    enum : char { asFound, allMarked, allClear };
+    std::vector<char> state(n, asFound);
+    std::vector<uint32_t> members(n, 0), markedMembers(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t r = find(i);
+        ++members[r];
+        markedMembers[r] += tiles[i]->marked;
+        if (walked[i]) walked[r] = 1;
+    }
+
+    // The name of the last change in turn order names the undo action.
+    const char* lastChange = nullptr;
+    bool registered = false;
+    const auto setMark = [&](size_t index, bool mark) {
+        if (index >= n || tiles[index]->marked == mark) return;
+        mark ? c.selectTile(int64_t(index)) : c.deselectTile(int64_t(index));
+        registered = true;
+    };
+    const Rect box = band.boundingBox();
+    for (size_t i = 0; i < n; ++i) {
+        const auto& t = tiles[i];
+        const Vertex centre = t->center();
+        // Outside the band's box a point is outside the band.
+        const bool inside = centre.x >= box.minX() && centre.x <= box.maxX() && centre.y >= box.minY() &&
+                            centre.y <= box.maxY() && band.contains({centre.x, centre.y}, FillRule::nonZero);
+        if (!inside && keep) continue;
+        const size_t r = find(i);
+        if (walked[r]) {
+            const bool mark = inside && (!option || !t->marked);
+            const auto group = t->hasGroupJoin() ? groupOf(t) : std::vector<std::shared_ptr<Shape>>{t};
+            for (const auto& m : group) {
+                if (m->marked == mark) continue;
+                const size_t at = size_t(m->index);
+                if (at < n && tiles[at]->marked != mark) lastChange = mark ? "Select Tile" : "Deselect Tile";
+                setMark(at, mark);
+            }
+            continue;
+        }
+        const bool now = state[r] == asFound ? t->marked : state[r] == allMarked;
+        const bool mark = inside && (!option || !now);
+        const bool changes = mark ? state[r] == allClear || (state[r] == asFound && markedMembers[r] < members[r])
+                                  : state[r] == allMarked || (state[r] == asFound && markedMembers[r] > 0);
+        if (changes) lastChange = mark ? "Select Tile" : "Deselect Tile";
+        state[r] = mark ? allMarked : allClear;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const size_t r = find(i);
+        if (!walked[r] && state[r] != asFound) setMark(i, state[r] == allMarked);
+    }
+    if (registered && lastChange && c.undoManager_ && !canvas_document::isUndoing(c.undoManager_))
+        c.undoManager_->setActionName(lastChange);
 }
 
 void ViewController::pickUp(Shape& t) {

@@ -181,7 +181,8 @@ void ViewController::cancelNeighborOperations() {
     scheduler_->cancelOperations(
         [](const Operation& op) { return dynamic_cast<const EdgeMultiNeighborsOperation*>(&op) != nullptr; });
     impl_->groupOperations.clear();
-    for (const auto& edge : borderEdges) edge->neighbors->remove(Shapes::multi);
+    for (const auto& edge : borderEdges)
+        if (NeighborSlot* slot = edge->neighbors.existing()) slot->remove(Shapes::multi);
 }
 
 void ViewController::searchNeighbors(Vertex near) {
@@ -209,7 +210,7 @@ void ViewController::searchNeighbors(Vertex near) {
 
 void ViewController::resetNeighborChecks(const std::vector<Shapes>& kinds) {
     for (const auto& edge : borderEdges) {
-        if (edge->neighbors->empty()) continue;
+        if (edge->neighbors.empty()) continue;
         for (Shapes kind : kinds)
             for (const auto& c : edge->neighbors->candidates(kind)) c->checked = Checked::unknown;
     }
@@ -306,7 +307,7 @@ void ViewController::Impl::pick(ViewController& c, Vertex P) {
             const double r = reach * bp.length + 1;
             if (squared(bp.start, P) > r * r) continue;
             const auto& edge = c.borderEdges[i];
-            if (edge->neighbors->empty()) continue;
+            if (edge->neighbors.empty()) continue;
             for (Shapes kind : tools) {
                 for (auto& cand : edge->neighbors->candidates(kind)) {
                     if (cand->checked == Checked::overlapping) continue;

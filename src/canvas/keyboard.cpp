@@ -71,7 +71,7 @@ bool ViewController::keyDown(const KeyEvent& event) {
     double bestDistance = std::numeric_limits<double>::infinity();
     const auto tools = selectedToolList();
     for (const auto& edge : borderEdges) {
-        if (edge->neighbors->empty()) continue;
+        if (edge->neighbors.empty()) continue;
         for (Shapes kind : tools) {
             for (const auto& candidate : edge->neighbors->candidates(kind)) {
                 if (candidate == highlight || candidate->checked == Checked::overlapping) continue;

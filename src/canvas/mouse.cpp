@@ -329,30 +329,7 @@ void ViewController::mouseUp(const MouseEvent& event) {
                 updateMarkLayer();
             }
         } else {
-            for (size_t i = 0; i < shapes.size(); ++i) {
-                const auto t = shapes[i];
-                const Vertex c = t->center();
-                const bool inside = band.contains({c.x, c.y}, FillRule::nonZero);
-                const bool grouped = t->hasGroupJoin();
-                if (inside) {
-                    if (option) {
-                        if (grouped)
-                            t->marked ? unmarkGroup(t, false) : markGroup(t, false);
-                        else
-                            t->marked ? deselectTile(t->index) : selectTile(t->index);
-                    } else {
-                        if (grouped)
-                            markGroup(t, false);
-                        else
-                            selectTile(t->index);
-                    }
-                } else if (!keep) {
-                    if (grouped)
-                        unmarkGroup(t, false);
-                    else
-                        deselectTile(t->index);
-                }
-            }
+            impl_->commitRubberband(*this, band, option, keep);
             updateMarkLayer();
         }
         rubberbandLayer->removeFromSuperlayer();

@@ -10,6 +10,7 @@
 #include "canvas/view_controller_impl.h"
 #include "platform/check.h"
 #include "tiling/catalogue.h"
+#include "tiling/edge_linking.h"
 
 namespace tavrik {
 
@@ -49,7 +50,8 @@ void ViewController::Impl::cancelAll(ViewController& c) {
     for (auto& [key, entry] : groupOperations) {
         auto edge = entry.first.lock();
         auto op = entry.second.lock();
-        if (edge && op && !op->isFinished()) edge->neighbors->remove(Shapes::multi);
+        if (edge && op && !op->isFinished())
+            if (NeighborSlot* slot = edge->neighbors.existing()) slot->remove(Shapes::multi);
     }
     groupOperations.clear();
     c.scheduler_->cancelAllOperations();
@@ -83,15 +85,19 @@ void ViewController::place(const std::shared_ptr<Shape>& tile) {
             P->edge = A;
         else
             N->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
+        const size_t first = shapes.size();
+        impl_->joinsDeferred = true;
         addLike(N, *S, style);
         placeGroupTemplates(A, T, style);
+        impl_->joinsDeferred = false;
+        linkAppendedTiles(shapes, first);
     }
     if (tile->marked) updateMarkLayer();
 }
 
 void ViewController::add(const std::shared_ptr<Shape>& tile, const DocumentSettings* style) {
+    impl_->makeShownFamilies(*this);
     Shape& X = *tile;
-    X.updateBallsLayer(shapeMode);
     X.index = int64_t(shapes.size());
     shapes.push_back(tile);
     if (auto P = X.parent.lock()) P->edge = X.edges()[size_t(X.edgeOffset)];
@@ -99,7 +105,7 @@ void ViewController::add(const std::shared_ptr<Shape>& tile, const DocumentSetti
     // The empty canvas's candidates are not glued to anything: placed beside
     // a tile they would start a second tree, which the text cannot hold.
     neighbors.clear();
-    connectOverlapping(X);
+    if (!impl_->joinsDeferred) connectOverlapping(X);
     applyDocumentStyle(X, style);
     if (!X.customShapesColors) {
         X.marked = marked;
@@ -109,22 +115,7 @@ void ViewController::add(const std::shared_ptr<Shape>& tile, const DocumentSetti
     }
     shapesLayer->addSublayer(X.layer());
     borderLayer->addSublayer(X.borderLayer());
-    ballsLayer->addSublayer(X.ballsLayer());
-    auto& patterns = anglePatterns();
-    const auto k = size_t(shapes::index(X.figure().tool));
-    const double outer = totalLineWidth();
-    X.updatePatternLayers(outer, lineWidth);
-    X.updateStarPatternLayers(outer, lineWidth);
-    if (k < patterns.size()) X.updateAngleLayers(*patterns[k], outer, lineWidth);
-    patternLayer->addSublayer(X.patternLayer3());
-    patternLayer->addSublayer(X.patternLayer());
-    patternLayer2->addSublayer(X.patternLayer2());
-    starPatternLayer->addSublayer(X.starPatternLayer3());
-    starPatternLayer->addSublayer(X.starPatternLayer());
-    starPatternLayer2->addSublayer(X.starPatternLayer2());
-    angleLayer->addSublayer(X.angleLayer3());
-    angleLayer->addSublayer(X.angleLayer());
-    angleLayer2->addSublayer(X.angleLayer2());
+    impl_->makeFamilies(*this, X, true);
     added.push_back(tile);
     // The crossing marks follow at the border rebuild that ends every
     // placement: rebuilding them per added tile would redo a group's N times.
@@ -149,8 +140,11 @@ void ViewController::applyDocumentStyle(Shape& tile, const DocumentSettings* sty
         tile.borderColor = s.borderColor;
         tile.updateBorderColor();
         const double total = pattern_mode::doubleLines(s.patternMode) ? s.lineWidth + 2 * s.lineWidth2 : s.lineWidth;
-        for (auto& l : {tile.patternLayer(), tile.starPatternLayer(), tile.angleLayer()}) l->setLineWidth(total);
-        for (auto& l : {tile.patternLayer2(), tile.starPatternLayer2(), tile.angleLayer2()}) l->setLineWidth(s.lineWidth);
+        using L = Shape::LayerName;
+        for (L name : {L::pattern, L::star, L::angle})
+            if (ShapeLayer* l = tile.existingLayer(name)) l->setLineWidth(total);
+        for (L name : {L::pattern2, L::star2, L::angle2})
+            if (ShapeLayer* l = tile.existingLayer(name)) l->setLineWidth(s.lineWidth);
     }
 }
 

@@ -228,8 +228,9 @@ void ViewController::updateShapeLayerVisibility() {
 void ViewController::shapeModeDidChange(ShapeMode from) {
     updateShapeLayerVisibility();
     const auto differs = [&](ShapeMode m) { return (from == m) != (shapeMode == m); };
-    if (differs(ShapeMode::ballsLinePolygon) || differs(ShapeMode::smallerBallsLinePolygon))
+    if (impl_->families[Impl::ballsFamily] && (differs(ShapeMode::ballsLinePolygon) || differs(ShapeMode::smallerBallsLinePolygon)))
         for (auto& tile : shapes) tile->updateBallsLayer(shapeMode);
+    impl_->makeShownFamilies(*this);
 }
 
 void ViewController::updateMarkHighlight() {
@@ -245,13 +246,12 @@ double ViewController::totalLineWidth() const {
 
 void ViewController::updateLineWidths() {
     const double t = totalLineWidth();
+    using L = Shape::LayerName;
     for (auto& tile : shapes) {
-        tile->patternLayer()->setLineWidth(t);
-        tile->starPatternLayer()->setLineWidth(t);
-        tile->angleLayer()->setLineWidth(t);
-        tile->patternLayer2()->setLineWidth(lineWidth);
-        tile->starPatternLayer2()->setLineWidth(lineWidth);
-        tile->angleLayer2()->setLineWidth(lineWidth);
+        for (L name : {L::pattern, L::star, L::angle})
+            if (ShapeLayer* l = tile->existingLayer(name)) l->setLineWidth(t);
+        for (L name : {L::pattern2, L::star2, L::angle2})
+            if (ShapeLayer* l = tile->existingLayer(name)) l->setLineWidth(lineWidth);
     }
     updateCrossings();
     for (auto& l : {crossingLayer, starCrossingLayer, angleCrossingLayer}) l->setLineWidth((t - lineWidth) / 2);
@@ -263,7 +263,7 @@ void ViewController::updateBorderWidth(double width) {
     for (auto& tile : shapes) {
         tile->borderWidth = width;
         tile->borderLayer()->setLineWidth(width);
-        tile->ballsLayer()->setLineWidth(width);
+        if (ShapeLayer* balls = tile->existingLayer(Shape::LayerName::balls)) balls->setLineWidth(width);
     }
 }
 
@@ -576,7 +576,7 @@ void ViewController::updateBorderColor(const Color& color) {
     for (auto& tile : shapes) {
         tile->borderColor = color;
         tile->borderLayer()->setStrokeColor(color);
-        tile->ballsLayer()->setStrokeColor(color);
+        if (ShapeLayer* balls = tile->existingLayer(Shape::LayerName::balls)) balls->setStrokeColor(color);
     }
 }
 
@@ -602,6 +602,7 @@ void ViewController::updatePatternLayers() {
     moveAngleLayer2->setHidden(!angle2);
     updateCrossingVisibility();
     updateShapeLayerVisibility();
+    impl_->makeShownFamilies(*this);
     updateMarkHighlight();
     updateLineWidths();
 }
@@ -622,10 +623,11 @@ void ViewController::updateAnglePatterns() {
         patterns[size_t(shapes::index(kind))]->update(figure.vertices, figure, a * std::numbers::pi / 180,
                                                       b * std::numbers::pi / 180);
     }
-    for (auto& tile : shapes) {
-        const auto k = size_t(shapes::index(tile->figure().tool));
-        if (k < patterns.size()) tile->anglePatternPath(*patterns[k]);
-    }
+    if (impl_->families[Impl::angleFamily] || impl_->families[Impl::angle2Family])
+        for (auto& tile : shapes) {
+            const auto k = size_t(shapes::index(tile->figure().tool));
+            if (k < patterns.size()) tile->anglePatternPath(*patterns[k]);
+        }
     updateAngleCrossings();
 }
 
@@ -681,8 +683,10 @@ void ViewController::Impl::updateCrossingLayer(ViewController& c, int family, Sh
         CrossingKey key;
         key.pattern = pattern;
         key.generation = generation;
-        key.width = tile->patternLayer()->lineWidth();
-        key.width2 = tile->patternLayer2()->lineWidth();
+        const ShapeLayer* outerLayer = tile->existingLayer(Shape::LayerName::pattern);
+        const ShapeLayer* innerLayer = tile->existingLayer(Shape::LayerName::pattern2);
+        key.width = outerLayer ? outerLayer->lineWidth() : 0;
+        key.width2 = innerLayer ? innerLayer->lineWidth() : 0;
         key.transformation = tile->transformation;
         const auto& edges = tile->edges();
         key.reusable = edges.size() <= 128;
@@ -752,7 +756,22 @@ void ViewController::Impl::syncCrossingStyle(ViewController& c) {
         }
 }
 
+void ViewController::Impl::dropCrossingLayer(int family) {
+    for (auto& chunk : crossingChunks[family]) chunk.layer->removeFromSuperlayer();
+    crossingChunks[family].clear();
+    crossingCache[family].clear();
+    if (crossingFamily == family) crossingFamily = -1;
+}
+
+bool ViewController::crossingMarksDrawn() const { return (totalLineWidth() - lineWidth) / 2 > 0; }
+
 void ViewController::updateCrossings() {
+    // The marks are stroked at half the width the double line adds: in the
+    // single-line modes they draw nothing, and none are made.
+    if (!crossingMarksDrawn()) {
+        for (int family = 0; family < 3; ++family) impl_->dropCrossingLayer(family);
+        return;
+    }
     if (!crossingLayer->hidden()) {
         impl_->updateCrossingLayer(*this, 0, *crossingLayer);
     } else if (!starCrossingLayer->hidden()) {
@@ -764,6 +783,10 @@ void ViewController::updateCrossings() {
 
 void ViewController::updateAngleCrossings() {
     if (angleCrossingLayer->hidden()) return;
+    if (!crossingMarksDrawn()) {
+        impl_->dropCrossingLayer(2);
+        return;
+    }
     impl_->updateCrossingLayer(*this, 2, *angleCrossingLayer);
 }
 
@@ -771,40 +794,114 @@ void ViewController::updateAngleCrossings() {
 // Installing a document's tiles and taking over its settings
 
 void ViewController::setShapes(std::vector<std::shared_ptr<Shape>> tiles) {
-    const double t = totalLineWidth();
     // What the canvas showed goes, layers and all: a file read into an open
     // window replaces the tiles, it does not add to them.
     impl_->dropTiles(*this);
     shapes = std::move(tiles);
     if (!shapes.empty()) neighbors.clear();
     impl_->borderValid = false;
-    auto& patterns = anglePatterns();
     // Opening a document does not animate thousands of layers.
     Transaction install;
     install.setDisableActions(true);
     for (auto& tile : shapes) {
+        // Tiles come from a reading without their layers.
+        tile->updateLayer();
         tile->borderWidth = borderWidth;
         tile->updateBorderWidth();
-        shapesLayer->addSublayer(tile->layer());
-        borderLayer->addSublayer(tile->borderLayer());
-        ballsLayer->addSublayer(tile->ballsLayer());
-        const auto k = size_t(shapes::index(tile->figure().tool));
-        if (k < patterns.size()) {
-            tile->updatePatternLayers(t, lineWidth);
-            tile->updateStarPatternLayers(t, lineWidth);
-            tile->updateAngleLayers(*patterns[k], t, lineWidth);
-        }
-        patternLayer->addSublayer(tile->patternLayer3());
-        patternLayer->addSublayer(tile->patternLayer());
-        patternLayer2->addSublayer(tile->patternLayer2());
-        starPatternLayer->addSublayer(tile->starPatternLayer3());
-        starPatternLayer->addSublayer(tile->starPatternLayer());
-        starPatternLayer2->addSublayer(tile->starPatternLayer2());
-        angleLayer->addSublayer(tile->angleLayer3());
-        angleLayer->addSublayer(tile->angleLayer());
-        angleLayer2->addSublayer(tile->angleLayer2());
     }
+    // The families shown or made before, for the new tiles: made family by
+    // family, then every tile's layers into their containers at once.
+    for (int f = 0; f < int(impl_->families.size()); ++f)
+        if (impl_->families[size_t(f)] || Impl::familyShown(*this, f)) impl_->families[size_t(f)] = true;
+    for (auto& tile : shapes) impl_->makeFamilies(*this, *tile, false);
+    Impl::attachTiles(*this, shapes);
     linkEdgesInParallel(shapes);
+}
+
+bool ViewController::Impl::familyShown(const ViewController& c, int family) {
+    switch (family) {
+    case ballsFamily: return !c.ballsLayer->hidden();
+    case patternFamily: return !c.patternLayer->hidden();
+    case pattern2Family: return !c.patternLayer2->hidden();
+    case starFamily: return !c.starPatternLayer->hidden();
+    case star2Family: return !c.starPatternLayer2->hidden();
+    case angleFamily: return !c.angleLayer->hidden();
+    case angle2Family: return !c.angleLayer2->hidden();
+    }
+    return false;
+}
+
+namespace {
+
+using L = Shape::LayerName;
+
+// Each family's layers, in the order they go into their container (its
+// position among the nine), a kind without lines leaving them empty.
+struct FamilyLayers {
+    std::array<L, 2> names;
+    size_t count;
+    size_t container;
+};
+constexpr FamilyLayers kFamilyLayers[] = {
+    {{L::balls, L::balls}, 1, 2},     {{L::pattern3, L::pattern}, 2, 3}, {{L::pattern2, L::pattern2}, 1, 4},
+    {{L::star3, L::star}, 2, 5},      {{L::star2, L::star2}, 1, 6},      {{L::angle3, L::angle}, 2, 7},
+    {{L::angle2, L::angle2}, 1, 8}};
+
+}  // namespace
+
+void ViewController::Impl::makeFamily(ViewController& c, Shape& tile, int family, double outer, bool attach) {
+    using Lines = Shape::Lines;
+    switch (family) {
+    case ballsFamily: tile.updateBallsLayer(c.shapeMode); break;
+    case patternFamily: tile.updatePatternLayers(outer, c.lineWidth, Lines::outer); break;
+    case pattern2Family: tile.updatePatternLayers(outer, c.lineWidth, Lines::inner); break;
+    case starFamily: tile.updateStarPatternLayers(outer, c.lineWidth, Lines::outer); break;
+    case star2Family: tile.updateStarPatternLayers(outer, c.lineWidth, Lines::inner); break;
+    case angleFamily:
+    case angle2Family: {
+        auto& patterns = c.anglePatterns();
+        const auto k = size_t(shapes::index(tile.figure().tool));
+        if (k < patterns.size())
+            tile.updateAngleLayers(*patterns[k], outer, c.lineWidth, family == angleFamily ? Lines::outer : Lines::inner);
+        break;
+    }
+    }
+    // Made also where the kind draws nothing there, as every tile's are.
+    const FamilyLayers& f = kFamilyLayers[family];
+    for (size_t i = 0; i < f.count; ++i) tile.layerOf(f.names[i]);
+    if (!attach) return;
+    const ShapeLayer* face = tile.existingLayer(L::face);
+    const bool away = face && face->superlayer() && face->superlayer() == c.moveShapesLayer.get();
+    Layer* into = (away ? moveContainers(c) : c.restingContainers())[f.container];
+    for (size_t i = 0; i < f.count; ++i) into->addSublayer(tile.layerOf(f.names[i]));
+}
+
+void ViewController::Impl::makeFamilies(ViewController& c, Shape& tile, bool attach) {
+    const double outer = c.totalLineWidth();
+    for (int f = 0; f < int(families.size()); ++f)
+        if (families[size_t(f)]) makeFamily(c, tile, f, outer, attach);
+}
+
+void ViewController::Impl::makeShownFamilies(ViewController& c) {
+    std::vector<int> now;
+    for (int f = 0; f < int(families.size()); ++f)
+        if (!families[size_t(f)] && familyShown(c, f)) now.push_back(f);
+    if (now.empty()) return;
+    const double outer = c.totalLineWidth();
+    for (int family : now) {
+        families[size_t(family)] = true;
+        // Made tile by tile, then put in their container in one pass.
+        const FamilyLayers& f = kFamilyLayers[family];
+        std::vector<std::shared_ptr<Layer>> resting, away;
+        for (const auto& tile : c.shapes) {
+            makeFamily(c, *tile, family, outer, false);
+            const ShapeLayer* face = tile->existingLayer(L::face);
+            auto& list = face && face->superlayer() == c.moveShapesLayer.get() ? away : resting;
+            for (size_t i = 0; i < f.count; ++i) list.push_back(tile->layerOf(f.names[i]));
+        }
+        if (!resting.empty()) c.restingContainers()[f.container]->addSublayers(std::move(resting));
+        if (!away.empty()) moveContainers(c)[f.container]->addSublayers(std::move(away));
+    }
 }
 
 void ViewController::syncFromDocument() {
@@ -814,6 +911,12 @@ void ViewController::syncFromDocument() {
     canvas_document::disableUndoRegistration(undoManager_);
     canvas_document::setViewController(doc, this);
     if (auto model = canvas_document::takeModel(doc)) {
+        // The containers show what the document's modes show before the
+        // tiles arrive, so that the tiles get only the layers shown.
+        const auto modes = canvas_document::settings(doc);
+        patternMode = modes.patternMode;
+        shapeMode = modes.shapeMode;
+        updatePatternLayers();
         setShapes(std::move(*model));
         updateCounts();
     }

@@ -146,6 +146,8 @@ public:
     void updateNeighborModels();
     void updateCrossings();
     void updateAngleCrossings();
+    // Whether the crossing marks draw: only a double line gives them a width.
+    bool crossingMarksDrawn() const;
 
     // --- Layout ----------------------------------------------------------
     void updateShapeLayerVisibility();

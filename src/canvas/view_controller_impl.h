@@ -41,6 +41,13 @@ struct ViewController::Impl {
     // after the other would record, in time linear in the tiles.
     void removeTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles);
 
+    // The rubber band's commit: every tile in list order, inside the band
+    // or not, marked, unmarked or toggled alone or with its group, each
+    // test reading the marks as the turns before it left them. A group is
+    // walked when its marks change, not at every member's turn, and one
+    // undo action is registered per tile whose mark ends changed.
+    void commitRubberband(ViewController& c, const Path& band, bool option, bool keep);
+
     // The border edges' start points in canvas coordinates and their
     // lengths, parallel to `borderEdges`: the pointer's per-move work runs
     // over this flat list instead of chasing every edge and tile.
@@ -122,6 +129,8 @@ struct ViewController::Impl {
     };
     std::vector<CrossingChunk> crossingChunks[3];
     void updateCrossingLayer(ViewController& c, int family, ShapeLayer& target);
+    // Takes a crossing layer's pieces and cached marks away.
+    void dropCrossingLayer(int family);
     // Set while a placement updates the marks: only these tiles can have
     // changed, when the family was brought up to date last over the tiles before.
     const std::vector<const Shape*>* crossingTouched = nullptr;
@@ -131,6 +140,32 @@ struct ViewController::Impl {
     void syncCrossingStyle(ViewController& c);
 
     std::map<const Edge*, std::pair<std::weak_ptr<Edge>, std::weak_ptr<Operation>>> groupOperations;
+
+    // The nine containers the tiles' layers are dragged in, in routing order.
+    static std::array<Layer*, 9> moveContainers(const ViewController& c);
+    // Puts the tiles' layers (face, border and the families made) last in the
+    // containers where they rest, tile after tile.
+    static void attachTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles);
+
+    // The families of layers a tile has beside its face and border: the
+    // balls, and the outer (with the rosette) and inner lines of the
+    // strapwork, star and angle patterns, each family to a container. A
+    // family is made for every tile the first time its containers show, and
+    // from then on for every tile added: one that never shows costs nothing.
+    enum Family { ballsFamily, patternFamily, pattern2Family, starFamily, star2Family, angleFamily, angle2Family };
+    std::array<bool, 7> families{};
+    static bool familyShown(const ViewController& c, int family);
+    // Makes, styles and draws a family's layers of one tile; `attach` puts
+    // them in the containers of the tile's face.
+    static void makeFamily(ViewController& c, Shape& tile, int family, double outer, bool attach);
+    // Every family that shows and was not made yet, for every tile.
+    void makeShownFamilies(ViewController& c);
+    // The families made so far, for a tile being added.
+    void makeFamilies(ViewController& c, Shape& tile, bool attach);
+
+    // Set while a pasted group's tiles are added: they are joined with the
+    // tiling all at once when the last is in, as one by one they would be.
+    bool joinsDeferred = false;
 };
 
 }  // namespace tavrik

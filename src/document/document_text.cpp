@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <numbers>
@@ -27,14 +28,35 @@ bool onCanvas(Shape& tile, TileSource source) {
     return source.everyTile || (source.container && tile.layer()->superlayer() == source.container);
 }
 
-void appendColors(std::string& line, const Shape& tile) {
-    line += ',';
-    appendColorText(line, tile.fillColor());
-    line += ',';
-    appendColorText(line, tile.shapeColor());
-    line += ',';
-    appendColorText(line, tile.fillColor2());
-}
+// The colour words of the tiles' lines. Neighbouring tiles mostly share
+// their colours: the word of the colour before is kept for each of the three.
+class ColorWords {
+public:
+    void append(std::string& line, const Shape& tile) {
+        word(line, 0, tile.fillColor());
+        word(line, 1, tile.shapeColor());
+        word(line, 2, tile.fillColor2());
+    }
+
+private:
+    void word(std::string& line, int k, const Color& c) {
+        line += ',';
+        Last& last = last_[k];
+        if (!last.valid || std::memcmp(&last.color, &c, sizeof c) != 0) {
+            last.text.clear();
+            appendColorText(last.text, c);
+            last.color = c;
+            last.valid = true;
+        }
+        line += last.text;
+    }
+    struct Last {
+        Color color;
+        std::string text;
+        bool valid = false;
+    };
+    Last last_[3];
+};
 
 void appendGroupJoinFlags(std::string& out, const Shape& tile) {
     const auto& edges = tile.edges();
@@ -44,11 +66,14 @@ void appendGroupJoinFlags(std::string& out, const Shape& tile) {
     for (const auto& e : edges) out += e->groupJoin ? ",1" : ",0";
 }
 
-// Splits at every occurrence of the separator; an empty text gives one empty field.
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+// Splits at every occurrence of the separator, as far as the first `most`
+// fields, which are the fields a full split would give; an empty text gives
+// one empty field. A line may be very long: the reader asks for no more
+// fields than a line can use, so that its memory does not follow the line's length.
+std::vector<std::string_view> split(std::string_view text, std::string_view separator, size_t most) {
     std::vector<std::string_view> parts;
     size_t start = 0;
-    for (;;) {
+    while (parts.size() < most) {
         const size_t at = text.find(separator, start);
         if (at == std::string_view::npos) {
             parts.push_back(text.substr(start));
@@ -57,6 +82,18 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
         parts.push_back(text.substr(start, at - start));
         start = at + separator.size();
     }
+    return parts;
+}
+
+// The most fields a tile line can use: an attached line's seven, then one
+// group-join flag per edge of the kind with the most edges.
+size_t tileLineFields() {
+    static const size_t most = [] {
+        size_t edges = 0;
+        for (Shapes kind : shapes::all()) edges = std::max(edges, figures()[kind].vertices.size());
+        return 7 + edges + 1;
+    }();
+    return most;
 }
 
 // Lines of the text at every line end the platform's line enumeration knows:
@@ -152,38 +189,47 @@ namespace {
 
 void appendTilesText(std::string& out, Shape& root, TileSource container) {
     if (!onCanvas(root, container)) return;
-    appendInteger(out, shapes::rawValue(root.figure().tool));
-    appendColors(out, root);
-    appendGroupJoinFlags(out, root);
-    out += '\n';
-    // Lines leave the queue in the order they enter it, so each line is
-    // written as soon as its tile is found. A child is taken only through the
-    // edge that is its parent, so each tile is written once even if links
-    // were ever to form a cycle (a copied group's templates link both ways).
-    std::deque<Shape*> queue{&root};
-    long long i = 0;
+    // Breadth first: a tile's line is written when it leaves the queue, in
+    // the order tiles enter it, with its parent's line and edge noted when it
+    // was found; its edges are then read once for its flags and its children.
+    // A child is taken only through the edge that is its parent, so each
+    // tile is written once even if links were ever to form a cycle (a copied
+    // group's templates link both ways).
+    struct Entry {
+        Shape* tile;
+        long long parentLine;  // -1 for the root
+        long long parentEdge;
+    };
+    std::deque<Entry> queue{{&root, -1, 0}};
+    ColorWords colors;
+    long long line = 0;
     while (!queue.empty()) {
-        Shape* tile = queue.front();
+        const Entry at = queue.front();
         queue.pop_front();
-        const auto& edges = tile->edges();
+        Shape& tile = *at.tile;
+        if (at.parentLine >= 0) {
+            appendInteger(out, at.parentLine);
+            out += ',';
+            appendInteger(out, at.parentEdge);
+            out += ',';
+            appendInteger(out, shapes::rawValue(tile.figure().tool));
+            out += ',';
+            appendInteger(out, tile.edgeOffset);
+        } else {
+            appendInteger(out, shapes::rawValue(tile.figure().tool));
+        }
+        colors.append(out, tile);
+        appendGroupJoinFlags(out, tile);
+        out += '\n';
+        const auto& edges = tile.edges();
         for (size_t n = 0; n < edges.size(); ++n) {
             const auto childEdge = edges[n]->edge.lock();
             if (!childEdge) continue;
             const auto child = childEdge->shape.lock();
-            if (!child || child.get() == tile || child->parent.lock() != edges[n] || !onCanvas(*child, container)) continue;
-            appendInteger(out, i);
-            out += ',';
-            appendInteger(out, (long long)n);
-            out += ',';
-            appendInteger(out, shapes::rawValue(child->figure().tool));
-            out += ',';
-            appendInteger(out, child->edgeOffset);
-            appendColors(out, *child);
-            appendGroupJoinFlags(out, *child);
-            out += '\n';
-            queue.push_back(child.get());
+            if (!child || child.get() == &tile || child->parent.lock() != edges[n] || !onCanvas(*child, container)) continue;
+            queue.push_back({child.get(), line, (long long)n});
         }
-        ++i;
+        ++line;
     }
 }
 
@@ -359,7 +405,7 @@ public:
             return true;
         case ReadState::attached: {
             if (text.find(": ") != std::string_view::npos) return settingsLine(text);
-            const auto fields = split(text, ",");
+            const auto fields = split(text, ",", tileLineFields());
             if (fields.size() < 4) return settingsLine(text);
             attachedLine(fields);
             return true;
@@ -374,14 +420,13 @@ public:
 
 private:
     void rootLine(std::string_view text) {
-        const auto fields = split(text, ",");
+        const auto fields = split(text, ",", tileLineFields());
         const auto kind = fileKind(fields[0]);
         if (!kind) return;
         auto tile = shapes::makeShape(*kind);
         if (fields.size() >= 4) setColors(*tile, fields[1], fields[2], fields[3]);
         readGroupJoins(*tile, fields, 4);
         tile->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
-        tile->updateLayer();
         model_.shapes.push_back(std::move(tile));
         state_ = ReadState::attached;
     }
@@ -405,14 +450,13 @@ private:
         const auto& own = tile->edges()[wrap(*o, tile->edges().size())];
         parentEdge->joinChild(own);
         tile->updateTransformation();
-        tile->updateLayer();
         tile->index = int64_t(model_.shapes.size());
         model_.shapes.push_back(std::move(tile));
     }
 
     bool settingsLine(std::string_view text) {
         state_ = ReadState::settings;
-        const auto parts = split(text, ": ");
+        const auto parts = split(text, ": ", 2);
         if (parts.size() < 2) {
             state_ = ReadState::stop;
             return false;
@@ -437,10 +481,10 @@ private:
                                                    [&](const auto& c) { return c.key == key; });
                    color != std::end(kColorSettings)) {
             // The fill and shape colours may carry more after a comma; only the first part counts.
-            s.*color->field = colorFromText(color->firstOfList ? split(value, ",")[0] : value);
+            s.*color->field = colorFromText(color->firstOfList ? split(value, ",", 1)[0] : value);
             if (color->seen) model_.*color->seen = true;
         } else if (key == "bounds") {
-            const auto b = split(value, ",");
+            const auto b = split(value, ",", 4);
             if (b.size() >= 4) {
                 double v[4];
                 bool ok = true;
@@ -478,8 +522,9 @@ void Tavrik::read(std::string_view text) {
     forEachLine(text, [&](std::string_view line) { return reader.line(line); });
     if (!hasShadowColor2) settings.shadowColor2 = settings.shadowColor;
     if (!hasLineWidth2) settings.lineWidth2 = settings.lineWidth;
+    // The tiles' layers are made when a canvas installs them: what is only
+    // written out again, or drawn as SVG, needs none.
     applyShapeColor();
-    for (const auto& tile : shapes) tile->updateBallsLayer(settings.shapeMode);
 }
 
 }  // namespace tavrik

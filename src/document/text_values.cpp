@@ -14,10 +14,12 @@ namespace {
 
 unsigned roundedComponent(float component) {
     // Halves away from zero, on the single-precision value widened to double;
-    // colours out of the 0 to 1 range are written at the nearest end.
-    const double v = std::round(double(component) * 255);
+    // colours out of the 0 to 1 range are written at the nearest end. A
+    // float times 255 is exact in a double, and so is adding one half to
+    // it, so below 2^31 rounding up from the half is the rounding wanted.
+    const double v = double(component) * 255;
     if (!(v > 0)) return 0;
-    return v > 255 ? 255u : unsigned(v);
+    return v >= 255 ? 255u : unsigned(v + 0.5);
 }
 
 // The largest double as "%.15g" writes it, 1.79769313486232e+308, is beyond
@@ -152,11 +154,14 @@ void appendColorText(std::string& out, const Color& c) {
         return;
     }
     static constexpr char digits[] = "0123456789ABCDEF";
+    char word[8];
+    char* at = word;
     for (float component : {c.red, c.green, c.blue, c.alpha}) {
         const unsigned v = roundedComponent(component);
-        out += digits[v >> 4];
-        out += digits[v & 15];
+        *at++ = digits[v >> 4];
+        *at++ = digits[v & 15];
     }
+    out.append(word, sizeof word);
 }
 
 std::string colorText(const Color& c) {

@@ -1,5 +1,7 @@
 #include "platform/color_list.h"
 
+#include <unordered_map>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -66,6 +68,25 @@ void ColorList::setColor(const std::string& key, const Color& color) {
         entries_.push_back({key, color});
     }
     changed.emit();
+}
+
+void ColorList::setColors(const std::vector<std::pair<std::string, Color>>& colors) {
+    std::unordered_map<std::string, size_t> at;
+    at.reserve(entries_.size() + colors.size());
+    for (size_t i = 0; i < entries_.size(); ++i) at.emplace(entries_[i].key, i);
+    bool changes = false;
+    for (const auto& [key, color] : colors) {
+        if (const auto it = at.find(key); it != at.end()) {
+            Color& kept = entries_[it->second].color;
+            if (kept == color) continue;
+            kept = color;
+        } else {
+            at.emplace(key, entries_.size());
+            entries_.push_back({key, color});
+        }
+        changes = true;
+    }
+    if (changes) changed.emit();
 }
 
 void ColorList::insertColor(const std::string& key, const Color& color, std::size_t index) {

@@ -69,6 +69,9 @@ public:
     // A key already present keeps its place and takes the new colour;
     // a new key goes at the end. Changes emit `changed`.
     void setColor(const std::string& key, const Color& color);
+    // The same for each pair in turn, with one search per key and one
+    // `changed` at the end when anything changed.
+    void setColors(const std::vector<std::pair<std::string, Color>>& colors);
     // Inserts at `index` (clamped to the end); an existing key moves there.
     void insertColor(const std::string& key, const Color& color, std::size_t index);
     void removeColor(const std::string& key);

@@ -17,40 +17,11 @@ constexpr uint8_t bit(AnimatedProperty p) { return uint8_t(1u << unsigned(p)); }
 
 }  // namespace
 
-// What a few layers need beyond the common fields.
-struct Layer::Extras {
-    Color shadowColor = Color::black();
-    float shadowOpacity = 0;
-    Point shadowOffset{0, -3};
-    double shadowRadius = 3;
-
-    struct Running {
-        AnimatedProperty property;
-        Timing timing;
-        bool explicitly;
-        uint64_t frame;  // the animator's frame it was made in
-        // It begins at the first frame after it was made, as what made it may
-        // take a while: until then its start is not known (NaN).
-        double begin, duration;
-        AnimatedValue from;
-        AnimatedValue presented;  // what the last frame drew
-    };
-    std::vector<Running> running;
-    uint8_t presenting = 0;  // the properties a running animation draws
-    Animator* animator = nullptr;  // where the running animations are registered
-    size_t slot = 0;               // their place there
-    std::unique_ptr<Animator> own;  // a root's, with its clock
-
-    const Running* find(AnimatedProperty p) const {
-        for (const Running& r : running)
-            if (r.property == p) return &r;
-        return nullptr;
-    }
-    bool plain() const {
-        return shadowColor == Color::black() && shadowOpacity == 0 && shadowOffset == Point{0, -3} && shadowRadius == 3 &&
-               running.empty() && !animator && !own;
-    }
-};
+bool Layer::Extras::plain() const {
+    return transform.isIdentity() && position == Point{} && bounds == Rect{} && zPosition == 0 && !contents &&
+           !damageHandler && !moveHandler && shadowColor == Color::black() && shadowOpacity == 0 &&
+           shadowOffset == Point{0, -3} && shadowRadius == 3 && running.empty() && !animator && !own;
+}
 
 // The running animations of one tree with a clock, kept by its root.
 class Animator {
@@ -109,11 +80,11 @@ public:
             // A direct sublayer of a root that hears moves only moves: the
             // root hears that instead, as for a change of its placement.
             const AffineTransform before = l->presentedToSuperlayer();
-            const bool moves = l->superlayer_ == &root_ && root_.moveHandler_ && l->animatesPlacementOnly();
+            const bool moves = l->superlayer() == &root_ && root_.extras_ && root_.extras_->moveHandler && l->animatesPlacementOnly();
             // Otherwise the whole way of the animations, which holds this frame's values and the last one's.
             if (!many && !moves) l->damage();
             const bool running = l->advance(now);
-            if (moves) root_.moveHandler_(*l, before);
+            if (moves) root_.extras_->moveHandler(*l, before);
             if (!running) {
                 remove(*l);
                 l->dropExtrasIfPlain();
@@ -134,18 +105,41 @@ private:
 std::shared_ptr<Layer> Layer::make() { return std::make_shared<MakeLayer>(); }
 std::shared_ptr<ShapeLayer> ShapeLayer::make() { return std::make_shared<MakeShapeLayer>(); }
 
+const AffineTransform Layer::kIdentity;
+const Rect Layer::kNoBounds;
+const std::shared_ptr<const Bitmap> Layer::kNoContents;
+
+Layer::Extras& Layer::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
 Layer::~Layer() {
     if (extras_) {
         extras_->own.reset();
         if (extras_->animator) extras_->animator->remove(*this);
     }
-    for (auto& sub : sublayers_)
-        if (sub) sub->superlayer_ = nullptr;
+    if (!sublayers_) return;
+    for (auto& sub : sublayers_->list)
+        if (sub) sub->up_ = nullptr;
 }
 
-Layer::Extras& Layer::extras() {
-    if (!extras_) extras_ = std::make_unique<Extras>();
-    return *extras_;
+namespace {
+const std::vector<std::shared_ptr<Layer>> kNoSublayers;
+}  // namespace
+
+const std::vector<std::shared_ptr<Layer>>& Layer::sublayers() const {
+    if (!sublayers_) return kNoSublayers;
+    if (sublayers_->holes) compact();
+    return sublayers_->list;
+}
+
+Layer::Sublayers& Layer::ownSublayers() {
+    if (!sublayers_) {
+        sublayers_ = std::make_unique<Sublayers>();
+        sublayers_->owner = this;
+    }
+    return *sublayers_;
 }
 
 void Layer::dropExtrasIfPlain() {
@@ -153,26 +147,29 @@ void Layer::dropExtrasIfPlain() {
 }
 
 void Layer::compact() const {
-    if (!holes_) return;
-    std::erase(sublayers_, nullptr);
-    holes_ = 0;
-    for (size_t i = 0; i < sublayers_.size(); ++i) sublayers_[i]->slot_ = i;
+    if (!sublayers_ || !sublayers_->holes) return;
+    auto& list = sublayers_->list;
+    std::erase(list, nullptr);
+    sublayers_->holes = 0;
+    for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = i;
 }
 
-void Layer::addSublayer(const std::shared_ptr<Layer>& layer) { insertSublayer(layer, sublayers_.size()); }
+void Layer::addSublayer(const std::shared_ptr<Layer>& layer) { insertSublayer(layer, sublayers().size()); }
 
 void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
     TAVRIK_CHECK(layer && layer.get() != this, "a layer cannot contain itself");
-    for (const Layer* up = this; up; up = up->superlayer_) TAVRIK_CHECK(up != layer.get(), "a layer cannot contain its ancestor");
+    for (const Layer* up = this; up; up = up->superlayer()) TAVRIK_CHECK(up != layer.get(), "a layer cannot contain its ancestor");
     const std::shared_ptr<Layer> keep = layer;  // survives leaving its old superlayer
     Animator* animator = animatorOfTree();
     if (animator && keep->animatorOfTree() != animator) animator->noteJoined(keep.get());
     keep->removeFromSuperlayer();
     compact();
-    index = std::min(index, sublayers_.size());
-    sublayers_.insert(sublayers_.begin() + long(index), keep);
-    for (size_t i = index; i < sublayers_.size(); ++i) sublayers_[i]->slot_ = i;
-    keep->superlayer_ = this;
+    Sublayers& own = ownSublayers();
+    auto& list = own.list;
+    index = std::min(index, list.size());
+    list.insert(list.begin() + long(index), keep);
+    for (size_t i = index; i < list.size(); ++i) list[i]->slot_ = i;
+    keep->up_ = &own;
     invalidateCache();
     keep->damage();
 }
@@ -181,12 +178,14 @@ void Layer::addSublayers(std::vector<std::shared_ptr<Layer>> layers) {
     if (layers.empty()) return;
     for (const auto& layer : layers) {
         TAVRIK_CHECK(layer && layer.get() != this, "a layer cannot contain itself");
-        for (const Layer* up = this; up; up = up->superlayer_)
+        for (const Layer* up = this; up; up = up->superlayer())
             TAVRIK_CHECK(up != layer.get(), "a layer cannot contain its ancestor");
     }
     compact();
-    const bool wasEmpty = sublayers_.empty();
-    sublayers_.reserve(sublayers_.size() + layers.size());
+    Sublayers& own = ownSublayers();
+    auto& list = own.list;
+    const bool wasEmpty = list.empty();
+    list.reserve(list.size() + layers.size());
     Animator* animator = animatorOfTree();
     for (const auto& layer : layers) {
         if (animator && layer->animatorOfTree() != animator) animator->noteJoined(layer.get());
@@ -194,9 +193,9 @@ void Layer::addSublayers(std::vector<std::shared_ptr<Layer>> layers) {
         // what leaves this list leaves a hole, so the slots appended stay
         // right until the list is closed up.
         layer->removeFromSuperlayer();
-        layer->slot_ = sublayers_.size();
-        layer->superlayer_ = this;
-        sublayers_.push_back(layer);
+        layer->slot_ = list.size();
+        layer->up_ = &own;
+        list.push_back(layer);
     }
     invalidateCache();
     // Into an empty layer the area they arrive in is the painted area, which
@@ -207,45 +206,77 @@ void Layer::addSublayers(std::vector<std::shared_ptr<Layer>> layers) {
         damageSublayers(layers);
 }
 
+void Layer::moveSublayersTo(Layer& to) {
+    if (&to == this || !sublayers_ || sublayers().empty()) return;
+    for (const Layer* up = &to; up; up = up->superlayer())
+        TAVRIK_CHECK(up->superlayer() != this, "a layer cannot move its sublayers into one of them");
+    if (to.sublayers_ && !to.sublayers().empty()) {
+        to.addSublayers(sublayers());
+        return;
+    }
+    compact();
+    // Where they were, then hand the list over: it keeps its order and slots.
+    if (drawsNothingItself())
+        damage();
+    else
+        damageSublayers(sublayers_->list);
+    std::optional<Rect> painted;
+    if (paintedBoundsKnown_ && drawsNothingItself() && to.drawsNothingItself()) painted = paintedBounds_;
+    std::swap(sublayers_, to.sublayers_);
+    if (sublayers_) sublayers_->owner = this;
+    to.sublayers_->owner = &to;
+    invalidateCache();
+    to.invalidateCache();
+    // Both draw nothing of their own: what `to` paints now is what this painted.
+    if (painted) {
+        to.paintedBounds_ = *painted;
+        to.paintedBoundsKnown_ = true;
+    }
+    to.damage();
+}
+
 void Layer::removeFromSuperlayer() {
-    Layer* super = superlayer_;
-    if (!super) return;
+    Sublayers* from = up_;
+    if (!from) return;
+    Layer* super = from->owner;
     damage();
-    auto& list = super->sublayers_;
-    superlayer_ = nullptr;
+    auto& list = from->list;
+    up_ = nullptr;
     TAVRIK_CHECK(slot_ < list.size() && list[slot_].get() == this, "a layer is where its superlayer keeps it");
     // Held here until the end: letting go may free this layer.
     const std::shared_ptr<Layer> self = std::move(list[slot_]);
     if (slot_ + 1 == list.size())
         list.pop_back();
     else
-        ++super->holes_;
+        ++from->holes;
     super->invalidateCache();
 }
 
 void Layer::removeAllSublayers() {
     compact();
+    if (!sublayers_) return;
     // Last to first, each reporting its damage as it leaves.
-    while (!sublayers_.empty()) sublayers_.back()->removeFromSuperlayer();
+    while (!sublayers_->list.empty()) sublayers_->list.back()->removeFromSuperlayer();
 }
 
 void Layer::removeSublayersIf(const std::function<bool(const Layer&)>& pick) {
     compact();
+    if (!sublayers_) return;
+    auto& list = sublayers_->list;
     std::vector<std::shared_ptr<Layer>> leaving;  // freed only after the list is whole again
-    for (const auto& l : sublayers_)
+    for (const auto& l : list)
         if (pick(*l)) leaving.push_back(l);
     if (leaving.empty()) return;
     // One report for the area they all leave; when all of them go, that is
     // the painted area, most often still known from the last paint.
-    if (leaving.size() == sublayers_.size() && drawsNothingItself())
+    if (leaving.size() == list.size() && drawsNothingItself())
         damage();
     else
         damageSublayers(leaving);
-    for (const auto& l : leaving) l->superlayer_ = nullptr;
-    sublayers_.erase(std::remove_if(sublayers_.begin(), sublayers_.end(),
-                                    [](const std::shared_ptr<Layer>& l) { return l->superlayer_ == nullptr; }),
-                     sublayers_.end());
-    for (size_t i = 0; i < sublayers_.size(); ++i) sublayers_[i]->slot_ = i;
+    for (const auto& l : leaving) l->up_ = nullptr;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const std::shared_ptr<Layer>& l) { return l->up_ == nullptr; }),
+               list.end());
+    for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = i;
     invalidateCache();
 }
 
@@ -264,71 +295,72 @@ void Layer::setOpacity(float opacity) {
 }
 
 void Layer::setTransform(const AffineTransform& transform) {
-    if (transform == transform_) return;
+    if (transform == this->transform()) return;
     willChange(AnimatedProperty::transform);
-    place(transform, position_);
+    place(transform, position());
 }
 
 void Layer::setPosition(Point position) {
-    if (position == position_) return;
+    if (position == this->position()) return;
     willChange(AnimatedProperty::position);
-    place(transform_, position);
+    place(transform(), position);
 }
 
 void Layer::place(const AffineTransform& transform, Point position) {
-    Layer* super = superlayer_;
-    if (super && !super->superlayer_ && super->moveHandler_) {
+    Layer* super = superlayer();
+    if (super && !super->superlayer() && super->extras_ && super->extras_->moveHandler) {
         const AffineTransform before = toSuperlayer();
-        transform_ = transform;
-        position_ = position;
+        extras().transform = transform;
+        extras().position = position;
         invalidateCache();
-        super->moveHandler_(*this, before);
+        super->extras_->moveHandler(*this, before);
         return;
     }
     damage();
-    transform_ = transform;
-    position_ = position;
+    extras().transform = transform;
+    extras().position = position;
     contentChanged();
 }
 
 void Layer::setBounds(const Rect& bounds) {
-    if (bounds == bounds_) return;
+    if (bounds == this->bounds()) return;
     // Only a picture is drawn into the bounds.
-    if (!contents_) {
-        bounds_ = bounds;
+    if (!contents()) {
+        extras().bounds = bounds;
         return;
     }
     damage();
-    bounds_ = bounds;
+    extras().bounds = bounds;
     contentChanged();
 }
 
 void Layer::setContents(std::shared_ptr<const Bitmap> contents) {
-    if (contents == contents_) return;
+    if (contents == this->contents()) return;
     damage();
-    contents_ = std::move(contents);
+    extras().contents = std::move(contents);
     contentChanged();
 }
 
 void Layer::setZPosition(double z) {
-    if (z == zPosition_) return;
-    zPosition_ = z;
+    if (z == zPosition()) return;
+    extras().zPosition = z;
     damage();
 }
 
 AffineTransform Layer::toSuperlayer() const {
-    return AffineTransform::concat(transform_, AffineTransform::translation(position_.x, position_.y));
+    if (!extras_) return AffineTransform();
+    return AffineTransform::concat(extras_->transform, AffineTransform::translation(extras_->position.x, extras_->position.y));
 }
 
 AffineTransform Layer::toRoot() const {
     AffineTransform t;
-    for (const Layer* l = this; l->superlayer_; l = l->superlayer_) t = AffineTransform::concat(t, l->toSuperlayer());
+    for (const Layer* l = this; l->superlayer(); l = l->superlayer()) t = AffineTransform::concat(t, l->toSuperlayer());
     return t;
 }
 
 const Layer& Layer::root() const {
     const Layer* l = this;
-    while (l->superlayer_) l = l->superlayer_;
+    while (l->superlayer()) l = l->superlayer();
     return *l;
 }
 
@@ -345,8 +377,8 @@ Rect Layer::areaInSuperlayer(const Rect& local) const {
     // container: mapping their areas through the identity is skipped.
     if (!t && !p) return atOrigin() ? local : toSuperlayer().applyToRect(local);
     // Entry by entry, every placement on the way lies between the ends.
-    const AffineTransform transforms[2] = {transform_, t ? std::get<AffineTransform>(t->from) : transform_};
-    const Point positions[2] = {position_, p ? std::get<Point>(p->from) : position_};
+    const AffineTransform transforms[2] = {transform(), t ? std::get<AffineTransform>(t->from) : transform()};
+    const Point positions[2] = {position(), p ? std::get<Point>(p->from) : position()};
     Rect r = Rect::null();
     for (const AffineTransform& tr : transforms)
         for (const Point& at : positions)
@@ -355,50 +387,52 @@ Rect Layer::areaInSuperlayer(const Rect& local) const {
 }
 
 Rect Layer::paintedBounds() const {
-    if (!paintedBounds_) {
+    if (!paintedBoundsKnown_) {
         compact();
         Rect r = ownPaintedBounds();
-        if (contents_ && contents_->pixelsWide() > 0) r = r.united(bounds_);
-        for (const auto& sub : sublayers_) {
+        if (contents() && contents()->pixelsWide() > 0) r = r.united(bounds());
+        for (const auto& sub : sublayers()) {
             if (sub->hidden_) continue;
             r = r.united(paintedInSuperlayer(*sub));
         }
         if (hasShadow() && !r.isNull()) r = r.united(shadowArea(r));
         paintedBounds_ = r;
+        paintedBoundsKnown_ = true;
     }
-    return *paintedBounds_;
+    return paintedBounds_;
 }
 
 std::vector<const Layer*> Layer::drawingOrder() const {
-    compact();
+    const auto& subs = sublayers();
     std::vector<const Layer*> order;
-    order.reserve(sublayers_.size());
-    for (const auto& sub : sublayers_) order.push_back(sub.get());
-    std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) { return a->zPosition_ < b->zPosition_; });
+    order.reserve(subs.size());
+    for (const auto& sub : subs) order.push_back(sub.get());
+    std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) { return a->zPosition() < b->zPosition(); });
     return order;
 }
 
-void Layer::setDamageHandler(std::function<void(const Rect&)> handler) { damageHandler_ = std::move(handler); }
+void Layer::setDamageHandler(std::function<void(const Rect&)> handler) { extras().damageHandler = std::move(handler); }
 
 void Layer::setMoveHandler(std::function<void(const Layer&, const AffineTransform&)> handler) {
-    moveHandler_ = std::move(handler);
+    extras().moveHandler = std::move(handler);
 }
 
 void Layer::invalidateCache() {
-    for (Layer* l = this; l; l = l->superlayer_) {
-        l->paintedBounds_.reset();
+    for (Layer* l = this; l; l = l->superlayer()) {
+        l->paintedBoundsKnown_ = false;
     }
 }
 
 Rect Layer::rootAreaOf(const Rect& local) const {
     if (local.isNull()) return local;
     Rect r = local;
-    for (const Layer* l = this;; l = l->superlayer_) {
+    for (const Layer* l = this;; l = l->superlayer()) {
         if (l->hidden_) return Rect::null();  // nothing of a hidden subtree shows
-        if (!l->superlayer_) break;
+        Layer* super = l->superlayer();
+        if (!super) break;
         r = l->areaInSuperlayer(r);
         // What changes under a shadowed layer changes its shadow too.
-        if (l->superlayer_->hasShadow()) r = r.united(l->superlayer_->shadowArea(r));
+        if (super->hasShadow()) r = r.united(super->shadowArea(r));
     }
     return r;
 }
@@ -407,7 +441,7 @@ void Layer::damageRect(const Rect& local) {
     const Rect r = rootAreaOf(local);
     if (r.isNull()) return;
     const Layer& top = root();
-    if (top.damageHandler_) top.damageHandler_(r);
+    if (top.extras_ && top.extras_->damageHandler) top.extras_->damageHandler(r);
 }
 
 bool Layer::shownToAListener() const {
@@ -416,16 +450,16 @@ bool Layer::shownToAListener() const {
     // does one in a hidden subtree (a pattern mode not shown), whose damage
     // would not be reported anyway.
     const Layer* top = this;
-    for (; top->superlayer_; top = top->superlayer_)
+    for (; top->superlayer(); top = top->superlayer())
         if (top->hidden_) return false;
-    return !top->hidden_ && top->damageHandler_;
+    return !top->hidden_ && top->extras_ && top->extras_->damageHandler;
 }
 
 void Layer::damage() {
     if (shownToAListener()) damageRect(paintedBounds());
 }
 
-bool Layer::drawsNothingItself() const { return !contents_ && ownPaintedBounds().isNull(); }
+bool Layer::drawsNothingItself() const { return !contents() && ownPaintedBounds().isNull(); }
 
 void Layer::damageSublayers(const std::vector<std::shared_ptr<Layer>>& subs) {
     if (!shownToAListener()) return;
@@ -453,7 +487,6 @@ void ShapeLayer::setPath(const Path& path) {
     willChange(AnimatedProperty::path);
     damage();
     path_ = path;
-    pathBounds_.reset();
     contentChanged();
 }
 
@@ -475,8 +508,8 @@ void ShapeLayer::setMiterLimit(double limit) { change(miterLimit_, limit); }
 void ShapeLayer::setFillRule(FillRule rule) { change(fillRule_, rule); }
 
 Rect ShapeLayer::ownPaintedBounds() const {
-    if (!pathBounds_) pathBounds_ = path_.boundingBox();
-    Rect box = *pathBounds_;
+    // Asked for only when the layer's painted area is not known (that is kept).
+    Rect box = path_.boundingBox();
     bool stroked = strokeColor_.has_value();
     if (const AnimatedValue* from = animationStart(AnimatedProperty::path))
         box = box.united(std::get<Path>(*from).boundingBox());
@@ -544,8 +577,8 @@ void Layer::setShadowRadius(double radius) {
 
 AnimatedValue Layer::heldValue(AnimatedProperty property) const {
     switch (property) {
-    case AnimatedProperty::transform: return transform_;
-    case AnimatedProperty::position: return position_;
+    case AnimatedProperty::transform: return transform();
+    case AnimatedProperty::position: return position();
     case AnimatedProperty::opacity: return opacity_;
     case AnimatedProperty::shadowColor: return std::optional<Color>(shadowColor());
     default: return Path();
@@ -580,12 +613,12 @@ float Layer::presentedOpacity() const {
 
 AffineTransform Layer::presentedTransform() const {
     const AnimatedValue* v = presentedValue(AnimatedProperty::transform);
-    return v ? std::get<AffineTransform>(*v) : transform_;
+    return v ? std::get<AffineTransform>(*v) : transform();
 }
 
 Point Layer::presentedPosition() const {
     const AnimatedValue* v = presentedValue(AnimatedProperty::position);
-    return v ? std::get<Point>(*v) : position_;
+    return v ? std::get<Point>(*v) : position();
 }
 
 AffineTransform Layer::presentedToSuperlayer() const {
@@ -636,7 +669,7 @@ bool Layer::isAnimating(AnimatedProperty property) const { return extras_ && ext
 
 Animator* Layer::animatorOfTree() const {
     const Layer* top = this;
-    while (top->superlayer_) top = top->superlayer_;
+    while (top->superlayer()) top = top->superlayer();
     return top->extras_ ? top->extras_->own.get() : nullptr;
 }
 
@@ -664,7 +697,7 @@ void Layer::willChange(AnimatedProperty property) {
     Animator* animator = animatorOfTree();
     if (!animator) return;
     // Nothing eases on a layer that has not been shown yet, nor under a hidden one.
-    for (const Layer* l = this; l; l = l->superlayer_)
+    for (const Layer* l = this; l; l = l->superlayer())
         if (l->hidden_ || animator->joinedThisFrame(l)) return;
     // An explicit animation begun for it in this frame is the one that runs.
     if (extras_)

@@ -8,6 +8,7 @@
 // which changes of a path, placement, opacity or colour are drawn as short
 // animations (platform/animation.h) while the layers hold the new values.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,8 +22,8 @@
 
 namespace tavrik {
 
-enum class LineJoin { miter, round, bevel };
-enum class LineCap { butt, round, square };
+enum class LineJoin : uint8_t { miter, round, bevel };
+enum class LineCap : uint8_t { butt, round, square };
 
 class Animator;
 
@@ -33,11 +34,8 @@ public:
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
 
-    Layer* superlayer() const { return superlayer_; }
-    const std::vector<std::shared_ptr<Layer>>& sublayers() const {
-        if (holes_) compact();
-        return sublayers_;
-    }
+    Layer* superlayer() const { return up_ ? up_->owner : nullptr; }
+    const std::vector<std::shared_ptr<Layer>>& sublayers() const;
     // Adding a layer that has a superlayer moves it; it ends last (on top).
     void addSublayer(const std::shared_ptr<Layer>& layer);
     void insertSublayer(const std::shared_ptr<Layer>& layer, size_t index);
@@ -52,20 +50,24 @@ public:
     // (many layers leave a long list at once without a search for each),
     // reporting the area they leave as one damage.
     void removeSublayersIf(const std::function<bool(const Layer&)>& pick);
+    // Moves every sublayer, in order, to the end of `to`'s, as adding them
+    // there one after the other would; into a layer without sublayers, in
+    // time independent of how many there are.
+    void moveSublayersTo(Layer& to);
 
     bool hidden() const { return hidden_; }
     void setHidden(bool hidden);
     float opacity() const { return opacity_; }
     void setOpacity(float opacity);
     // Local coordinates map to the superlayer's by the transform, then the position.
-    const AffineTransform& transform() const { return transform_; }
+    const AffineTransform& transform() const { return extras_ ? extras_->transform : kIdentity; }
     void setTransform(const AffineTransform& transform);
-    Point position() const { return position_; }
+    Point position() const { return extras_ ? extras_->position : Point{}; }
     void setPosition(Point position);
-    const Rect& bounds() const { return bounds_; }
+    const Rect& bounds() const { return extras_ ? extras_->bounds : kNoBounds; }
     void setBounds(const Rect& bounds);
     // Among siblings, a higher z position draws later; equal ones keep their order.
-    double zPosition() const { return zPosition_; }
+    double zPosition() const { return extras_ ? extras_->zPosition : 0; }
     void setZPosition(double z);
 
     // The shadow, drawn under the layer's content from the coverage of the
@@ -115,7 +117,9 @@ public:
 
     AffineTransform toSuperlayer() const;
     // Whether local coordinates are the superlayer's (no transform, position zero).
-    bool atOrigin() const { return transform_.isIdentity() && position_.x == 0 && position_.y == 0; }
+    bool atOrigin() const {
+        return !extras_ || (extras_->transform.isIdentity() && extras_->position.x == 0 && extras_->position.y == 0);
+    }
     AffineTransform toRoot() const;
     const Layer& root() const;
 
@@ -146,7 +150,7 @@ public:
 
     // A picture drawn into the bounds under everything else the layer draws,
     // its top row at the bounds' maximum y.
-    const std::shared_ptr<const Bitmap>& contents() const { return contents_; }
+    const std::shared_ptr<const Bitmap>& contents() const { return extras_ ? extras_->contents : kNoContents; }
     void setContents(std::shared_ptr<const Bitmap> contents);
 
 protected:
@@ -192,24 +196,71 @@ private:
     // Sets a new placement; a direct sublayer of a listening root reports a move.
     void place(const AffineTransform& transform, Point position);
 
-    Layer* superlayer_ = nullptr;
-    size_t slot_ = 0;  // where this layer is in its superlayer's list, holes counted
-    mutable std::vector<std::shared_ptr<Layer>> sublayers_;
-    mutable size_t holes_ = 0;
-    bool hidden_ = false;
-    float opacity_ = 1;
-    AffineTransform transform_;
-    Point position_;
-    Rect bounds_;
-    double zPosition_ = 0;
-    std::shared_ptr<const Bitmap> contents_;
-    std::function<void(const Rect&)> damageHandler_;
-    std::function<void(const Layer&, const AffineTransform&)> moveHandler_;
-    mutable std::optional<Rect> paintedBounds_;
-    // Shadow, animations and a root's animator: most layers have none, and
-    // pay one pointer for them. After the sublayers, so that a root's
-    // animator goes before its children do.
+    // The sublayers of a layer that has had any, with the layer they belong
+    // to: a sublayer knows its superlayer through its list, so a whole list
+    // changes hands by changing its owner.
+    struct Sublayers {
+        Layer* owner = nullptr;
+        std::vector<std::shared_ptr<Layer>> list;
+        size_t holes = 0;
+    };
+    Sublayers& ownSublayers();
+
+    Sublayers* up_ = nullptr;  // the list this layer is in, its superlayer's
+    mutable std::unique_ptr<Sublayers> sublayers_;
+    // What few layers set, kept apart so that the many that never do (the
+    // tiles' layers, at their container's origin, without shadow or running
+    // animation) stay small: placement, picture, handlers, shadow, animations
+    // and a root's animator.
+    struct Extras {
+        AffineTransform transform;
+        Point position;
+        Rect bounds;
+        double zPosition = 0;
+        std::shared_ptr<const Bitmap> contents;
+        std::function<void(const Rect&)> damageHandler;
+        std::function<void(const Layer&, const AffineTransform&)> moveHandler;
+
+        Color shadowColor = Color::black();
+        float shadowOpacity = 0;
+        Point shadowOffset{0, -3};
+        double shadowRadius = 3;
+
+        struct Running {
+            AnimatedProperty property;
+            Timing timing;
+            bool explicitly;
+            uint64_t frame;  // the animator's frame it was made in
+            // It begins at the first frame after it was made, as what made it may
+            // take a while: until then its start is not known (NaN).
+            double begin, duration;
+            AnimatedValue from;
+            AnimatedValue presented;  // what the last frame drew
+        };
+        std::vector<Running> running;
+        uint8_t presenting = 0;         // the properties a running animation draws
+        Animator* animator = nullptr;   // where the running animations are registered
+        size_t slot = 0;                // their place there
+        std::unique_ptr<Animator> own;  // a root's, with its clock
+
+        const Running* find(AnimatedProperty p) const {
+            for (const Running& r : running)
+                if (r.property == p) return &r;
+            return nullptr;
+        }
+        // Whether every field has its default: the block can go.
+        bool plain() const;
+    };
+    static const AffineTransform kIdentity;
+    static const Rect kNoBounds;
+    static const std::shared_ptr<const Bitmap> kNoContents;
+    // After the sublayers, so that a root's animator goes before its children do.
     std::unique_ptr<Extras> extras_;
+    mutable Rect paintedBounds_;
+    size_t slot_ = 0;  // where this layer is in its superlayer's list, holes counted
+    float opacity_ = 1;
+    bool hidden_ = false;
+    mutable bool paintedBoundsKnown_ = false;
 };
 
 class ShapeLayer : public Layer {
@@ -251,14 +302,13 @@ private:
     void change(T& field, const T& value);
 
     Path path_;
+    double lineWidth_ = 1;
+    double miterLimit_ = 10;
     std::optional<Color> fillColor_ = Color::black();
     std::optional<Color> strokeColor_;
-    double lineWidth_ = 1;
     LineJoin lineJoin_ = LineJoin::miter;
     LineCap lineCap_ = LineCap::butt;
-    double miterLimit_ = 10;
     FillRule fillRule_ = FillRule::nonZero;
-    mutable std::optional<Rect> pathBounds_;
 };
 
 }  // namespace tavrik

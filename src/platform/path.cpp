@@ -47,14 +47,59 @@ Path::Path() : elements_(emptyElements()) {}
 
 Path::Path(std::shared_ptr<const std::vector<PathElementData>> elements) : elements_(std::move(elements)) {}
 
+PathPlacement::~PathPlacement() { delete made_.load(); }
+
+PathPlacement::Made& PathPlacement::made() const {
+    Made* m = made_.load(std::memory_order_acquire);
+    if (m) return *m;
+    auto fresh = std::make_unique<Made>();
+    if (made_.compare_exchange_strong(m, fresh.get(), std::memory_order_acq_rel)) return *fresh.release();
+    return *m;  // another thread made it first
+}
+
+std::span<const PathElementData> Path::elements() const {
+    if (!placement_) return *elements_;
+    PathPlacement::Made& made = placement_->made();
+    std::lock_guard lock(made.mutex);
+    for (const auto& [from, list] : made.lists)
+        if (from == elements_) return *list;
+    auto list = std::make_shared<std::vector<PathElementData>>();
+    list->reserve(elements_->size());
+    forEachElement([&](const PathElementData& e) { list->push_back(e); });
+    made.lists.emplace_back(elements_, list);
+    return *list;
+}
+
 Path Path::transformed(const AffineTransform& t) const {
-    if (isEmpty()) return *this;
-    auto out = std::make_shared<std::vector<PathElementData>>(*elements_);
-    for (PathElementData& e : *out) {
-        const int count = e.kind == Kind::cubicTo ? 3 : (e.kind == Kind::close ? 0 : 1);
-        for (int i = 0; i < count; ++i) e.points[i] = t.apply(e.points[i]);
-    }
+    if (isEmpty()) return Path();
+    auto out = std::make_shared<std::vector<PathElementData>>();
+    out->reserve(elements_->size());
+    forEachElement([&](const PathElementData& e) {
+        out->push_back(e);
+        place(out->back(), t);
+    });
     return Path(std::move(out));
+}
+
+Path Path::placed(std::shared_ptr<const PathPlacement> placement) const {
+    if (isEmpty()) return Path();
+    // A placed path placed again is mapped twice, as transformed twice would.
+    Path out = placement_ ? transformed(placement_->transform) : *this;
+    out.placement_ = std::move(placement);
+    return out;
+}
+
+bool operator==(const Path& a, const Path& b) {
+    if (a.sameAs(b)) return true;
+    if (!a.placement_ && !b.placement_) return *a.elements_ == *b.elements_;
+    if (a.size() != b.size()) return false;
+    std::vector<PathElementData> first;
+    first.reserve(a.size());
+    a.forEachElement([&](const PathElementData& e) { first.push_back(e); });
+    size_t i = 0;
+    bool same = true;
+    b.forEachElement([&](const PathElementData& e) { same = same && first[i++] == e; });
+    return same;
 }
 
 Rect Path::boundingBox() const {
@@ -73,7 +118,7 @@ Rect Path::boundingBox() const {
         y1 = std::max(y1, p.y);
     };
     Point current;
-    for (const PathElementData& e : *elements_) {
+    forEachElement([&](const PathElementData& e) {
         switch (e.kind) {
         case Kind::moveTo:
         case Kind::lineTo:
@@ -93,7 +138,7 @@ Rect Path::boundingBox() const {
         case Kind::close:
             break;
         }
-    }
+    });
     if (!any) return Rect::null();
     return {{x0, y0}, {x1 - x0, y1 - y0}};
 }
@@ -112,7 +157,7 @@ bool Path::contains(Point p, FillRule rule) const {
     };
     // Curves are tested as fine polylines; accurate far beyond drawing needs.
     constexpr int kCurveSteps = 32;
-    for (const PathElementData& e : *elements_) {
+    forEachElement([&](const PathElementData& e) {
         switch (e.kind) {
         case Kind::moveTo:
             segment(current, start);
@@ -137,12 +182,15 @@ bool Path::contains(Point p, FillRule rule) const {
             current = start;
             break;
         }
-    }
+    });
     segment(current, start);
     return rule == FillRule::evenOdd ? (crossings % 2) == 1 : winding != 0;
 }
 
-PathBuilder::PathBuilder(const Path& start) : elements_(start.elements().begin(), start.elements().end()) {}
+PathBuilder::PathBuilder(const Path& start) {
+    elements_.reserve(start.size());
+    start.forEachElement([&](const PathElementData& e) { elements_.push_back(e); });
+}
 
 PathBuilder& PathBuilder::moveTo(Point p) {
     elements_.push_back({Kind::moveTo, {p}});
@@ -182,8 +230,15 @@ PathBuilder& PathBuilder::addEllipse(const Rect& r) {
 }
 
 PathBuilder& PathBuilder::addPath(const Path& path, const AffineTransform& t) {
-    const Path mapped = t.isIdentity() ? path : path.transformed(t);
-    elements_.insert(elements_.end(), mapped.elements().begin(), mapped.elements().end());
+    // Grown by at least half at a time: a path made of thousands of pieces
+    // is not copied once per piece.
+    if (elements_.capacity() < elements_.size() + path.size())
+        elements_.reserve(std::max(elements_.size() + path.size(), elements_.capacity() * 3 / 2));
+    const bool identity = t.isIdentity();
+    path.forEachElement([&](const PathElementData& e) {
+        elements_.push_back(e);
+        if (!identity) Path::place(elements_.back(), t);
+    });
     return *this;
 }
 

@@ -19,6 +19,17 @@ void UndoManager::registerUndo(Target target, Action action) {
     currentGroup().entries.push_back({target, std::move(action)});
 }
 
+void UndoManager::runOnceAfterGroup(Target key, Action action) {
+    if (!action) return;
+    if (!undoing_ && !redoing_) {
+        action();
+        return;
+    }
+    for (const Entry& e : afterGroup_)
+        if (e.target == key) return;
+    afterGroup_.push_back({key, std::move(action)});
+}
+
 void UndoManager::setActionName(std::string name) {
     if (disabled_ > 0) return;
     currentGroup().name = std::move(name);
@@ -71,6 +82,12 @@ void UndoManager::runGroup(std::vector<Group>& from, bool asUndo) {
     replay_->name = group.name;
     (asUndo ? undoing_ : redoing_) = true;
     for (auto it = group.entries.rbegin(); it != group.entries.rend(); ++it) it->action();
+    // Still within the undo or redo: what they register joins the inverse.
+    for (size_t i = 0; i < afterGroup_.size(); ++i) {
+        Action action = std::move(afterGroup_[i].action);
+        action();
+    }
+    afterGroup_.clear();
     (asUndo ? undoing_ : redoing_) = false;
     Group inverse = std::move(*replay_);
     replay_.reset();

@@ -40,6 +40,12 @@ public:
     // Names the group being built (the one a registration now would join).
     void setActionName(std::string name);
 
+    // Work an undo or redo needs once however many of its closures ask for
+    // it, such as a redraw after many per-item steps: while a group runs,
+    // the first action given for a key runs after the group's last closure
+    // and later ones for that key are dropped; otherwise it runs at once.
+    void runOnceAfterGroup(Target key, Action action);
+
     bool isUndoing() const { return undoing_; }
     bool isRedoing() const { return redoing_; }
 
@@ -96,6 +102,7 @@ private:
     std::vector<Group> redoStack_;
     std::vector<Group> openGroups_;
     std::unique_ptr<Group> replay_;  // the group built while undoing or redoing
+    std::vector<Entry> afterGroup_;  // what runs once the group being undone or redone is through
     int disabled_ = 0;
     bool undoing_ = false;
     bool redoing_ = false;

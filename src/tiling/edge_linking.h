@@ -20,6 +20,12 @@ void linkEdgesSerially(const std::vector<std::shared_ptr<Shape>>& tiles);
 // against the links made so far.
 void linkEdgesInParallel(const std::vector<std::shared_ptr<Shape>>& tiles);
 
+// Joins each of tiles[first..] in turn with every tile before it whose box
+// overlaps its own, in position order: what joining each tile with the
+// list as it was appended gives, with one grid of the appended tiles' boxes
+// instead of a pass over the list per tile.
+void linkAppendedTiles(const std::vector<std::shared_ptr<Shape>>& tiles, size_t first);
+
 // The positions j whose boxes overlap tile i's, for every i, ascending.
 std::vector<std::vector<size_t>> overlappingBoxes(const std::vector<std::shared_ptr<Shape>>& tiles);
 

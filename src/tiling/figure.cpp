@@ -104,6 +104,7 @@ void Figure::finish() {
     vertexAxes();
     edgeAxes();
     path();
+    borderPath();
     ballsPath();
     ballsPath2();
     ballsPath3();
@@ -292,6 +293,17 @@ const std::vector<Axis>& Figure::edgeAxes() const {
         edgeAxes_ = std::move(axes);
     }
     return *edgeAxes_;
+}
+
+const Path& Figure::borderPath() const {
+    if (!borderPath_) {
+        std::vector<PathElement> walk;
+        walk.reserve(vertices.size() + 1);
+        for (const Vertex& v : vertices) walk.push_back(walk.empty() ? PathElement::move(v) : PathElement::line(v));
+        if (!vertices.empty()) walk.push_back(PathElement::line(vertices.front()));
+        borderPath_ = makePath(walk);
+    }
+    return *borderPath_;
 }
 
 const Path& Figure::path() const {

@@ -100,6 +100,7 @@ public:
     const std::vector<Axis>& vertexAxes() const;
     const std::vector<Axis>& edgeAxes() const;
     const Path& path() const;        // closed outline
+    const Path& borderPath() const;  // the outline as an open walk from vertex 0 back to it
     const Path& ballsPath() const;   // circles of diameter 1 on the vertices
     const Path& ballsPath2() const;  // diameter 0.5
     const Path& ballsPath3() const;  // diameter 0.25
@@ -131,6 +132,7 @@ private:
     mutable std::optional<std::vector<Axis>> vertexAxes_;
     mutable std::optional<std::vector<Axis>> edgeAxes_;
     mutable std::optional<Path> path_;
+    mutable std::optional<Path> borderPath_;
     mutable std::optional<Path> ballsPath_;
     mutable std::optional<Path> ballsPath2_;
     mutable std::optional<Path> ballsPath3_;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/check.h"
 
@@ -93,18 +95,16 @@ std::shared_ptr<MultiShape> MultiShape::make(const std::shared_ptr<Shape>& selec
 }
 
 
-bool MultiShape::isTemplate(const Shape* tile) const {
-    return std::any_of(templates_.begin(), templates_.end(), [tile](const auto& t) { return t.get() == tile; });
-}
-
 void MultiShape::detachTemplates() {
+    std::unordered_set<const Shape*> group;
+    for (const auto& t : templates_) group.insert(t.get());
     for (const auto& t : templates_) {
         for (const auto& e : t->edges()) {
             const auto j = e->join.lock();
             if (!j) continue;
             const auto other = j->shape.lock();
             TAVRIK_CHECK(other != nullptr, "a glued edge without its tile");
-            if (isTemplate(other.get())) continue;
+            if (group.count(other.get())) continue;
             e->join.reset();
             e->edge.reset();
             j->join.reset();
@@ -180,6 +180,16 @@ std::vector<std::shared_ptr<Edges>> MultiShape::collectBorderChains() {
 }
 
 void MultiShape::joinChains(std::vector<std::shared_ptr<Edges>>& chains) const {
+    // The chains starting near a point, in list order, through a grid of
+    // their start points with cells wider than the tolerance.
+    constexpr double kCell = 0.25;
+    std::unordered_map<uint64_t, std::vector<size_t>> starts;
+    const auto cellKey = [](long long x, long long y) { return uint64_t(x) * 0x9E3779B97F4A7C15ULL ^ uint64_t(y); };
+    for (size_t k = 0; k < chains.size(); ++k) {
+        const Point q = canvasPoint(*chains[k]->edges.front());
+        starts[cellKey(gridCell(q.x, kCell), gridCell(q.y, kCell))].push_back(k);
+    }
+    std::vector<size_t> near;
     for (const auto& c : chains) {
         const auto& last = c->edges.back();
         const auto end = last->next.lock();
@@ -187,9 +197,18 @@ void MultiShape::joinChains(std::vector<std::shared_ptr<Edges>>& chains) const {
         const Point p = canvasPoint(*end);
         const Point from = canvasPoint(*last);
         const Point in{p.x - from.x, p.y - from.y};
+        near.clear();
+        const long long cx = gridCell(p.x, kCell), cy = gridCell(p.y, kCell);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                if (const auto it = starts.find(cellKey(cx + dx, cy + dy)); it != starts.end())
+                    near.insert(near.end(), it->second.begin(), it->second.end());
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
         std::shared_ptr<Edges> best;
         double bestTurn = 0;
-        for (const auto& d : chains) {
+        for (size_t k : near) {
+            const auto& d = chains[k];
             if (d->used) continue;
             const auto& first = d->edges.front();
             if (squaredDistance(p, canvasPoint(*first)) >= kSamePointSquaredDistance) continue;

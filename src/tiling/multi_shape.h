@@ -42,7 +42,6 @@ private:
     bool outerChain(const std::vector<std::shared_ptr<Edges>>& chains, std::vector<Vertex>& points,
                     std::shared_ptr<Edges>& ring) const;
     static std::vector<std::shared_ptr<Edge>> borderEdges(const std::shared_ptr<Edges>& ring);
-    bool isTemplate(const Shape* tile) const;
 
     std::shared_ptr<Shape> selected_;
     std::vector<std::shared_ptr<Shape>> templates_;

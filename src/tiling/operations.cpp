@@ -47,9 +47,10 @@ std::shared_ptr<EdgeNeighborsOperation> EdgeNeighborsOperation::make(const std::
     op->tools_ = std::move(tools);
     if (!edge) return op;
     op->edge_ = edge;
-    op->slot_ = edge->neighbors;
+    // Only a placed tile's edges get a slot: nothing is glued to a candidate's.
     const auto tile = edge->shape.lock();
-    if (!tile || !op->slot_) return op;
+    if (!tile) return op;
+    op->slot_ = edge->neighbors;
     figures();  // the table is complete before any worker reads it
     op->parentMap_ = parentEdgeMap(*edge, tile->transformation);
     op->valid_ = true;
@@ -86,7 +87,7 @@ std::shared_ptr<EdgeMultiNeighborsOperation> EdgeMultiNeighborsOperation::make(c
     std::shared_ptr<EdgeMultiNeighborsOperation> op(new EdgeMultiNeighborsOperation());
     if (!edge) return op;
     const auto tile = edge->shape.lock();
-    if (!tile || !edge->neighbors) return op;
+    if (!tile) return op;
     const auto generation = edge->neighbors->generation(Shapes::multi);
     if (!generation) return op;
     op->edge_ = edge;

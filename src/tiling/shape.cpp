@@ -24,10 +24,7 @@ Shape::Shape(std::shared_ptr<const Figure> figure) : ShapeModel(std::move(figure
 
 std::shared_ptr<Shape> Shape::make(std::shared_ptr<const Figure> figure) {
     std::shared_ptr<Shape> tile(new Shape(std::move(figure)));
-    for (const auto& e : tile->edges()) {
-        e->shape = tile;
-        e->neighbors = std::make_shared<NeighborSlot>();
-    }
+    for (const auto& e : tile->edges()) e->shape = tile;
     return tile;
 }
 
@@ -65,11 +62,11 @@ void Shape::copyGroupJoins(const Shape& other) {
 }
 
 void Shape::removeLayers() {
-    using Getter = const std::shared_ptr<ShapeLayer>& (Shape::*)();
-    for (Getter get : {&Shape::layer, &Shape::borderLayer, &Shape::ballsLayer, &Shape::patternLayer, &Shape::patternLayer2,
-                      &Shape::patternLayer3, &Shape::starPatternLayer, &Shape::starPatternLayer2, &Shape::starPatternLayer3,
-                       &Shape::angleLayer, &Shape::angleLayer2, &Shape::angleLayer3})
-        (this->*get)()->removeFromSuperlayer();
+    if (!layers_) return;
+    Layers& l = *layers_;
+    for (const auto* layer : {&l.face, &l.border, &l.balls, &l.pattern, &l.pattern2, &l.pattern3, &l.star, &l.star2,
+                              &l.star3, &l.angle, &l.angle2, &l.angle3})
+        if (*layer) (*layer)->removeFromSuperlayer();
 }
 
 void Shape::setStatus(ShapeStatus status) {
@@ -80,8 +77,10 @@ void Shape::setStatus(ShapeStatus status) {
 
 void Shape::applyStatusColor() {
     const Color c = statusColor(status_, shapeColor_);
-    layer()->setFillColor(c);
-    ballsLayer()->setFillColor(c);
+    faceFill_ = FaceFill::status;
+    if (!layers_) return;
+    if (layers_->face) layers_->face->setFillColor(c);
+    if (layers_->balls) layers_->balls->setFillColor(c);
 }
 
 void Shape::setStrokeColor(const Color& c) { strokeColor_ = c, applyStrokeColor(); }
@@ -98,40 +97,119 @@ std::array<ShapeLayer*, 3> Shape::lineLayers(int stroke) {
     }
 }
 
-void Shape::applyStrokeColor() {
-    for (ShapeLayer* l : lineLayers(1)) l->setStrokeColor(strokeColor_);
-}
-void Shape::applyStrokeColor2() {
-    for (ShapeLayer* l : lineLayers(2)) l->setStrokeColor(strokeColor2_);
-}
-void Shape::applyFillColor() {
-    for (ShapeLayer* l : lineLayers(1)) l->setFillColor(fillColor_);
-}
-void Shape::applyFillColor2() {
-    for (ShapeLayer* l : lineLayers(3)) l->setFillColor(fillColor2_);
-}
-void Shape::applyShapeColor() {
-    layer()->setFillColor(shapeColor_);
-    ballsLayer()->setFillColor(shapeColor_);
+std::array<ShapeLayer*, 3> Shape::existingLineLayers(int stroke) const {
+    if (!layers_) return {nullptr, nullptr, nullptr};
+    const Layers& l = *layers_;
+    switch (stroke) {
+    case 1: return {l.pattern.get(), l.star.get(), l.angle.get()};
+    case 2: return {l.pattern2.get(), l.star2.get(), l.angle2.get()};
+    default: return {l.pattern3.get(), l.star3.get(), l.angle3.get()};
+    }
 }
 
-const std::shared_ptr<ShapeLayer>& Shape::lazyLayer(std::shared_ptr<ShapeLayer>& slot) {
-    if (!slot) slot = ShapeLayer::make();
+ShapeLayer* Shape::existingLayer(LayerName name) const {
+    if (!layers_) return nullptr;
+    const Layers& l = *layers_;
+    switch (name) {
+    case LayerName::face: return l.face.get();
+    case LayerName::border: return l.border.get();
+    case LayerName::balls: return l.balls.get();
+    case LayerName::pattern: return l.pattern.get();
+    case LayerName::pattern2: return l.pattern2.get();
+    case LayerName::pattern3: return l.pattern3.get();
+    case LayerName::star: return l.star.get();
+    case LayerName::star2: return l.star2.get();
+    case LayerName::star3: return l.star3.get();
+    case LayerName::angle: return l.angle.get();
+    case LayerName::angle2: return l.angle2.get();
+    case LayerName::angle3: return l.angle3.get();
+    }
+    return nullptr;
+}
+
+Shape::Layers& Shape::layers() {
+    if (!layers_) layers_ = std::make_unique<Layers>();
+    return *layers_;
+}
+
+// The colour setters reach the layers there are; the others take the
+// colours when they are made (lazyLayer).
+void Shape::applyStrokeColor() {
+    colorsSet_ |= kStroke;
+    for (ShapeLayer* l : existingLineLayers(1))
+        if (l) l->setStrokeColor(strokeColor_);
+}
+void Shape::applyStrokeColor2() {
+    colorsSet_ |= kStroke2;
+    for (ShapeLayer* l : existingLineLayers(2))
+        if (l) l->setStrokeColor(strokeColor2_);
+}
+void Shape::applyFillColor() {
+    colorsSet_ |= kFill;
+    for (ShapeLayer* l : existingLineLayers(1))
+        if (l) l->setFillColor(fillColor_);
+}
+void Shape::applyFillColor2() {
+    colorsSet_ |= kFill2;
+    for (ShapeLayer* l : existingLineLayers(3))
+        if (l) l->setFillColor(fillColor2_);
+}
+void Shape::applyShapeColor() {
+    faceFill_ = FaceFill::shape;
+    if (!layers_) return;
+    if (layers_->face) layers_->face->setFillColor(shapeColor_);
+    if (layers_->balls) layers_->balls->setFillColor(shapeColor_);
+}
+
+const std::shared_ptr<ShapeLayer>& Shape::lazyLayer(std::shared_ptr<ShapeLayer>& slot, Role role) {
+    if (slot) return slot;
+    slot = ShapeLayer::make();
+    ShapeLayer& l = *slot;
+    switch (role) {
+    case Role::balls:
+        // Every write to the balls' fill goes to the face's too, and every
+        // write to their stroke and width to the border's: a balls layer
+        // made late starts as theirs are.
+        if (layers_->face && layers_->border) {
+            l.setFillColor(layers_->face->fillColor());
+            l.setStrokeColor(layers_->border->strokeColor());
+            l.setLineWidth(layers_->border->lineWidth());
+            l.setLineJoin(layers_->border->lineJoin());
+            break;
+        }
+        [[fallthrough]];
+    case Role::face:
+        if (faceFill_ == FaceFill::shape) l.setFillColor(shapeColor_);
+        if (faceFill_ == FaceFill::status) l.setFillColor(statusColor(status_, shapeColor_));
+        break;
+    case Role::outer:
+        if (colorsSet_ & kStroke) l.setStrokeColor(strokeColor_);
+        if (colorsSet_ & kFill) l.setFillColor(fillColor_);
+        break;
+    case Role::inner:
+        if (colorsSet_ & kStroke2) l.setStrokeColor(strokeColor2_);
+        break;
+    case Role::rosette:
+        if (colorsSet_ & kFill2) l.setFillColor(fillColor2_);
+        break;
+    case Role::border:
+        break;
+    }
     return slot;
 }
 
-const std::shared_ptr<ShapeLayer>& Shape::layer() { return lazyLayer(layer_); }
-const std::shared_ptr<ShapeLayer>& Shape::borderLayer() { return lazyLayer(borderLayer_); }
-const std::shared_ptr<ShapeLayer>& Shape::ballsLayer() { return lazyLayer(ballsLayer_); }
-const std::shared_ptr<ShapeLayer>& Shape::patternLayer() { return lazyLayer(patternLayer_); }
-const std::shared_ptr<ShapeLayer>& Shape::patternLayer2() { return lazyLayer(patternLayer2_); }
-const std::shared_ptr<ShapeLayer>& Shape::patternLayer3() { return lazyLayer(patternLayer3_); }
-const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer() { return lazyLayer(starPatternLayer_); }
-const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer2() { return lazyLayer(starPatternLayer2_); }
-const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer3() { return lazyLayer(starPatternLayer3_); }
-const std::shared_ptr<ShapeLayer>& Shape::angleLayer() { return lazyLayer(angleLayer_); }
-const std::shared_ptr<ShapeLayer>& Shape::angleLayer2() { return lazyLayer(angleLayer2_); }
-const std::shared_ptr<ShapeLayer>& Shape::angleLayer3() { return lazyLayer(angleLayer3_); }
+const std::shared_ptr<ShapeLayer>& Shape::layer() { return lazyLayer(layers().face, Role::face); }
+const std::shared_ptr<ShapeLayer>& Shape::borderLayer() { return lazyLayer(layers().border, Role::border); }
+const std::shared_ptr<ShapeLayer>& Shape::ballsLayer() { return lazyLayer(layers().balls, Role::balls); }
+const std::shared_ptr<ShapeLayer>& Shape::patternLayer() { return lazyLayer(layers().pattern, Role::outer); }
+const std::shared_ptr<ShapeLayer>& Shape::patternLayer2() { return lazyLayer(layers().pattern2, Role::inner); }
+const std::shared_ptr<ShapeLayer>& Shape::patternLayer3() { return lazyLayer(layers().pattern3, Role::rosette); }
+const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer() { return lazyLayer(layers().star, Role::outer); }
+const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer2() { return lazyLayer(layers().star2, Role::inner); }
+const std::shared_ptr<ShapeLayer>& Shape::starPatternLayer3() { return lazyLayer(layers().star3, Role::rosette); }
+const std::shared_ptr<ShapeLayer>& Shape::angleLayer() { return lazyLayer(layers().angle, Role::outer); }
+const std::shared_ptr<ShapeLayer>& Shape::angleLayer2() { return lazyLayer(layers().angle2, Role::inner); }
+const std::shared_ptr<ShapeLayer>& Shape::angleLayer3() { return lazyLayer(layers().angle3, Role::rosette); }
 
 int64_t Shape::variant() {
     if (!variant_) variant_ = orientationKey();
@@ -189,16 +267,30 @@ void Shape::updateLayer() {
     border.setLineWidth(borderWidth);
     border.setLineJoin(LineJoin::round);
     border.setLineCap(LineCap::round);
-    auto& balls = *ballsLayer();
-    balls.setStrokeColor(borderColor);
-    balls.setFillColor(shapeColor_);
-    balls.setLineWidth(borderWidth);
-    balls.setLineJoin(LineJoin::round);
+    // The balls, when they are shown, follow (and a balls layer made later starts as these).
+    if (ShapeLayer* balls = existingLayer(LayerName::balls)) {
+        balls->setStrokeColor(borderColor);
+        balls->setFillColor(shapeColor_);
+        balls->setLineWidth(borderWidth);
+        balls->setLineJoin(LineJoin::round);
+    }
+}
+
+Path Shape::mapped(const Path& path) const {
+    // The transformation is a field that is written directly: the shared
+    // placement follows it when the paths are next made.
+    if (!placement_ || !(placement_->transform == transformation))
+        placement_ = std::make_shared<const PathPlacement>(transformation);
+    return path.placed(placement_);
 }
 
 void Shape::updateBorderPath() { borderLayer()->setPath(borderPath()); }
 
-Path Shape::borderPath() const { return mapped(makePath(borderWalk(edges()))); }
+Path Shape::borderPath() const {
+    // Without group joins the walk is the figure's own, shared by its tiles.
+    if (!hasGroupJoin()) return mapped(figure().borderPath());
+    return mapped(makePath(borderWalk(edges())));
+}
 
 void Shape::updateBallsLayer(ShapeMode mode) {
     const Figure& f = figure();
@@ -208,29 +300,64 @@ void Shape::updateBallsLayer(ShapeMode mode) {
     ballsLayer()->setPath(mapped(balls));
 }
 
-namespace {
 
-void styleLines(ShapeLayer& outer, ShapeLayer& inner, const Color& stroke, const Color& fill, const Color& stroke2, double width,
-                double width2) {
-    outer.setStrokeColor(stroke);
-    outer.setFillColor(fill);
-    outer.setLineWidth(width);
-    outer.setLineJoin(LineJoin::miter);
-    outer.setMiterLimit(4);
-    outer.setFillRule(FillRule::evenOdd);
-    inner.setStrokeColor(stroke2);
-    inner.setFillColor(std::nullopt);
-    inner.setLineWidth(width2);
-    inner.setLineJoin(LineJoin::miter);
-    inner.setMiterLimit(4);
+const std::shared_ptr<ShapeLayer>& Shape::layerNamed(LayerName name) {
+    switch (name) {
+    case LayerName::face: return layer();
+    case LayerName::border: return borderLayer();
+    case LayerName::balls: return ballsLayer();
+    case LayerName::pattern: return patternLayer();
+    case LayerName::pattern2: return patternLayer2();
+    case LayerName::pattern3: return patternLayer3();
+    case LayerName::star: return starPatternLayer();
+    case LayerName::star2: return starPatternLayer2();
+    case LayerName::star3: return starPatternLayer3();
+    case LayerName::angle: return angleLayer();
+    case LayerName::angle2: return angleLayer2();
+    case LayerName::angle3: return angleLayer3();
+    }
+    return layer();
 }
 
-}  // namespace
+void Shape::updateLines(LayerName outer, LayerName inner, LayerName rosette, const Pattern& pattern, bool styled,
+                        bool drawn, double width, double width2, Lines lines) {
+    const bool outers = int(lines) & int(Lines::outer), inners = int(lines) & int(Lines::inner);
+    if (styled) {
+        if (outers) {
+            ShapeLayer& o = *layerNamed(outer);
+            o.setStrokeColor(strokeColor_);
+            o.setFillColor(fillColor_);
+            o.setLineWidth(width);
+            o.setLineJoin(LineJoin::miter);
+            o.setMiterLimit(4);
+            o.setFillRule(FillRule::evenOdd);
+        }
+        if (inners) {
+            ShapeLayer& i = *layerNamed(inner);
+            i.setStrokeColor(strokeColor2_);
+            i.setFillColor(std::nullopt);
+            i.setLineWidth(width2);
+            i.setLineJoin(LineJoin::miter);
+            i.setMiterLimit(4);
+        }
+    }
+    if (!drawn) return;
+    // Both strokes draw the same path; the rosette goes with the outer line.
+    const bool withOuter = outers || existingLayer(outer) || existingLayer(rosette);
+    const bool withInner = inners || existingLayer(inner);
+    if (withOuter || withInner) {
+        const Path lines1 = mapped(pattern.path());
+        if (withOuter) layerNamed(outer)->setPath(lines1);
+        if (withInner) layerNamed(inner)->setPath(lines1);
+    }
+    if (withOuter) layerNamed(rosette)->setPath(mapped(pattern.path2()));
+}
 
-void Shape::updatePatternLayers(double width, double width2) {
-    if (figure().pattern->pathElements.size() < 2) return;
-    styleLines(*patternLayer(), *patternLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
-    updatePatternPaths();
+void Shape::updatePatternLayers(double width, double width2, Lines lines) {
+    const bool drawn = figure().pattern->pathElements.size() >= 2;
+    if (!drawn) return;
+    updateLines(LayerName::pattern, LayerName::pattern2, LayerName::pattern3, *figure().pattern, true, true, width, width2,
+                lines);
 }
 
 void Shape::setLinePaths(ShapeLayer& outer, ShapeLayer& inner, ShapeLayer& rosette, const Pattern& pattern) {
@@ -241,30 +368,31 @@ void Shape::setLinePaths(ShapeLayer& outer, ShapeLayer& inner, ShapeLayer& roset
 
 void Shape::updatePatternPaths() { setLinePaths(*patternLayer(), *patternLayer2(), *patternLayer3(), *figure().pattern); }
 
-void Shape::updateStarPatternLayers(double width, double width2) {
-    styleLines(*starPatternLayer(), *starPatternLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
-    updateStarPatternPaths();
+void Shape::updateStarPatternLayers(double width, double width2, Lines lines) {
+    updateLines(LayerName::star, LayerName::star2, LayerName::star3, *figure().starPattern, true, true, width, width2, lines);
 }
 
 void Shape::updateStarPatternPaths() {
     setLinePaths(*starPatternLayer(), *starPatternLayer2(), *starPatternLayer3(), *figure().starPattern);
 }
 
-void Shape::updateAngleLayers(const Pattern& pattern, double width, double width2) {
-    styleLines(*angleLayer(), *angleLayer2(), strokeColor_, fillColor_, strokeColor2_, width, width2);
-    if (pattern.pathElements.size() > 1) anglePatternPath(pattern);
+void Shape::updateAngleLayers(const Pattern& pattern, double width, double width2, Lines lines) {
+    updateLines(LayerName::angle, LayerName::angle2, LayerName::angle3, pattern, true, pattern.pathElements.size() > 1, width,
+                width2, lines);
 }
 
-void Shape::anglePatternPath(const Pattern& pattern) { setLinePaths(*angleLayer(), *angleLayer2(), *angleLayer3(), pattern); }
+void Shape::anglePatternPath(const Pattern& pattern) {
+    updateLines(LayerName::angle, LayerName::angle2, LayerName::angle3, pattern, false, true, 0, 0, Lines(0));
+}
 
 void Shape::updateBorderColor() {
     borderLayer()->setStrokeColor(borderColor);
-    ballsLayer()->setStrokeColor(borderColor);
+    if (ShapeLayer* balls = existingLayer(LayerName::balls)) balls->setStrokeColor(borderColor);
 }
 
 void Shape::updateBorderWidth() {
     borderLayer()->setLineWidth(borderWidth);
-    ballsLayer()->setLineWidth(borderWidth);
+    if (ShapeLayer* balls = existingLayer(LayerName::balls)) balls->setLineWidth(borderWidth);
 }
 
 void Shape::updateTransformation() {
@@ -293,7 +421,7 @@ bool Shape::hasGroupJoin() const {
 
 Path Shape::outlineBezierPath() const { return mapped(figure().bezierPath()); }
 
-Path Shape::borderBezierPath() const { return mapped(makePath(borderWalk(edges()))); }
+Path Shape::borderBezierPath() const { return borderPath(); }
 
 Path Shape::ballsBezierPath(double diameter) const {
     PathBuilder b;
@@ -328,8 +456,8 @@ void Shape::joinEdges(Shape& other) {
                 if (d2 < kSamePointSquaredDistance) {
                     e->join = f;
                     f->join = e;
-                    if (e->neighbors && !e->neighbors->empty()) e->neighbors->clear();
-                    if (f->neighbors && !f->neighbors->empty()) f->neighbors->clear();
+                    if (!e->neighbors.empty()) e->neighbors.clear();
+                    if (!f->neighbors.empty()) f->neighbors.clear();
                     break;
                 }
             }

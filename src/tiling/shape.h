@@ -3,7 +3,9 @@
 // A tile placed on the canvas: the placed-tile model plus everything that
 // draws it — twelve layers created on first use, six colours whose setters
 // recolour the layers at once, an editing status, the selection mark and a
-// cached orientation key.
+// cached orientation key. A layer made after a colour was set takes that
+// colour as it is made, as it would have taken it had it been there: tiles
+// read from a file or copied for a group hold no layers until they are drawn.
 //
 // Layers are removed from the tree by removeLayers(), called on the main
 // thread at a defined point of a tile's removal; the destructor never touches
@@ -61,6 +63,13 @@ public:
     // The layers of the three line families (pattern, star pattern, angle
     // pattern) for one stroke: 1 the outer, 2 the inner, 3 the rosette.
     std::array<ShapeLayer*, 3> lineLayers(int stroke);
+    // Whether a layer of this tile has been made yet.
+    bool hasLayers() const { return layers_ && layers_->face; }
+    // A layer if it has been made, without making it.
+    enum class LayerName : uint8_t { face, border, balls, pattern, pattern2, pattern3, star, star2, star3, angle, angle2, angle3 };
+    ShapeLayer* existingLayer(LayerName name) const;
+    // A layer by name, made if it was not.
+    const std::shared_ptr<ShapeLayer>& layerOf(LayerName name) { return layerNamed(name); }
 
     // The layers, each created on first use.
     const std::shared_ptr<ShapeLayer>& layer();
@@ -85,11 +94,15 @@ public:
     void updateBorderPath();
     Path borderPath() const;
     void updateBallsLayer(ShapeMode mode);
-    void updatePatternLayers(double width, double width2);
+    // A line family's layers to make: the outer line with the rosette, the
+    // inner line, or all three. A layer of the family made before keeps its path current.
+    enum class Lines : uint8_t { outer = 1, inner = 2, all = 3 };
+    void updatePatternLayers(double width, double width2, Lines lines = Lines::all);
     void updatePatternPaths();
-    void updateStarPatternLayers(double width, double width2);
+    void updateStarPatternLayers(double width, double width2, Lines lines = Lines::all);
     void updateStarPatternPaths();
-    void updateAngleLayers(const Pattern& pattern, double width, double width2);
+    void updateAngleLayers(const Pattern& pattern, double width, double width2, Lines lines = Lines::all);
+    // The angle pattern's paths on the angle layers the tile has.
     void anglePatternPath(const Pattern& pattern);
     void updateBorderColor();
     void updateBorderWidth();
@@ -108,9 +121,19 @@ public:
 
 private:
     explicit Shape(std::shared_ptr<const Figure> figure);
-    const std::shared_ptr<ShapeLayer>& lazyLayer(std::shared_ptr<ShapeLayer>& slot);
-    Path mapped(const Path& path) const { return path.transformed(transformation); }
+    // What a layer is for, so that one made late takes the colours set before.
+    enum class Role : uint8_t { face, border, balls, outer, inner, rosette };
+    const std::shared_ptr<ShapeLayer>& lazyLayer(std::shared_ptr<ShapeLayer>& slot, Role role);
+    // The line layers of one stroke that exist.
+    std::array<ShapeLayer*, 3> existingLineLayers(int stroke) const;
+    // The figure's path where the tile lies: the figure's elements, placed by
+    // a transform all of the tile's paths share.
+    Path mapped(const Path& path) const;
     void setLinePaths(ShapeLayer& outer, ShapeLayer& inner, ShapeLayer& rosette, const Pattern& pattern);
+    // Styles the asked lines of a family and draws every layer of it there is.
+    void updateLines(LayerName outer, LayerName inner, LayerName rosette, const Pattern& pattern, bool styled, bool drawn,
+                     double width, double width2, Lines lines);
+    const std::shared_ptr<ShapeLayer>& layerNamed(LayerName name);
     void applyStatusColor();
 
     ShapeStatus status_ = ShapeStatus::live;
@@ -120,11 +143,24 @@ private:
     Color fillColor2_{0, 2.f / 3, 2.f / 3, 0};
     Color shapeColor_{1, 1, 1, 0.9f};
     std::optional<int64_t> variant_;
+    mutable std::shared_ptr<const PathPlacement> placement_;  // the transformation, for the paths
+    // Which colours have been set (and so reached every layer there was),
+    // and which of the shape colour and the status colour filled the face last.
+    enum : uint8_t { kStroke = 1, kStroke2 = 2, kFill = 4, kFill2 = 8 };
+    uint8_t colorsSet_ = 0;
+    enum class FaceFill : uint8_t { none, shape, status };
+    FaceFill faceFill_ = FaceFill::none;
 
-    std::shared_ptr<ShapeLayer> layer_, borderLayer_, ballsLayer_;
-    std::shared_ptr<ShapeLayer> patternLayer_, patternLayer2_, patternLayer3_;
-    std::shared_ptr<ShapeLayer> starPatternLayer_, starPatternLayer2_, starPatternLayer3_;
-    std::shared_ptr<ShapeLayer> angleLayer_, angleLayer2_, angleLayer3_;
+    // The layers' places, made with the first layer: a tile that is only
+    // read and written again has none.
+    struct Layers {
+        std::shared_ptr<ShapeLayer> face, border, balls;
+        std::shared_ptr<ShapeLayer> pattern, pattern2, pattern3;
+        std::shared_ptr<ShapeLayer> star, star2, star3;
+        std::shared_ptr<ShapeLayer> angle, angle2, angle3;
+    };
+    Layers& layers();
+    std::unique_ptr<Layers> layers_;
 };
 
 namespace shapes {

@@ -39,10 +39,21 @@ Vertex ShapeModel::center() const {
 
 std::vector<std::shared_ptr<Edge>> ShapeModel::makeEdges() const {
     TAVRIK_CHECK(!figure_->vertices.empty(), "a figure without vertices has no edges");
+    const size_t n = figure_->vertices.size();
+    // Held by a unique owner until the shared one exists: should making the
+    // shared count fail for want of memory, the edges are freed once.
+    std::unique_ptr<Edge[]> owned(new Edge[n]);
+    const std::shared_ptr<Edge[]> block(std::move(owned));
     std::vector<std::shared_ptr<Edge>> ring;
-    ring.reserve(figure_->vertices.size());
-    for (const Vertex& v : figure_->vertices) ring.push_back(std::make_shared<Edge>(v));
-    for (size_t i = 0; i < ring.size(); ++i) ring[i]->next = ring[(i + 1) % ring.size()];
+    ring.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        Edge& e = block[i];
+        e.vertex = figure_->vertices[i];
+        e.index_ = int(i);
+        ring.emplace_back(block, &e);
+        e.self_ = ring.back();
+    }
+    for (size_t i = 0; i < n; ++i) ring[i]->next = ring[(i + 1) % n];
     return ring;
 }
 
@@ -152,8 +163,13 @@ void Edge::joinChild(const std::shared_ptr<Edge>& child) {
     tile->edgeOffset = child->index();
 }
 
+NeighborSlot& NeighborSlotRef::slot() const {
+    if (!slot_) slot_ = std::make_shared<NeighborSlot>();
+    return *slot_;
+}
+
 int Edge::index() const {
-    if (!index_) {
+    if (index_ < 0) {
         const auto tile = shape.lock();
         TAVRIK_CHECK(tile != nullptr, "the edge's tile is gone");
         const auto& ring = tile->edges();
@@ -161,7 +177,7 @@ int Edge::index() const {
         TAVRIK_CHECK(it != ring.end(), "the edge is not in its tile");
         index_ = int(it - ring.begin());
     }
-    return *index_;
+    return index_;
 }
 
 ShapeInfo ShapeInfo::of(const Shape& shape) {

@@ -127,9 +127,41 @@ private:
     std::atomic<size_t> count_{0};
 };
 
-class Edge : public std::enable_shared_from_this<Edge> {
+// An edge's candidates, made on first use: most edges of a tiling are glued
+// and never get any. Made on the main thread, or by the one task that owns
+// the edge while a tiling is linked. Shared with the operations that fill it.
+class NeighborSlotRef {
 public:
+    NeighborSlotRef() = default;
+    NeighborSlotRef(const NeighborSlotRef&) = delete;
+    NeighborSlotRef& operator=(const NeighborSlotRef&) = delete;
+    NeighborSlot* operator->() const { return &slot(); }
+    NeighborSlot& operator*() const { return slot(); }
+    operator std::shared_ptr<NeighborSlot>() const {
+        slot();
+        return slot_;
+    }
+    // Whether there is no candidate, and dropping them all, without making a slot.
+    bool empty() const { return !slot_ || slot_->empty(); }
+    void clear() const {
+        if (slot_) slot_->clear();
+    }
+    // The slot if it has been made.
+    NeighborSlot* existing() const { return slot_.get(); }
+
+private:
+    NeighborSlot& slot() const;
+    mutable std::shared_ptr<NeighborSlot> slot_;
+};
+
+// The edges of one tile live in one block, freed when the last of them is
+// let go: links to them read as absent once the tile's edges are gone.
+class Edge {
+public:
+    Edge() = default;
     explicit Edge(Vertex start) : vertex(start) {}
+    Edge(const Edge&) = delete;
+    Edge& operator=(const Edge&) = delete;
 
     Vertex vertex;               // start point in the owning figure's units; ends at next's vertex
     std::weak_ptr<Edge> edge;    // the child's edge glued onto this one (parent side only)
@@ -137,18 +169,20 @@ public:
     bool groupJoin = false;      // the glue lies inside a copied or grouped set of tiles
     std::weak_ptr<Edge> next;    // the following edge of the same tile
     std::weak_ptr<Shape> shape;  // the placed tile owning this edge; absent for a candidate's
-    // Candidates per kind; shared so that an operation can still hand over to
-    // it. Only a placed tile's edges have one: nothing is ever glued to a
-    // candidate's edge, and a candidate with many edges would pay for a slot each.
-    std::shared_ptr<NeighborSlot> neighbors;
+    NeighborSlotRef neighbors;   // candidates per kind
 
     // Glues the other edge's tile as a child onto this edge.
     void joinChild(const std::shared_ptr<Edge>& child);
     // The position of this edge in its tile's edges; the tile must exist.
     int index() const;
+    // This edge, shared as its tile's edges hold it (none for an edge made alone).
+    std::shared_ptr<Edge> shared_from_this() const { return self_.lock(); }
+    std::weak_ptr<Edge> weak_from_this() const { return self_; }
 
 private:
-    mutable std::optional<int> index_;
+    friend class ShapeModel;
+    std::weak_ptr<Edge> self_;
+    mutable int index_ = -1;
 };
 
 // One chain of consecutive open edges, used while a copied group is turned into one figure.

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "document_canvas_fixture.h"
+#include "support/manual_clock.h"
 
 namespace tavrik::canvas_testing {
 namespace {
@@ -25,12 +26,6 @@ bool near(const Path& a, const Path& b) {
     }
     return true;
 }
-
-class ManualClock : public AnimationClock {
-public:
-    double now() const override { return t; }
-    double t = 50;
-};
 
 class CanvasAnimation : public DocumentCanvasTest {
 protected:
@@ -67,7 +62,7 @@ protected:
         return out;
     }
 
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(50);
 };
 
 TEST_F(CanvasAnimation, ContainersCastTheirShadowsDownTheScreenAtEveryRotation) {

@@ -28,7 +28,7 @@ std::vector<PathElementData> drawnMarks(const ShapeLayer& layer) {
 }
 
 TEST_F(CanvasTest, CrossingMarksFollowPlacementsRemovalsAndStyle) {
-    canvas->setPatternMode(PatternMode::shapeAndPattern);
+    canvas->setPatternMode(PatternMode::shapeAndPattern2);
     ASSERT_FALSE(canvas->crossingLayer->hidden());
     // Enough tiles for more than one piece of the crossing layer.
     for (int i = 0; i < 300; ++i) {
@@ -54,6 +54,12 @@ TEST_F(CanvasTest, CrossingMarksFollowPlacementsRemovalsAndStyle) {
         EXPECT_EQ(chunk.lineWidth(), canvas->crossingLayer->lineWidth());
         EXPECT_FALSE(chunk.fillColor().has_value());
     }
+    // A single line leaves the marks no width: none are kept, until a double line comes back.
+    canvas->setPatternMode(PatternMode::shapeAndPattern);
+    EXPECT_EQ(canvas->crossingLayer->lineWidth(), 0);
+    EXPECT_TRUE(drawnMarks(*canvas->crossingLayer).empty());
+    canvas->setPatternMode(PatternMode::shapeAndPattern2);
+    EXPECT_EQ(drawnMarks(*canvas->crossingLayer), expectedMarks(*canvas));
 }
 
 }  // namespace

@@ -106,19 +106,26 @@ TEST_F(CanvasTest, FirstTileOnAnEmptyCanvas) {
     EXPECT_EQ(recentTools(), before) << "a kind placed before keeps its place in the list";
 }
 
+// The line widths of a new tile's pattern family shown by the mode; the
+// families of other modes are made once a mode shows them.
 TEST_F(CanvasTest, PatternLineWidthsOfANewTileFollowTheMode) {
+    using Getter = const std::shared_ptr<ShapeLayer>& (Shape::*)();
     const struct {
         PatternMode mode;
         double outer, inner;
-    } rows[] = {{PatternMode::shapeAndPattern2, 3, 2}, {PatternMode::shapeAndPattern, 2, 2}};
+        Getter outerLayer, innerLayer;
+    } rows[] = {{PatternMode::shapeAndPattern2, 3, 2, &Shape::patternLayer, &Shape::patternLayer2},
+                {PatternMode::shapeAndPattern, 2, 2, &Shape::patternLayer, &Shape::patternLayer2},
+                {PatternMode::shapeAndStarPattern2, 3, 2, &Shape::starPatternLayer, &Shape::starPatternLayer2},
+                {PatternMode::shapeAndStarPattern, 2, 2, &Shape::starPatternLayer, &Shape::starPatternLayer2}};
     int x = 0;
     for (const auto& row : rows) {
         canvas->setPatternMode(row.mode);
         canvas->place(squareOn(x++ * 3, 0));
-        const auto& tile = canvas->shapes.back();
-        EXPECT_EQ(tile->patternLayer()->lineWidth(), row.outer);
-        EXPECT_EQ(tile->starPatternLayer()->lineWidth(), row.outer);
-        EXPECT_EQ(tile->patternLayer2()->lineWidth(), row.inner);
+        for (const auto& tile : canvas->shapes) {
+            EXPECT_EQ(((*tile).*row.outerLayer)()->lineWidth(), row.outer) << "tile " << tile->index;
+            EXPECT_EQ(((*tile).*row.innerLayer)()->lineWidth(), row.inner) << "tile " << tile->index;
+        }
     }
 }
 

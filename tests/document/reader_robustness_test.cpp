@@ -7,6 +7,7 @@
 #include <random>
 
 #include "document/tavrik.h"
+#include "tiling/catalogue.h"
 
 namespace tavrik {
 namespace {
@@ -67,6 +68,40 @@ TEST(ReaderRobustness, MutatedDocumentsNeverFault) {
             EXPECT_EQ(svg.substr(svg.size() - 6), "</svg>") << "round " << round;
         }
     }
+}
+
+// A tile line uses at most seven fields and one flag per edge: any number
+// of fields after those reads as a few do.
+TEST(ReaderRobustness, FieldsBeyondWhatALineUsesAreIgnored) {
+    size_t edges = 0;
+    for (Shapes kind : shapes::all()) edges = std::max(edges, figures()[kind].vertices.size());
+    const auto padded = [&](size_t extra) {
+        std::string text;
+        std::string_view rest = kSample;
+        while (!rest.empty()) {
+            const size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            rest.remove_prefix(end + 1);
+            text += line;
+            if (line.find(": ") == std::string_view::npos && line != "Tavrik 0.4")
+                for (size_t k = 0; k < edges + 8 + extra; ++k) text += k % 3 ? ",1" : ",x";
+            text += '\n';
+        }
+        Tavrik model;
+        model.read(text);
+        return documentTextOfTiles(model.shapes, model.settings);
+    };
+    EXPECT_EQ(padded(100000), padded(0));
+    // The kind with the most edges still reads all its flags from such a line.
+    Shapes most = Shapes::square;
+    for (Shapes kind : shapes::all())
+        if (figures()[kind].vertices.size() == edges) most = kind;
+    std::string line = "Tavrik 0.4\n" + std::to_string(shapes::rawValue(most)) + ",FF0000FF,FFFFFFE5,00AAAA00";
+    for (size_t k = 0; k < edges + 100000; ++k) line += k % 2 ? ",0" : ",1";
+    Tavrik model;
+    model.read(line + "\n");
+    ASSERT_EQ(model.shapes.size(), 1u);
+    for (size_t k = 0; k < edges; ++k) EXPECT_EQ(model.shapes[0]->edges()[k]->groupJoin, k % 2 == 0) << "edge " << k;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/layer.h"
+#include "support/manual_clock.h"
 
 namespace tavrik {
 namespace {
@@ -19,12 +20,6 @@ namespace {
 Path square(double x, double y, double side) {
     return PathBuilder().moveTo({x, y}).lineTo({x + side, y}).lineTo({x + side, y + side}).lineTo({x, y + side}).close().build();
 }
-
-class ManualClock : public AnimationClock {
-public:
-    double now() const override { return t; }
-    double t = 100;
-};
 
 TEST(Timing, LinearAndTheDesktopEase) {
     const struct {

@@ -41,6 +41,23 @@ TEST(ColorList, KeysKeepTheirPlaceAndChangesAreSignalled) {
     EXPECT_EQ(changes, 6);
 }
 
+TEST(ColorList, SetColorsDoesWhatSetColorDoesOneByOne) {
+    const std::vector<std::pair<std::string, Color>> batch{
+        {"B", kRed}, {"A", kBlue}, {"B", kBlue}, {"C", kRed}, {"A", kBlue}};
+    ColorList oneByOne("Tiles"), together("Tiles");
+    oneByOne.setColor("A", kRed);
+    together.setColor("A", kRed);
+    int changes = 0;
+    auto connection = together.changed.connect([&] { ++changes; });
+    for (const auto& [key, color] : batch) oneByOne.setColor(key, color);
+    together.setColors(batch);
+    EXPECT_EQ(together.allKeys(), oneByOne.allKeys());
+    for (const auto& key : oneByOne.allKeys()) EXPECT_EQ(together.colorWithKey(key), oneByOne.colorWithKey(key)) << key;
+    EXPECT_EQ(changes, 1);
+    together.setColors({{"C", kRed}});  // nothing changes, nothing is announced
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(ColorList, CallbacksMayDisconnectWhileTheSignalRuns) {
     ChangeSignal signal;
     int first = 0, second = 0;

@@ -57,6 +57,9 @@ TEST(LayerDeathTest, ALayerCannotContainItsAncestor) {
     const auto child = Layer::make();
     root->addSublayer(child);
     EXPECT_DEATH(child->addSublayer(root), "ancestor");
+    const auto grandchild = Layer::make();
+    child->addSublayer(grandchild);
+    EXPECT_DEATH(root->moveSublayersTo(*grandchild), "into one of them");
 }
 
 TEST(Layer, PaintedBoundsFollowTransformsStrokesAndVisibility) {
@@ -212,9 +215,10 @@ TEST(Layer, RemovalsInAnyOrderKeepTheRestInOrderAndReportTheirDamage) {
     }
 }
 
-// Adding many layers at once against adding them one after the other on a
-// copy of the same tree: the same lists, drawing order, superlayers and
-// painted areas, and damage over the same area.
+// Adding many layers at once, or handing a container's whole list to
+// another, against adding them one after the other on a copy of the same
+// tree: the same lists, drawing order, superlayers and painted areas, and
+// damage over the same area.
 TEST(Layer, AddingManyAtOnceDrawsAndDamagesAsAddingThemInTurn) {
     // Layers 0-3 start in container `from`, 4-5 in `into`, 6-8 nowhere.
     struct Case {
@@ -224,6 +228,7 @@ TEST(Layer, AddingManyAtOnceDrawsAndDamagesAsAddingThemInTurn) {
         bool intoHidden = false;
         bool fromSublayers = false;  // the list is `from`'s own sublayers
         bool intoEmpty = false;      // 4-5 start nowhere
+        bool moved = false;          // `from` hands its whole list over
     };
     const Case cases[] = {
         {"new layers", {6, 7, 8}},
@@ -235,6 +240,9 @@ TEST(Layer, AddingManyAtOnceDrawsAndDamagesAsAddingThemInTurn) {
         {"nothing", {}},
         {"into an empty container", {6, 2, 0, 7}, {7}, false, false, true},
         {"another container's whole list, into an empty one", {}, {}, false, true, true},
+        {"a whole list handed over to an empty container", {}, {2}, false, true, true, true},
+        {"a whole list handed over to a container with sublayers", {}, {}, false, true, false, true},
+        {"a whole list handed over to a hidden container", {}, {}, true, true, true, true},
     };
     struct Tree {
         std::shared_ptr<Layer> root = Layer::make(), from = Layer::make(), into = Layer::make();
@@ -288,7 +296,10 @@ TEST(Layer, AddingManyAtOnceDrawsAndDamagesAsAddingThemInTurn) {
         SCOPED_TRACE(c.name);
         Tree inTurn(c), atOnce(c);
         for (const auto& l : inTurn.list(c)) inTurn.into->addSublayer(l);
-        atOnce.into->addSublayers(atOnce.list(c));
+        if (c.moved)
+            atOnce.from->moveSublayersTo(*atOnce.into);
+        else
+            atOnce.into->addSublayers(atOnce.list(c));
         for (const Tree* t : {&inTurn, &atOnce}) {
             for (const Layer* container : {t->from.get(), t->into.get()})
                 for (const auto& l : container->sublayers()) EXPECT_EQ(l->superlayer(), container);

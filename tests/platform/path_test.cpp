@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace tavrik {
 namespace {
 
@@ -54,6 +57,53 @@ TEST(Path, TransformedCopyMapsEveryPointAndLeavesTheOriginal) {
     EXPECT_EQ(b.elements()[1].points[1], (Point{12, 21}));
     EXPECT_EQ(a.elements()[0].points[0], (Point{1, 0}));
     EXPECT_NEAR(b.boundingBox().maxY(), 20.75, 1e-12);  // the curve's top, below its control points
+}
+
+// A placed path against the same elements transformed: the same points,
+// box, containment, copies and continuations, on random paths and
+// transforms; paths placed by one placement share it, and nothing else.
+TEST(Path, PlacedLiesWhereTransformedLies) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coordinate(-3, 3);
+    const auto point = [&] { return Point{coordinate(random), coordinate(random)}; };
+    for (int round = 0; round < 200; ++round) {
+        PathBuilder b;
+        const int elements = 1 + int(random() % 9);
+        b.moveTo(point());
+        for (int k = 0; k < elements; ++k) {
+            switch (random() % 4) {
+            case 0: b.lineTo(point()); break;
+            case 1: b.cubicTo(point(), point(), point()); break;
+            case 2: b.close(); break;
+            case 3: b.moveTo(point()); break;
+            }
+        }
+        const Path source = b.build();
+        const double angle = coordinate(random), scale = 1 + std::abs(coordinate(random));
+        const AffineTransform t{scale * std::cos(angle), scale * std::sin(angle), -scale * std::sin(angle),
+                                scale * std::cos(angle), coordinate(random) * 100, coordinate(random) * 100};
+        const auto placement = std::make_shared<const PathPlacement>(t);
+        const Path placed = source.placed(placement), transformed = source.transformed(t);
+        EXPECT_TRUE(placed == transformed) << "round " << round;
+        EXPECT_TRUE(transformed == placed) << "round " << round;
+        EXPECT_EQ(placed.size(), transformed.size());
+        EXPECT_EQ(placed.boundingBox(), transformed.boundingBox()) << "round " << round;
+        for (int k = 0; k < 20; ++k) {
+            const Point p = t.apply(point());
+            for (FillRule rule : {FillRule::nonZero, FillRule::evenOdd})
+                EXPECT_EQ(placed.contains(p, rule), transformed.contains(p, rule)) << "round " << round;
+        }
+        const AffineTransform u = AffineTransform::translation(0.5, -2);
+        EXPECT_TRUE(placed.transformed(u) == transformed.transformed(u)) << "round " << round;
+        EXPECT_TRUE(PathBuilder(placed).build() == transformed) << "round " << round;
+        EXPECT_TRUE(PathBuilder().addPath(placed, u).build() == transformed.transformed(u)) << "round " << round;
+        ASSERT_EQ(placed.elements().size(), transformed.elements().size());
+        for (size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed.elements()[i], transformed.elements()[i]) << "round " << round;
+        EXPECT_TRUE(placed.sameAs(source.placed(placement)));
+        EXPECT_FALSE(placed.sameAs(source.placed(std::make_shared<const PathPlacement>(t))));
+        EXPECT_FALSE(placed.sameAs(source));
+        EXPECT_TRUE(source.elements().data() != placed.elements().data()) << "the source keeps its own points";
+    }
 }
 
 }  // namespace

@@ -180,5 +180,34 @@ TEST(UndoManager, ObserverRemovesItself) {
     EXPECT_EQ(calls, 1);
 }
 
+// Work asked for by many closures of one undo runs once, after them and
+// still inside the undo; outside undo and redo it runs at once.
+TEST(UndoManager, RunOnceAfterGroupRunsAfterTheLastClosure) {
+    Model m;
+    std::string log;
+    const auto step = [&](char k) {
+        m.undo.registerUndo(Model::target(k), [&, k] {
+            log += k;
+            m.undo.runOnceAfterGroup(&log, [&] {
+                log += '!';
+                m.undo.registerUndo(Model::target('z'), [&] { log += 'z'; });
+            });
+        });
+    };
+    step('a');
+    step('b');
+    step('c');
+    m.undo.closeEventGroup();
+    m.undo.undo();
+    EXPECT_EQ(log, "cba!");
+    ASSERT_TRUE(m.undo.canRedo());
+    log.clear();
+    m.undo.redo();  // the redo holds what the deferred work registered
+    EXPECT_EQ(log, "z");
+    log.clear();
+    m.undo.runOnceAfterGroup(&log, [&] { log += "now"; });
+    EXPECT_EQ(log, "now");
+}
+
 }  // namespace
 }  // namespace tavrik

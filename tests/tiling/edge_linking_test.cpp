@@ -76,6 +76,40 @@ TEST(EdgeLinkingProperty, ParallelEqualsSerialOnRandomTilings) {
     }
 }
 
+// Tiles appended to a linked list, as a pasted group is: each joined, as it
+// arrives, with every tile then in the list whose box overlaps its own.
+TEST(EdgeLinkingProperty, AppendedTilesLinkAsEachOnArrival) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    std::mt19937 random(47);
+    for (int round = 0; round < 80; ++round) {
+        auto oneByOne = randomTiling(random);
+        if (round % 4 == 0) {
+            // Tiles that lie nowhere, or everywhere, among the appended ones or before them.
+            for (const AffineTransform& bad : {AffineTransform{nan, 0, 0, nan, 0, 0}, AffineTransform{20, 0, 0, 20, inf, -inf},
+                                               AffineTransform{1e6, 0, 0, 1e6, -5e5, -5e5}}) {
+                auto tile = Shape::make(oneByOne[0]->figurePtr());
+                tile->transformation = bad;
+                oneByOne.insert(oneByOne.begin() + long(random() % oneByOne.size()), tile);
+            }
+        }
+        const size_t first = random() % (oneByOne.size() + 1);
+        auto together = copyOf(oneByOne);
+        const std::vector before(oneByOne.begin(), oneByOne.begin() + long(first));
+        linkEdgesSerially(before);
+        linkEdgesSerially(std::vector(together.begin(), together.begin() + long(first)));
+        for (size_t k = first; k < oneByOne.size(); ++k)
+            for (size_t j = 0; j <= k; ++j) {
+                const Line& a = oneByOne[k]->bounds();
+                const Line& b = oneByOne[j]->bounds();
+                if (b.vertex1.x >= a.vertex0.x && a.vertex1.x >= b.vertex0.x && b.vertex1.y >= a.vertex0.y &&
+                    a.vertex1.y >= b.vertex0.y)
+                    oneByOne[k]->joinEdges(*oneByOne[j]);
+            }
+        linkAppendedTiles(together, first);
+        ASSERT_EQ(links(oneByOne), links(together)) << "round " << round << ", appended from " << first;
+    }
+}
+
 TEST(EdgeLinking, BoxesOverlapWithClosedComparisons) {
     auto tiles = std::vector{testing_support::squareAt(0, 0), testing_support::squareAt(1, 0), testing_support::squareAt(3, 0)};
     const auto pairs = overlappingBoxes(tiles);

@@ -60,7 +60,7 @@ TEST(EdgeNeighbors, NothingToDo) {
     };
     for (const Case& c : cases) {
         auto tile = squareAt(0, 0);
-        const auto slot = tile->edges()[0]->neighbors;
+        const std::shared_ptr<NeighborSlot> slot = tile->edges()[0]->neighbors;
         const auto kept = c.keepEdge ? tile->edges()[0] : nullptr;
         auto op = EdgeNeighborsOperation::make(tile->edges()[0], c.tools);
         if (c.removeTile) tile.reset();
@@ -100,7 +100,7 @@ TEST(EdgeMultiNeighbors, LandsOnlyInThePresetEntryOfItsGroup) {
     // A candidate's size does not grow with its group's outline.
     for (const auto& c : made) {
         EXPECT_EQ(c->figurePtr(), group->figure()) << "every candidate shares the group's figure";
-        for (const auto& e : c->edges()) EXPECT_EQ(e->neighbors, nullptr) << "nothing is glued to a candidate's edge";
+        for (const auto& e : c->edges()) EXPECT_EQ(e->neighbors.existing(), nullptr) << "nothing is glued to a candidate's edge";
     }
 
     // The group is replaced: its entry is removed and preset again before the

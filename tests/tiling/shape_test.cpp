@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <random>
 
 #include "tiling/catalogue.h"
 
@@ -283,6 +284,47 @@ TEST(Shapes, MakeShapeUsesTheTableFigure) {
     const auto s = shapes::makeShape(Shapes::octagon);
     EXPECT_EQ(&s->figure(), &figures()[Shapes::octagon]);
     EXPECT_EQ(s->edges().size(), 8u);
+}
+
+// Layers made late take the colours set before, as layers made first took
+// them as they were set: random sequences of colour and status changes,
+// with the second tile's layers made at random moments (or never, until read).
+TEST(Shape, LayersMadeLateHaveTheColoursSetBefore) {
+    using Getter = const std::shared_ptr<ShapeLayer>& (Shape::*)();
+    const Getter getters[] = {&Shape::layer,           &Shape::borderLayer,       &Shape::ballsLayer,
+                              &Shape::patternLayer,    &Shape::patternLayer2,     &Shape::patternLayer3,
+                              &Shape::starPatternLayer, &Shape::starPatternLayer2, &Shape::starPatternLayer3,
+                              &Shape::angleLayer,      &Shape::angleLayer2,       &Shape::angleLayer3};
+    const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 0.5f}, {0, 0, 1, 1}, {0.2f, 0.2f, 0.2f, 0}};
+    const ShapeStatus statuses[] = {ShapeStatus::live, ShapeStatus::moving, ShapeStatus::marked, ShapeStatus::copy};
+    std::mt19937 random(3);
+    for (int round = 0; round < 300; ++round) {
+        auto first = rootSquare(), late = rootSquare();
+        for (Getter g : getters) (first.get()->*g)();
+        const int steps = int(random() % 8);
+        for (int k = 0; k < steps; ++k) {
+            const Color c = colors[random() % 4];
+            const int what = int(random() % 7);
+            for (Shape* t : {first.get(), late.get()}) {
+                switch (what) {
+                case 0: t->setStrokeColor(c); break;
+                case 1: t->setStrokeColor2(c); break;
+                case 2: t->setFillColor(c); break;
+                case 3: t->setFillColor2(c); break;
+                case 4: t->setShapeColor(c); break;
+                case 5: t->setStatus(statuses[size_t(c.red * 3) % 4]); break;
+                case 6: break;
+                }
+            }
+            if (random() % 3 == 0) (late.get()->*getters[random() % std::size(getters)])();
+        }
+        for (Getter g : getters) {
+            const ShapeLayer& a = *(first.get()->*g)();
+            const ShapeLayer& b = *(late.get()->*g)();
+            ASSERT_EQ(a.fillColor(), b.fillColor()) << "round " << round;
+            ASSERT_EQ(a.strokeColor(), b.strokeColor()) << "round " << round;
+        }
+    }
 }
 
 }  // namespace

@@ -69,29 +69,40 @@ CoverageMasks::CoverageMasks(CoverageMasks&&) noexcept = default;
 CoverageMasks& CoverageMasks::operator=(CoverageMasks&&) noexcept = default;
 
 int CoverageMasks::shapeOf(const Path& path, FillRule rule, Point& anchor) {
-    const auto elements = path.elements();
-    if (elements.empty() || elements.size() > kMostElements) return -1;
-    anchor = elements.front().points[0];
-    if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return -1;
+    if (path.isEmpty() || path.size() > kMostElements) return -1;
     ShapeData data;
     data.rule = rule;
-    data.kinds.reserve(elements.size());
-    data.coordinates.reserve(elements.size() * 2);
+    data.kinds.reserve(path.size());
+    data.coordinates.reserve(path.size() * 2);
     uint64_t h = mix(0, uint64_t(rule));
     using Kind = PathElementData::Kind;
-    for (const PathElementData& e : elements) {
+    bool first = true, usable = true;
+    path.forEachElement([&](const PathElementData& e) {
+        if (!usable) return;
+        if (first) {
+            first = false;
+            anchor = e.points[0];
+            if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) {
+                usable = false;
+                return;
+            }
+        }
         data.kinds.push_back(uint8_t(e.kind));
         h = mix(h, uint64_t(e.kind));
         const int points = e.kind == Kind::cubicTo ? 3 : e.kind == Kind::close ? 0 : 1;
         for (int i = 0; i < points; ++i) {
             const double x = e.points[i].x - anchor.x, y = e.points[i].y - anchor.y;
-            if (!(std::abs(x) <= kFarthest) || !(std::abs(y) <= kFarthest)) return -1;  // NaN too
+            if (!(std::abs(x) <= kFarthest) || !(std::abs(y) <= kFarthest)) {  // NaN too
+                usable = false;
+                return;
+            }
             const int64_t qx = std::llround(x * kGrid), qy = std::llround(y * kGrid);
             data.coordinates.push_back(qx);
             data.coordinates.push_back(qy);
             h = mix(mix(h, uint64_t(qx)), uint64_t(qy));
         }
-    }
+    });
+    if (!usable) return -1;
     std::vector<int>& candidates = shapeIndex_[h];
     for (int id : candidates) {
         const ShapeData& s = shapes_[size_t(id)];

@@ -324,11 +324,12 @@ void LayerPainter::ChildIndex::query(const Rect& area, std::vector<uint32_t>& ou
 
 LayerPainter::CachedPath& LayerPainter::cachedOf(const ShapeLayer& layer) {
     CachedPath& entry = paths_[&layer];
-    // A layer freed and another made at its address has another path object,
-    // so the identity test below also guards against a stale entry.
+    // A layer freed and another made at its address is not the layer the
+    // entry was made for. What is drawn is the path as animated now.
     const Path& path = layer.presentedPath();
-    if (!entry.source.sameAs(path) || entry.rule != layer.fillRule()) {
+    if (entry.layer.expired() || !entry.source.sameAs(path) || entry.rule != layer.fillRule()) {
         entry = CachedPath{};
+        entry.layer = layer.weak_from_this();
         entry.source = path;
         entry.rule = layer.fillRule();
     }
@@ -376,16 +377,22 @@ void LayerPainter::paintShape(QPainter& painter, const ShapeLayer& shape, const 
                                               shape.lineCap(), shape.miterLimit()));
 }
 
-void LayerPainter::prune() {
-    // Walking the cache costs as much as a small paint: every few paints is enough.
-    if (generation_ < pruneMark_ + 8) return;
+void LayerPainter::prune(bool now) {
+    // Walking the cache costs as much as a small paint: every few paints is
+    // enough, or when it has grown by half since (layers come and go by the
+    // thousand when tiles are deleted and restored, with few paints between).
+    if (!now && generation_ < pruneMark_ + 8 && paths_.size() < prunedCount_ + prunedCount_ / 2 + 1024) return;
+    const bool aged = generation_ >= pruneMark_ + 8;
     for (auto it = paths_.begin(); it != paths_.end();) {
-        if (it->second.lastUse < pruneMark_)
+        const auto layer = it->second.layer.lock();
+        const bool stale = !layer || !static_cast<const ShapeLayer&>(*layer).presentedPath().sameAs(it->second.source);
+        if (stale || (aged && it->second.lastUse < pruneMark_))
             it = paths_.erase(it);
         else
             ++it;
     }
-    pruneMark_ = generation_;
+    if (aged) pruneMark_ = generation_;
+    prunedCount_ = paths_.size();
 }
 
 // --- The widget ----------------------------------------------------------
@@ -708,7 +715,7 @@ void View::updateCache() {
     for (const QRect& r : dirty) area += qint64(r.width()) * r.height();
     if (controller_ && (full || area * 64 > qint64(width()) * height())) {
         paintInBands(dirty);
-        if (painter_.cachedPathCount() > 65536) painter_.prune();
+        painter_.prune();
         return;
     }
     if (!controller_) {
@@ -719,7 +726,7 @@ void View::updateCache() {
     }
     paintRows(painter_, cache_.bits(), 0, cache_.height(), devicePixels(dirty, dpr));
     painter_.pruneMasks();
-    if (painter_.cachedPathCount() > 65536) painter_.prune();
+    painter_.prune();
 }
 
 QRegion View::devicePixels(const QRegion& region, qreal dpr) {
@@ -771,7 +778,7 @@ void View::paintInBands(const QRegion& dirty) {
         if (y1 <= y0) return;
         paintRows(bandPainters_[i], picture, y0, y1, pixels);
         bandPainters_[i].pruneMasks();
-        bandPainters_[i].prune();
+        bandPainters_[i].prune(true);
     });
 }
 

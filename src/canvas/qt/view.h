@@ -119,8 +119,10 @@ public:
     // Whether the root's own sublayers are painted where they are (the
     // retained picture) rather than where their animations show them.
     void setRootSublayersAsHeld(bool held) { rootHeld_ = held; }
-    // Forgets converted paths that the last several paints did not use.
-    void prune();
+    // Forgets the paths of layers that are gone or draw another path now,
+    // and converted paths that the last several paints did not use; `now`
+    // walks the cache whatever its size (after a whole repaint).
+    void prune(bool now = false);
     // Forgets masks once there are many; called once a frame.
     void pruneMasks() { masks_.prune(); }
     size_t cachedPathCount() const { return paths_.size(); }
@@ -130,6 +132,7 @@ public:
 
 private:
     struct CachedPath {
+        std::weak_ptr<const Layer> layer;  // gone: the entry is dropped at the next pruning
         Path source;
         FillRule rule = FillRule::nonZero;
         QPainterPath path;     // made when first drawn directly
@@ -179,6 +182,7 @@ private:
     uint64_t content_ = 1;
     uint64_t generation_ = 0;
     uint64_t pruneMark_ = 0;
+    size_t prunedCount_ = 0;  // entries left by the last pruning
     std::vector<uint8_t> shadowCoverage_;
     const Layer* root_ = nullptr;  // of the paint under way
     bool rootHeld_ = true;

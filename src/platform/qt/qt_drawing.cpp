@@ -50,7 +50,8 @@ QPainterPath toQPainterPath(const Path& path, FillRule rule) {
     QPainterPath out;
     out.setFillRule(rule == FillRule::evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     using Kind = PathElementData::Kind;
-    for (const PathElementData& e : path.elements()) {
+    out.reserve(int(path.size()));
+    path.forEachElement([&](const PathElementData& e) {
         switch (e.kind) {
         case Kind::moveTo: out.moveTo(e.points[0].x, e.points[0].y); break;
         case Kind::lineTo: out.lineTo(e.points[0].x, e.points[0].y); break;
@@ -59,7 +60,7 @@ QPainterPath toQPainterPath(const Path& path, FillRule rule) {
             break;
         case Kind::close: out.closeSubpath(); break;
         }
-    }
+    });
     return out;
 }
 

@@ -141,16 +141,20 @@ int32_t draw(RequestKind kind, Request& request, const char* url, Size maxSize) 
     readDocument(*model, *text, kind);
     if (request.isCancelled()) return 0;
     const std::string svg = model->svg();
+    const Rect drawing = model->bounds;
+    const bool asPicture = thumbnail || model->shapes.size() > kThumbnailTileLimit;
+    model.reset();  // everything drawn is in the SVG now
     if (request.isCancelled()) return 0;
 
-    const Size size = thumbnail ? maxSize : previewSize(model->bounds.size.width, model->bounds.size.height);
+    const Size size = thumbnail ? maxSize : previewSize(drawing.size.width, drawing.size.height);
     // A size that is not a positive number (an "inf" rotation, a host asking
     // for nothing) has nothing to draw into.
     if (!drawable(size)) return 0;
 
     SvgView view(QRectF(0, 0, size.width, size.height));
     view.mainFrame().frameView().setAllowsScrolling(false);
-    view.mainFrame().loadData(QByteArray(svg.data(), qsizetype(svg.size())), "image/svg+xml", "UTF-8", nullptr);
+    // The text is read where it is, not copied: it outlives the load.
+    view.mainFrame().loadData(QByteArray::fromRawData(svg.data(), qsizetype(svg.size())), "image/svg+xml", "UTF-8", nullptr);
     while (view.isLoading()) {
         RunLoop::current().runInMode(0, true);
         if (request.isCancelled()) return 0;
@@ -160,7 +164,10 @@ int32_t draw(RequestKind kind, Request& request, const char* url, Size maxSize) 
     if (!context) return 0;
     {
         GraphicsContext graphics(*context, view.isFlipped());
-        view.displayRectIgnoringOpacity(view.bounds(), graphics);
+        if (asPicture)
+            view.displayRectAsPicture(view.bounds(), graphics, kPicturePixelsPerPoint);
+        else
+            view.displayRectIgnoringOpacity(view.bounds(), graphics);
     }
     request.flushContext(*context);
     return 0;

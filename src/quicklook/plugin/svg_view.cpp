@@ -1,8 +1,11 @@
 #include "quicklook/plugin/svg_view.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <cmath>
+#include <string_view>
 
 namespace tavrik::ql {
 
@@ -51,32 +54,84 @@ void SvgView::displayRectIgnoringOpacity(const QRectF& rect, GraphicsContext& co
     painter.restore();
 }
 
+void SvgView::displayRectAsPicture(const QRectF& rect, GraphicsContext& context, double pixelsPerPoint) {
+    if (load_->loading || !load_->renderer) return;
+    const QSize pixels(int(std::ceil(frame_.width() * pixelsPerPoint)), int(std::ceil(frame_.height() * pixelsPerPoint)));
+    if (pixels.isEmpty()) return;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(double(pixels.width()) / frame_.width(), double(pixels.height()) / frame_.height());
+        load_->renderer->render(&painter, bounds());
+    }
+    QPainter& painter = context.painter();
+    painter.save();
+    if (!context.isFlipped()) {
+        painter.translate(0, frame_.height());
+        painter.scale(1, -1);
+    }
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(bounds(), image);
+    painter.restore();
+}
+
 QByteArray resolvePercentLengths(const QByteArray& svg) {
-    QString text = QString::fromUtf8(svg);
-    static const QRegularExpression rootPattern(QStringLiteral("<svg\\b[^>]*>"));
+    // The root element: the first "<svg" that ends a word, up to its ">".
+    const std::string_view text(svg.constData(), size_t(svg.size()));
+    const auto wordChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    size_t rootStart = text.find("<svg");
+    while (rootStart != std::string_view::npos && rootStart + 4 < text.size() && wordChar(text[rootStart + 4]))
+        rootStart = text.find("<svg", rootStart + 1);
+    if (rootStart == std::string_view::npos) return svg;
+    const size_t rootEnd = text.find('>', rootStart);
+    if (rootEnd == std::string_view::npos) return svg;
+    const size_t start = rootEnd + 1;
     static const QRegularExpression viewBoxPattern(
         QStringLiteral("viewBox\\s*=\\s*\"\\s*([-+0-9.eE]+)[\\s,]+([-+0-9.eE]+)[\\s,]+([-+0-9.eE]+)[\\s,]+([-+0-9.eE]+)\\s*\""));
-    const auto root = rootPattern.match(text);
-    if (!root.hasMatch()) return svg;
-    const auto box = viewBoxPattern.match(root.captured(0));
+    const QString root = QString::fromUtf8(text.data() + rootStart, qsizetype(start - rootStart));
+    const auto box = viewBoxPattern.match(root);
     if (!box.hasMatch()) return svg;
     const double width = box.captured(3).toDouble(), height = box.captured(4).toDouble();
     if (!std::isfinite(width) || !std::isfinite(height)) return svg;
 
+    // A length in percent never holds "<" or ">": only the stretches between
+    // them that hold a "%" are looked at, the rest is copied as it is.
     static const QRegularExpression percent(QStringLiteral("(\\s)(x|y|width|height)\\s*=\\s*\"\\s*([-+0-9.eE]+)%\\s*\""));
-    const qsizetype start = root.capturedEnd(0);
-    QString out = text.left(start);
-    qsizetype at = start;
-    for (auto it = percent.globalMatch(text, start); it.hasNext();) {
-        const auto m = it.next();
-        const QString name = m.captured(2);
-        const double of = (name == u"x" || name == u"width") ? width : height;
-        out += text.mid(at, m.capturedStart(0) - at);
-        out += m.captured(1) + name + QStringLiteral("=\"") + QString::number(m.captured(3).toDouble() * of / 100, 'g', 17) + u'"';
-        at = m.capturedEnd(0);
+    if (text.find('%', start) == std::string_view::npos) return svg;
+    QByteArray out;
+    out.reserve(svg.size());
+    out.append(text.data(), qsizetype(start));
+    size_t at = start;
+    while (at < text.size()) {
+        size_t end = text.find_first_of("<>", at);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        const std::string_view stretch = text.substr(at, end - at);
+        if (stretch.find('%') == std::string_view::npos) {
+            out.append(stretch.data(), qsizetype(stretch.size()));
+        } else {
+            const QString part = QString::fromUtf8(stretch.data(), qsizetype(stretch.size()));
+            QString rewritten;
+            qsizetype from = 0;
+            for (auto it = percent.globalMatch(part); it.hasNext();) {
+                const auto m = it.next();
+                const QString name = m.captured(2);
+                const double of = (name == u"x" || name == u"width") ? width : height;
+                rewritten += part.mid(from, m.capturedStart(0) - from);
+                rewritten += m.captured(1) + name + QStringLiteral("=\"") +
+                             QString::number(m.captured(3).toDouble() * of / 100, 'g', 17) + u'"';
+                from = m.capturedEnd(0);
+            }
+            rewritten += part.mid(from);
+            out += rewritten.toUtf8();
+        }
+        at = end;
     }
-    out += text.mid(at);
-    return out.toUtf8();
+    return out;
 }
 
 }  // namespace tavrik::ql

@@ -58,6 +58,10 @@ public:
     // Draws `rect` (in bounds coordinates) of the view; nothing before the
     // document has loaded or when it could not be read.
     void displayRectIgnoringOpacity(const QRectF& rect, GraphicsContext& context);
+    // The same drawn as one picture of `pixelsPerPoint` pixels per point
+    // placed in the context: a drawing of many thousands of shapes a pixel
+    // or two each is then one image to hand over instead of every shape.
+    void displayRectAsPicture(const QRectF& rect, GraphicsContext& context, double pixelsPerPoint);
 
 private:
     friend class WebFrame;

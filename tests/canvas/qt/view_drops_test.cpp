@@ -24,6 +24,7 @@
 #include "document/document.h"
 #include "platform/bitmap.h"
 #include "platform/undo_manager.h"
+#include "support/manual_clock.h"
 #include "tiling/catalogue.h"
 
 namespace tavrik::qt {
@@ -40,6 +41,7 @@ protected:
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         view = window->view();
+        view->setAnimationClock(clock);
         canvas = window->canvas();
         canvas->setDocument(&document);
         document.setViewController(canvas);
@@ -77,6 +79,14 @@ protected:
         const qreal dpr = image.devicePixelRatio();
         return image.pixelColor(int(at.x() * dpr), int(at.y() * dpr));
     }
+    // A frame drawn when every animation has run its course: an animation's
+    // time starts at the first frame after the change, so that frame comes
+    // first, then the clock moves well past the longest duration.
+    void settledFrame() {
+        view->renderNow();
+        clock->t += 10;
+        view->renderNow();
+    }
     // A picture of the colour, darkening towards its bottom so that it shows which way up it is.
     QString writeImage(const QString& name, QColor color) {
         QImage image(80, 40, QImage::Format_RGB32);
@@ -109,7 +119,7 @@ protected:
     // the area repainted, and Qt's edge of a turned bitmap can then differ by
     // a level; what was never repainted differs by far more.
     int stalePixels() {
-        view->renderNow();
+        settledFrame();
         const QImage partial = view->cachedImage().copy();
         view->invalidateCache();
         view->renderNow();
@@ -129,6 +139,7 @@ protected:
         return data;
     }
 
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     QTemporaryDir dir;
     QStringList refusals;
     Document document;
@@ -158,7 +169,7 @@ TEST_F(ViewDrops, AnImageFileShowsBehindTheTilingWithItsGreenOutline) {
                                     .lineTo({b.minX(), b.maxY()})
                                     .close()
                                     .build());
-    view->renderNow();
+    settledFrame();
     const QColor tile = pixel(widgetPoint({30, 10}));
     EXPECT_GT(tile.green(), 200) << "the tiles are drawn over the image";
     const QColor high = pixel(pagePoint({b.minX() + 10, b.maxY() - 5}));

@@ -15,6 +15,7 @@
 #include "canvas/view_controller.h"
 #include "chrome/window_controller.h"
 #include "tiling/catalogue.h"
+#include "support/manual_clock.h"
 
 namespace tavrik::qt {
 namespace {
@@ -109,13 +110,6 @@ TEST(EventTranslation, ShortcutScopesNest) {
     EXPECT_FALSE(ShortcutScope::active());
 }
 
-// The time, set by hand.
-class ManualClock : public AnimationClock {
-public:
-    double now() const override { return t; }
-    double t = 1000;
-};
-
 // A real window of 400 by 300 with its canvas, its neighbour search held
 // until the test runs it, and its animations held at one moment until the
 // test moves the clock on: every picture compared is of one frame.
@@ -161,7 +155,7 @@ protected:
         view->renderNow();
     }
 
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1000);
     std::unique_ptr<WindowController> window;
     View* view = nullptr;
     ViewController* canvas = nullptr;

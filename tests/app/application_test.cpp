@@ -53,6 +53,22 @@ protected:
         EXPECT_EQ(docs.size(), 1u);
         return docs.empty() ? nullptr : Application::windowController(*docs.front());
     }
+    // Closes the window from inside the event loop and expects the program to
+    // quit on its own, with code 0, well before a safety timer ends the loop.
+    void expectClosingQuits(WindowController& window) {
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        QTimer safety;
+        safety.setSingleShot(true);
+        bool timedOut = false;
+        QObject::connect(&safety, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        safety.start(5000);
+        const int code = QApplication::exec();
+        EXPECT_FALSE(timedOut) << "the program did not quit";
+        EXPECT_EQ(code, 0);
+    }
     QAction* menuItem(WindowController& window, const QString& menuTitle, const QString& action) {
         for (QAction* top : window.menuBar()->actions())
             if (top->text().remove('&') == menuTitle && top->menu())
@@ -91,18 +107,7 @@ TEST_F(ApplicationTest, ClosingTheLastWindowClosesItsDocumentAndQuits) {
     app.launch({});
     WindowController* window = onlyWindow();
     ASSERT_TRUE(window);
-    QTimer::singleShot(0, window, [window] { window->close(); });
-    QTimer safety;
-    safety.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&safety, &QTimer::timeout, [&] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    safety.start(5000);
-    const int code = QApplication::exec();
-    EXPECT_FALSE(timedOut) << "the program did not quit";
-    EXPECT_EQ(code, 0);
+    expectClosingQuits(*window);
     EXPECT_TRUE(app.documents().documents().empty());
 }
 
@@ -115,18 +120,7 @@ TEST_F(ApplicationTest, TheHelpWindowAndTheColourPanelDoNotKeepTheProgramRunning
     qt::HelpWindow::showHelp();
     chrome::ColorPanel::shared().edit(Qt::red, [](const QColor&) {});
     ASSERT_TRUE(chrome::ColorPanel::shared().isShown());
-    QTimer::singleShot(0, window, [window] { window->close(); });
-    QTimer safety;
-    safety.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&safety, &QTimer::timeout, [&] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    safety.start(5000);
-    const int code = QApplication::exec();
-    EXPECT_FALSE(timedOut) << "the program did not quit";
-    EXPECT_EQ(code, 0);
+    expectClosingQuits(*window);
     qt::HelpWindow::shared().hide();
     chrome::ColorPanel::shared().close();
 }

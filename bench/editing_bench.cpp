@@ -16,30 +16,13 @@ namespace {
 
 using namespace tavrik;
 
-using bench::Host;
-
-// The neighbour search is not what is measured: its operations are dropped.
-class DropScheduler : public NeighborScheduler {
-public:
-    void addOperation(std::shared_ptr<Operation>) override {}
-    void cancelAllOperations() override {}
-    void cancelOperations(const std::function<bool(const Operation&)>&) override {}
-    void setResultsReady(std::function<void()>) override {}
-};
 
 // A square grid whose parent tree runs along the rows, the rows hanging
 // from the first column: every tile has a parent but the first.
-struct Canvas {
-    Host host;
-    UndoManager undo;
-    std::shared_ptr<ViewController> controller;
+struct Canvas : bench::EditingCanvas {
     int side = 0;
 
     explicit Canvas(int count) {
-        controller = ViewController::make(&host, std::make_unique<DropScheduler>());
-        controller->viewDidLoad();
-        controller->setUndoManager(&undo);
-        controller->selectedTools = {Shapes::square};
         side = int(std::ceil(std::sqrt(double(count))));
         std::vector<std::shared_ptr<Shape>> tiles;
         for (int i = 0; i < count; ++i) {
@@ -60,12 +43,8 @@ struct Canvas {
                 break;
             }
         }
-        controller->updateBorder();
-        controller->updateTransform(false, 1);
-        undo.closeEventGroup();
+        ready();
     }
-    Point window(Vertex v) const { return controller->shapesLayer->toRoot().apply({v.x, v.y}); }
-    MouseEvent at(Vertex v) const { return MouseEvent{window(v), 0, 1, 1}; }
 };
 
 // One step of a drag of every tile, after the first (which moves the layers).

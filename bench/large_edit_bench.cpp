@@ -30,17 +30,6 @@ namespace {
 
 using namespace tavrik;
 
-using bench::Host;
-
-// The neighbour search is not what is measured: its operations are dropped.
-class DropScheduler : public NeighborScheduler {
-public:
-    void addOperation(std::shared_ptr<Operation>) override {}
-    void cancelAllOperations() override {}
-    void cancelOperations(const std::function<bool(const Operation&)>&) override {}
-    void setResultsReady(std::function<void()>) override {}
-};
-
 std::shared_ptr<Shape> glue(const std::shared_ptr<Shape>& parent, int parentEdge, int childEdge) {
     auto t = shapes::makeShape(Shapes::square);
     parent->edges()[size_t(parentEdge)]->joinChild(t->edges()[size_t(childEdge)]);
@@ -72,23 +61,14 @@ std::vector<std::shared_ptr<Shape>> grid(int count, int side) {
 // One row: every square hangs from the one before it.
 std::vector<std::shared_ptr<Shape>> chain(int count) { return grid(count, count); }
 
-struct Canvas {
-    Host host;
-    UndoManager undo;
-    std::shared_ptr<ViewController> controller;
+struct Canvas : bench::EditingCanvas {
     int side = 0;
 
     Canvas(std::vector<std::shared_ptr<Shape>> tiles, int columns) : side(columns) {
-        controller = ViewController::make(&host, std::make_unique<DropScheduler>());
-        controller->viewDidLoad();
-        controller->setUndoManager(&undo);
-        controller->selectedTools = {Shapes::square};
         for (const auto& t : tiles) t->updateLayer();
         controller->setShapes(std::move(tiles));
         controller->renumberTiles();  // as reading a document numbers them
-        controller->updateBorder();
-        controller->updateTransform(false, 1);
-        undo.closeEventGroup();
+        ready();
     }
     static std::unique_ptr<Canvas> grid(int count) {
         const int side = int(std::ceil(std::sqrt(double(count))));
@@ -108,8 +88,6 @@ struct Canvas {
     static std::unique_ptr<Canvas> make(int count, int layout) {
         return layout == 1 ? chain(count) : layout == 2 ? read(count) : grid(count);
     }
-    Point window(Vertex v) const { return controller->shapesLayer->toRoot().apply({v.x, v.y}); }
-    MouseEvent at(Vertex v, ModifierFlags modifiers = 0) const { return MouseEvent{window(v), modifiers, 1, 1}; }
     void selectAll() {
         controller->selectAll(0);
         undo.closeEventGroup();

@@ -350,5 +350,3 @@ BENCHMARK(BM_RedoDelete)
     ->Iterations(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

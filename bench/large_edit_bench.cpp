@@ -301,16 +301,17 @@ std::unique_ptr<Canvas> deletedAndBack(int count, int layout) {
     return c;
 }
 
-void BM_DeleteAfterSelectAll(benchmark::State& state) {
+// Times `act` on the canvas `prepare` makes for the row's size and layout;
+// afterwards no tile may be left.
+template <class Prepare, class Act>
+void emptying(benchmark::State& state, Prepare prepare, Act act) {
     figures();
     const char* failure = nullptr;
     for (auto _ : state) {
         state.PauseTiming();
-        auto c = Canvas::make(int(state.range(0)), int(state.range(1)));
-        c->selectAll();
+        std::unique_ptr<Canvas> c = prepare(int(state.range(0)), int(state.range(1)));
         state.ResumeTiming();
-        c->controller->deleteSelection();
-        c->undo.closeEventGroup();
+        act(*c);
         state.PauseTiming();
         if (!c->controller->shapes.empty()) failure = "tiles left";
         c.reset();
@@ -320,33 +321,33 @@ void BM_DeleteAfterSelectAll(benchmark::State& state) {
     state.SetLabel(kLayouts[state.range(1)]);
 }
 
-void BM_RedoDelete(benchmark::State& state) {
-    figures();
-    const char* failure = nullptr;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto c = deletedAndBack(int(state.range(0)), int(state.range(1)));
-        state.ResumeTiming();
-        c->undo.redo();
-        state.PauseTiming();
-        if (!c->controller->shapes.empty()) failure = "tiles left";
-        c.reset();
-        state.ResumeTiming();
-    }
-    if (failure) state.SkipWithError(failure);
-    state.SetLabel(kLayouts[state.range(1)]);
+void BM_DeleteAfterSelectAll(benchmark::State& state) {
+    emptying(
+        state,
+        [](int count, int layout) {
+            auto c = Canvas::make(count, layout);
+            c->selectAll();
+            return c;
+        },
+        [](Canvas& c) {
+            c.controller->deleteSelection();
+            c.undo.closeEventGroup();
+        });
 }
-BENCHMARK(BM_DeleteAfterSelectAll)
-    ->ArgsProduct({{2500, 5000, 10000, 20000}, {1}})
-    ->Args({10000, 0})
-    ->Args({100000, 2})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(BM_RedoDelete)
-    ->ArgsProduct({{2500, 5000, 10000, 20000}, {1}})
-    ->Args({10000, 0})
-    ->Args({100000, 2})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+
+void BM_RedoDelete(benchmark::State& state) {
+    emptying(state, deletedAndBack, [](Canvas& c) { c.undo.redo(); });
+}
+
+// Both rows on the same sizes and layouts, so each redo sits beside its delete.
+void deleteRows(benchmark::internal::Benchmark* b) {
+    b->ArgsProduct({{2500, 5000, 10000, 20000}, {1}})
+        ->Args({10000, 0})
+        ->Args({100000, 2})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+}
+BENCHMARK(BM_DeleteAfterSelectAll)->Apply(deleteRows);
+BENCHMARK(BM_RedoDelete)->Apply(deleteRows);
 
 }  // namespace

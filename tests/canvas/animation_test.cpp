@@ -27,11 +27,10 @@ bool near(const Path& a, const Path& b) {
     return true;
 }
 
-class CanvasAnimation : public DocumentCanvasTest {
+class CanvasAnimation : public SquareCanvasTest {
 protected:
     void SetUp() override {
-        window.tools = {Shapes::square};
-        DocumentCanvasTest::SetUp();
+        SquareCanvasTest::SetUp();
         canvas->rootLayer()->setAnimationClock(clock);
         frame();
     }
@@ -40,14 +39,6 @@ protected:
     void at(double t) {
         clock->t = t;
         frame();
-    }
-    static Vertex centre(int x, int y) { return {20.0 * x + 10, 20.0 * y + 10}; }
-    void placeAt(int x, int y) {
-        const Point w = windowPoint(centre(x, y));
-        moveTo(w);
-        scheduler->runAll();
-        click(w);
-        undo().closeEventGroup();
     }
     // Every layer of the canvas's tree that is animating something.
     std::vector<const Layer*> animating() const {

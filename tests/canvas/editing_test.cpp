@@ -9,40 +9,13 @@
 namespace tavrik::canvas_testing {
 namespace {
 
-class Editing : public DocumentCanvasTest {
+class Editing : public SquareCanvasTest {
 protected:
-    void SetUp() override {
-        window.tools = {Shapes::square};
-        DocumentCanvasTest::SetUp();
-    }
-
-    static Vertex centre(int x, int y) { return {20.0 * x + 10, 20.0 * y + 10}; }
-    // Places a square on grid cell (x, y) with a click, as one user event.
-    void placeAt(int x, int y) {
-        const Point w = windowPoint(centre(x, y));
-        moveTo(w);
-        scheduler->runAll();
-        click(w);
-        undo().closeEventGroup();
-    }
     std::shared_ptr<Shape> tileOn(int x, int y) const {
         for (const auto& t : canvas->shapes)
             if (std::abs(t->center().x - centre(x, y).x) < 1e-6 && std::abs(t->center().y - centre(x, y).y) < 1e-6)
                 return t;
         return nullptr;
-    }
-    MouseEvent at(Vertex p, ModifierFlags mods = 0, int clicks = 1) {
-        return MouseEvent{windowPoint(p), mods, clicks, host.id};
-    }
-    // Press on a canvas point, drag by an offset, release: one user event each.
-    void drag(Vertex from, Vertex offset, ModifierFlags mods = 0) {
-        moveTo(windowPoint(from));
-        canvas->mouseDown(at(from, mods));
-        undo().closeEventGroup();
-        const Vertex to{from.x + offset.x, from.y + offset.y};
-        canvas->mouseDragged(at(to, mods));
-        canvas->mouseUp(at(to, mods));
-        undo().closeEventGroup();
     }
     // A tile's parent is the tile glued to its parent edge, and that edge points back.
     void expectTree() {

@@ -41,12 +41,8 @@ std::vector<TileRecord> records(const std::vector<std::shared_ptr<Shape>>& tiles
     return out;
 }
 
-class EndToEnd : public DocumentCanvasTest {
+class EndToEnd : public SquareCanvasTest {
 protected:
-    void SetUp() override {
-        window.tools = {Shapes::square};
-        DocumentCanvasTest::SetUp();
-    }
     // One user event, as the view delivers it: inside its own undo group.
     void clickAt(Vertex canvasPoint) {
         click(windowPoint(canvasPoint));

@@ -85,12 +85,8 @@ bool near(const AffineTransform& a, const AffineTransform& b) {
     return ::testing::AssertionSuccess();
 }
 
-class SavedPlacement : public DocumentCanvasTest {
+class SavedPlacement : public SquareCanvasTest {
 protected:
-    void SetUp() override {
-        window.tools = {Shapes::square};
-        DocumentCanvasTest::SetUp();
-    }
     // Glues a tile of the kind by its own edge onto a border edge of the canvas.
     void glue(size_t borderEdge, Shapes kind, int ownEdge) {
         const auto edge = canvas->borderEdges[borderEdge];

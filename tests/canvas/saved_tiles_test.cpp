@@ -46,33 +46,10 @@ std::string describe(const std::multiset<Placement>& tiles) {
     return out;
 }
 
-class SavedTiles : public DocumentCanvasTest {
+class SavedTiles : public SquareCanvasTest {
 protected:
-    void SetUp() override {
-        window.tools = {Shapes::square};
-        DocumentCanvasTest::SetUp();
-    }
-
-    static Vertex centre(int x, int y) { return {20.0 * x + 10, 20.0 * y + 10}; }
-    MouseEvent at(Vertex p, ModifierFlags mods = 0) { return MouseEvent{windowPoint(p), mods, 1, host.id}; }
     // One user event each, as the view delivers them.
     void event() { undo().closeEventGroup(); }
-    void placeAt(int x, int y) {
-        const Point w = windowPoint(centre(x, y));
-        moveTo(w);
-        scheduler->runAll();
-        click(w);
-        event();
-    }
-    void drag(Vertex from, Vertex offset) {
-        moveTo(windowPoint(from));
-        canvas->mouseDown(at(from));
-        event();
-        const Vertex to{from.x + offset.x, from.y + offset.y};
-        canvas->mouseDragged(at(to));
-        canvas->mouseUp(at(to));
-        event();
-    }
     bool press(char32_t k) {
         const bool used = canvas->keyDown(KeyEvent{{k}, 0, host.id});
         event();

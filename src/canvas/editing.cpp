@@ -32,6 +32,28 @@ std::shared_ptr<Shape> tileOf(const std::shared_ptr<Edge>& edge) { return edge ?
 
 std::shared_ptr<Shape> joinedTile(const Edge& edge) { return tileOf(edge.join.lock()); }
 
+// A depth-first pre-order walk from `start` over each tile's edges in turn:
+// `step(edge)` gives the tile to walk into through that edge, or null to go
+// on with the tile's next edge.
+template <class Step>
+void walkEdges(Shape& start, Step step) {
+    struct Frame {
+        Shape* tile;
+        size_t edge;
+    };
+    std::vector<Frame> stack{{&start, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const auto& edges = f.tile->edges();
+        if (f.edge >= edges.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const auto& e = edges[f.edge++];
+        if (Shape* next = step(e)) stack.push_back({next, 0});
+    }
+}
+
 // Counts over positions 0..n-1: how many were taken before a position, and
 // the position of the k-th one still free.
 class Fenwick {
@@ -151,23 +173,10 @@ public:
 
     void spreadLive(Shape& start) {
         if (start.status() != ShapeStatus::live) return;
-        struct Frame {
-            Shape* tile;
-            size_t edge;
-        };
-        std::vector<Frame> stack{{&start, 0}};
-        while (!stack.empty()) {
-            Frame& f = stack.back();
-            Shape* L = f.tile;
-            const auto& edges = L->edges();
-            if (f.edge >= edges.size()) {
-                stack.pop_back();
-                continue;
-            }
-            const auto& e = edges[f.edge++];
+        walkEdges(start, [this](const std::shared_ptr<Edge>& e) -> Shape* {
             const auto j = e->join.lock();
             auto J = tileOf(j);
-            if (!J || J->status() != ShapeStatus::moving) continue;
+            if (!J || J->status() != ShapeStatus::moving) return nullptr;
             set(*J, ShapeStatus::live);
             if (auto P = J->parent.lock(); P && P != e) {
                 J->parent = e;
@@ -175,8 +184,8 @@ public:
                 J->edgeOffset = j->index();
                 P->edge.reset();
             }
-            stack.push_back({J.get(), 0});
-        }
+            return J.get();
+        });
     }
 
     void reviveSubtree(Shape& start) {
@@ -257,25 +266,13 @@ namespace {
 // Every tile reachable from `start` over group-joined edges that `seen` does
 // not hold yet, each once, in depth-first pre-order; `seen` takes them in.
 void walkGroup(Shape& start, std::unordered_set<const Shape*>& seen, std::vector<std::shared_ptr<Shape>>& out) {
-    struct Frame {
-        Shape* tile;
-        size_t edge;
-    };
-    std::vector<Frame> stack{{&start, 0}};
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        const auto& edges = f.tile->edges();
-        if (f.edge >= edges.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const auto& e = edges[f.edge++];
-        if (!e->groupJoin) continue;
+    walkEdges(start, [&](const std::shared_ptr<Edge>& e) -> Shape* {
+        if (!e->groupJoin) return nullptr;
         auto S = joinedTile(*e);
-        if (!S || !seen.insert(S.get()).second) continue;
+        if (!S || !seen.insert(S.get()).second) return nullptr;
         out.push_back(S);
-        stack.push_back({S.get(), 0});
-    }
+        return S.get();
+    });
 }
 
 // The tile and every tile of its group.

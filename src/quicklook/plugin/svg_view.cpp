@@ -14,6 +14,24 @@ struct SvgView::Load {
     std::unique_ptr<QSvgRenderer> renderer;
 };
 
+namespace {
+
+// The context's painter, its state saved, clipped to `rect` and showing a
+// view `height` points tall the right way up: an unflipped context has y up.
+// The caller restores the painter when it has drawn.
+QPainter& beginDrawing(GraphicsContext& context, const QRectF& rect, double height) {
+    QPainter& painter = context.painter();
+    painter.save();
+    if (!context.isFlipped()) {
+        painter.translate(0, height);
+        painter.scale(1, -1);
+    }
+    painter.setClipRect(rect, Qt::IntersectClip);
+    return painter;
+}
+
+}  // namespace
+
 SvgView::SvgView(const QRectF& frame) : frame_(frame), mainFrame_(*this), load_(std::make_shared<Load>()) {}
 
 SvgView::~SvgView() = default;
@@ -42,14 +60,7 @@ void WebFrame::loadData(const QByteArray& data, std::string_view mimeType, std::
 
 void SvgView::displayRectIgnoringOpacity(const QRectF& rect, GraphicsContext& context) {
     if (load_->loading || !load_->renderer) return;
-    QPainter& painter = context.painter();
-    painter.save();
-    // An unflipped context has y up: show the view the right way up in it.
-    if (!context.isFlipped()) {
-        painter.translate(0, frame_.height());
-        painter.scale(1, -1);
-    }
-    painter.setClipRect(rect, Qt::IntersectClip);
+    QPainter& painter = beginDrawing(context, rect, frame_.height());
     load_->renderer->render(&painter, bounds());
     painter.restore();
 }
@@ -66,13 +77,7 @@ void SvgView::displayRectAsPicture(const QRectF& rect, GraphicsContext& context,
         painter.scale(double(pixels.width()) / frame_.width(), double(pixels.height()) / frame_.height());
         load_->renderer->render(&painter, bounds());
     }
-    QPainter& painter = context.painter();
-    painter.save();
-    if (!context.isFlipped()) {
-        painter.translate(0, frame_.height());
-        painter.scale(1, -1);
-    }
-    painter.setClipRect(rect, Qt::IntersectClip);
+    QPainter& painter = beginDrawing(context, rect, frame_.height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(bounds(), image);
     painter.restore();

@@ -61,6 +61,17 @@ void forEachItem(QMenu* menu, const std::function<void(QAction*)>& visit) {
     }
 }
 
+// One catalogue square, 20 units a side, as the canvas's only tile.
+std::shared_ptr<Shape> showOneSquare(ViewController& canvas) {
+    auto tile = shapes::makeShape(Shapes::square);
+    tile->transformation = AffineTransform::scaling(20, 20);
+    tile->updateLayer();
+    canvas.setShapes({tile});
+    canvas.renumberTiles();
+    canvas.updateBorder();
+    return tile;
+}
+
 // Closes any message box a test brings up, keeping its text, so that a
 // failure shown to the user fails the test instead of waiting for a click.
 class MessageBoxes {
@@ -354,12 +365,7 @@ TEST_F(WindowMenus, ColoursFromImageOpenThePopoverOnlyWithAnImageAndItsButtonRec
     TavrikDocument* document = app->documents().documents().front();
     WindowController* window = Application::windowController(*document);
     ViewController* canvas = window->canvas();
-    auto tile = shapes::makeShape(Shapes::square);
-    tile->transformation = AffineTransform::scaling(20, 20);
-    tile->updateLayer();
-    canvas->setShapes({tile});
-    canvas->renumberTiles();
-    canvas->updateBorder();
+    const auto tile = showOneSquare(*canvas);
     EXPECT_FALSE(item(*window, "Edit", "setColorsWithImage:")->isEnabled()) << "no background image";
     std::vector<uint8_t> red;
     for (int i = 0; i < 16; ++i) red.insert(red.end(), {255, 0, 0, 255});
@@ -385,12 +391,7 @@ TEST_F(WindowMenus, BackspaceDeletesTheMarkedTilesAsDeleteDoes) {
     EXPECT_TRUE(remove->shortcuts().contains(QKeySequence(QKeySequence::Delete)));
     ViewController* canvas = window->canvas();
     for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
-        auto tile = shapes::makeShape(Shapes::square);
-        tile->transformation = AffineTransform::scaling(20, 20);
-        tile->updateLayer();
-        canvas->setShapes({tile});
-        canvas->renumberTiles();
-        canvas->updateBorder();
+        showOneSquare(*canvas);
         canvas->selectTile(0);
         window->activateWindow();
         window->view()->setFocus();

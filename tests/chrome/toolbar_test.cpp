@@ -317,13 +317,21 @@ public:
     std::optional<std::vector<std::string>> stored;
 };
 
-TEST_F(ToolbarTest, CustomisationDialogEditsAndRemembersTheList) {
+// A main window with the toolbar of the delegate's items, its list of items
+// remembered in memory.
+struct ToolbarWindow {
+    explicit ToolbarWindow(ToolbarDelegate& delegate) : bar(new Toolbar(&delegate, &model, &window)) {
+        window.addToolBar(bar);
+    }
     MemorySettings settings;
-    tb::Model model(&settings);
+    tb::Model model{&settings};
     QMainWindow window;
-    auto* bar = new Toolbar(&delegate, &model, &window);
-    window.addToolBar(bar);
-    std::unique_ptr<QDialog> dialog(bar->makeCustomizationDialog());
+    Toolbar* bar;
+};
+
+TEST_F(ToolbarTest, CustomisationDialogEditsAndRemembersTheList) {
+    ToolbarWindow w(delegate);
+    std::unique_ptr<QDialog> dialog(w.bar->makeCustomizationDialog());
     auto* available = dialog->findChild<QListWidget*>("available");
     auto* shown = dialog->findChild<QListWidget*>("shown");
     ASSERT_TRUE(available && shown);
@@ -344,24 +352,21 @@ TEST_F(ToolbarTest, CustomisationDialogEditsAndRemembersTheList) {
     EXPECT_FALSE(available->findItems("Shapes", Qt::MatchExactly).isEmpty());
     dialog->accept();
 
-    std::vector<std::string> want = model.defaults();
+    std::vector<std::string> want = w.model.defaults();
     want.erase(want.begin());
     want.push_back("Square");
-    EXPECT_EQ(model.current(), want);
-    EXPECT_EQ(settings.stored, want);
-    EXPECT_EQ(bar->shownIdentifiers(), want);
+    EXPECT_EQ(w.model.current(), want);
+    EXPECT_EQ(w.settings.stored, want);
+    EXPECT_EQ(w.bar->shownIdentifiers(), want);
     // The next window's toolbar starts from what was remembered.
-    EXPECT_EQ(tb::Model(&settings).current(), want);
+    EXPECT_EQ(tb::Model(&w.settings).current(), want);
 }
 
 // A count replacing a kind's name keeps the item as wide as it was, so the
 // items after it stay where they are.
 TEST_F(ToolbarTest, AnItemKeepsItsWidthWhenACountReplacesItsLabel) {
-    MemorySettings settings;
-    tb::Model model(&settings);
-    QMainWindow window;
-    auto* bar = new Toolbar(&delegate, &model, &window);
-    window.addToolBar(bar);
+    ToolbarWindow w(delegate);
+    QMainWindow& window = w.window;
     window.resize(1600, 200);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -157,6 +157,16 @@ void randomHistory(Canvas& k, std::mt19937& random) {
     k.c->selectedShape.reset();
 }
 
+// Both canvases given the same random tiling and the same random edits: the
+// fast path works on one, the rule it must match on the other.
+void sameRandomCanvases(Canvas& fast, Canvas& rule, unsigned seed) {
+    for (Canvas* k : {&fast, &rule}) {
+        std::mt19937 random(seed);
+        randomTiling(*k, random);
+        randomHistory(*k, random);
+    }
+}
+
 // Everything the edits may change, tile by tile, as positions.
 std::string describe(const ViewController& c) {
     std::map<const Edge*, std::pair<int64_t, size_t>> where;
@@ -215,11 +225,7 @@ void bandRule(ViewController& c, const Path& path, bool option, bool keep) {
 TEST(FastPaths, RubberBandMarksAsTileByTile) {
     for (unsigned seed = 1; seed <= 150; ++seed) {
         Canvas fast, rule;
-        for (Canvas* k : {&fast, &rule}) {
-            std::mt19937 random(seed);
-            randomTiling(*k, random);
-            randomHistory(*k, random);
-        }
+        sameRandomCanvases(fast, rule, seed);
         ASSERT_EQ(describe(*fast.c), describe(*rule.c)) << "seed " << seed;
         std::mt19937 random(seed * 7919);
         const Vertex a = randomPoint(random), b = randomPoint(random);
@@ -267,11 +273,7 @@ void markingRule(ViewController& c) {
 TEST(FastPaths, MovingSetMarksAsGrabByGrab) {
     for (unsigned seed = 1; seed <= 200; ++seed) {
         Canvas fast, rule;
-        for (Canvas* k : {&fast, &rule}) {
-            std::mt19937 random(seed);
-            randomTiling(*k, random);
-            randomHistory(*k, random);
-        }
+        sameRandomCanvases(fast, rule, seed);
         if (fast.c->shapes.empty()) continue;
         // Some of the tiles in a random order, all of them, or all last to
         // first as undoing an addition takes them.
@@ -333,11 +335,7 @@ TEST(FastPaths, CopiedGroupJoinsAsPairByPair) {
     int copied = 0;
     for (unsigned seed = 1; seed <= 120; ++seed) {
         Canvas fast, rule;
-        for (Canvas* k : {&fast, &rule}) {
-            std::mt19937 random(seed);
-            randomTiling(*k, random);
-            randomHistory(*k, random);
-        }
+        sameRandomCanvases(fast, rule, seed);
         fast.c->copy();
         rule.c->moveSelection();
         if (rule.c->moving.size() < 2) continue;

@@ -93,18 +93,23 @@ inline std::shared_ptr<Shape> squareOn(int x, int y) {
                                                           AffineTransform::translation(20.0 * x, 20.0 * y)));
 }
 
+// A loaded canvas on `host` in `window`, whose neighbour operations wait in
+// `scheduler` for the test to run them.
+inline std::shared_ptr<ViewController> makeCanvas(FakeHost& host, FakeWindowController& window, HeldScheduler*& scheduler) {
+    auto held = std::make_unique<HeldScheduler>();
+    scheduler = held.get();
+    host.controller = &window;
+    auto canvas = ViewController::make(&host, std::move(held));
+    window.canvas = canvas.get();
+    canvas->viewDidLoad();
+    return canvas;
+}
+
 class CanvasTest : public ::testing::Test {
 protected:
     CanvasTest() { reset(); }
     // A fresh canvas in the same window.
-    void reset() {
-        auto held = std::make_unique<HeldScheduler>();
-        scheduler = held.get();
-        host.controller = &window;
-        canvas = ViewController::make(&host, std::move(held));
-        window.canvas = canvas.get();
-        canvas->viewDidLoad();
-    }
+    void reset() { canvas = makeCanvas(host, window, scheduler); }
     ~CanvasTest() override { window.canvas = nullptr; }
 
     // Installs tiles as a read document's, with the border rebuilt.

@@ -31,12 +31,7 @@ struct Canvas {
     std::shared_ptr<ViewController> c;
 
     Canvas() {
-        auto held = std::make_unique<HeldScheduler>();
-        scheduler = held.get();
-        host.controller = &window;
-        c = ViewController::make(&host, std::move(held));
-        window.canvas = c.get();
-        c->viewDidLoad();
+        c = makeCanvas(host, window, scheduler);
         c->setUndoManager(&undo);
         c->selectedTools = {Shapes::square};
     }

@@ -17,6 +17,7 @@
 
 #include "quicklook/host/plugin_host.h"
 #include "quicklook/plugin/entry_points.h"
+#include "support/non_files.h"
 
 namespace tavrik::ql {
 namespace {
@@ -283,19 +284,9 @@ TEST(HostTool, WritesImagesAndAnswersWithItsStatus) {
 // What the document refuses to open, both tools refuse at once, by name and reason.
 TEST(HostTool, BothToolsRefuseWhatIsNotAFileWithoutWaiting) {
     QTemporaryDir dir;
-    const QString fifo = dir.filePath(QStringLiteral("pipe.tavrik")), folder = dir.filePath(QStringLiteral("folder.tavrik")),
-                  zero = dir.filePath(QStringLiteral("zero.tavrik")), png = dir.filePath(QStringLiteral("out.png"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
-    const struct {
-        QString file;
-        const char* reason;
-    } files[] = {
-        {fifo, "It is a named pipe, not a file, so it is not a Tavrik document."},
-        {folder, "It is a folder, not a file, so it is not a Tavrik document."},
-        {zero, "It is a device, not a file, so it is not a Tavrik document."},
-    };
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const auto files = testing_support::makeNonFiles(QDir(dir.path()));
+    ASSERT_EQ(files.size(), 3u);
     const struct {
         QString tool;
         QStringList arguments;  // the file goes last but for an output
@@ -310,7 +301,7 @@ TEST(HostTool, BothToolsRefuseWhatIsNotAFileWithoutWaiting) {
     for (const auto& t : tools)
         for (const auto& f : files) {
             QStringList arguments = t.arguments;
-            arguments << f.file;
+            arguments << f.path;
             if (t.output) arguments << png;
             SCOPED_TRACE((QFileInfo(t.tool).fileName() + u' ' + arguments.join(u' ')).toStdString());
             QProcess tool;
@@ -324,7 +315,7 @@ TEST(HostTool, BothToolsRefuseWhatIsNotAFileWithoutWaiting) {
             EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(tool.exitCode(), t.status);
             const QString error = QString::fromUtf8(tool.readAllStandardError());
-            EXPECT_TRUE(error.contains(f.file)) << error.toStdString();
+            EXPECT_TRUE(error.contains(f.path)) << error.toStdString();
             EXPECT_TRUE(error.contains(QString::fromUtf8(f.reason))) << error.toStdString();
             EXPECT_FALSE(QFile::exists(png));
         }

@@ -37,6 +37,7 @@
 #include "document/qt/document_controller.h"
 #include "document/qt/user_prompts.h"
 #include "support/document_fakes.h"
+#include "support/non_files.h"
 
 namespace tavrik {
 namespace {
@@ -645,19 +646,9 @@ TEST_F(DocumentFiles, AChangeByAnotherProgramIsAskedAboutBeforeWriting) {
 
 // A file that is not a regular file is refused at once, by name, and left alone.
 TEST_F(DocumentFiles, FilesThatAreNotFilesAreRefusedAtOnce) {
-    const QString fifo = path("pipe.tavrik");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QDir(dir.path()).mkpath(QStringLiteral("folder.tavrik"));
-    const QString zero = path("zero.tavrik");
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
-    const struct {
-        QString path;
-        const char* reason;
-    } rows[] = {
-        {fifo, "It is a named pipe, not a file, so it is not a Tavrik document."},
-        {path("folder.tavrik"), "It is a folder, not a file, so it is not a Tavrik document."},
-        {zero, "It is a device, not a file, so it is not a Tavrik document."},
-    };
+    const auto rows = testing_support::makeNonFiles(QDir(dir.path()));
+    ASSERT_EQ(rows.size(), 3u);
+    const QString fifo = rows[0].path;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.path.toStdString());
         prompts->errors.clear();

@@ -130,76 +130,76 @@ void BM_BandUngrouped(benchmark::State& s) { rubberBand(s, false); }
 BENCHMARK(BM_BandOverOneGroup)->Arg(1600)->Arg(3600)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BandUngrouped)->Arg(1600)->Arg(3600)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_SelectAll(benchmark::State& state) {
+// The loop of the rows below: `prepare` makes the canvas and `check` names
+// what came out wrong (or gives null), both untimed, around the timed `act`.
+template <class Prepare, class Act, class Check>
+void timedEdit(benchmark::State& state, Prepare prepare, Act act, Check check) {
     figures();
+    const char* failure = nullptr;
     for (auto _ : state) {
         state.PauseTiming();
-        auto c = Canvas::grid(int(state.range(0)));
+        std::unique_ptr<Canvas> c = prepare();
         state.ResumeTiming();
-        c->selectAll();
+        act(*c);
         state.PauseTiming();
+        if (const char* wrong = check(*c)) failure = wrong;
         c.reset();
         state.ResumeTiming();
     }
+    if (failure) state.SkipWithError(failure);
+}
+
+const char* nothingToCheck(const Canvas&) { return nullptr; }
+
+// A grid of the row's size with every tile marked.
+std::unique_ptr<Canvas> markedGrid(const benchmark::State& state) {
+    auto c = Canvas::grid(int(state.range(0)));
+    c->selectAll();
+    return c;
+}
+
+void BM_SelectAll(benchmark::State& state) {
+    timedEdit(
+        state, [&] { return Canvas::grid(int(state.range(0))); }, [](Canvas& c) { c.selectAll(); }, nothingToCheck);
 }
 BENCHMARK(BM_SelectAll)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_UndoSelectAll(benchmark::State& state) {
-    figures();
-    bool wrong = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto c = Canvas::grid(int(state.range(0)));
-        c->selectAll();
-        state.ResumeTiming();
-        c->undo.undo();
-        state.PauseTiming();
-        wrong = wrong || c->controller->hasSelectedShapes() || !c->controller->markLayer->path().isEmpty();
-        c.reset();
-        state.ResumeTiming();
-    }
-    if (wrong) state.SkipWithError("marks left");
+    timedEdit(
+        state, [&] { return markedGrid(state); }, [](Canvas& c) { c.undo.undo(); },
+        [](const Canvas& c) {
+            return c.controller->hasSelectedShapes() || !c.controller->markLayer->path().isEmpty() ? "marks left"
+                                                                                                  : nullptr;
+        });
 }
 BENCHMARK(BM_UndoSelectAll)->Arg(4900)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The baseline of the copy rows: a deletion of every tile undone, which
 // joins the restored tiles through a grid of their boxes.
 void BM_UndoDeleteAll(benchmark::State& state) {
-    figures();
-    const char* failure = nullptr;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto c = Canvas::grid(int(state.range(0)));
-        c->selectAll();
-        c->controller->deleteSelection();
-        c->undo.closeEventGroup();
-        state.ResumeTiming();
-        c->undo.undo();
-        state.PauseTiming();
-        if (c->controller->shapes.size() != size_t(state.range(0))) failure = "tiles missing";
-        c.reset();
-        state.ResumeTiming();
-    }
-    if (failure) state.SkipWithError(failure);
+    timedEdit(
+        state,
+        [&] {
+            auto c = markedGrid(state);
+            c->controller->deleteSelection();
+            c->undo.closeEventGroup();
+            return c;
+        },
+        [](Canvas& c) { c.undo.undo(); },
+        [&](const Canvas& c) { return c.controller->shapes.size() != size_t(state.range(0)) ? "tiles missing" : nullptr; });
 }
 BENCHMARK(BM_UndoDeleteAll)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CopyAll(benchmark::State& state) {
-    figures();
-    const char* failure = nullptr;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto c = Canvas::grid(int(state.range(0)));
-        c->selectAll();
-        state.ResumeTiming();
-        c->controller->copy();
-        c->undo.closeEventGroup();
-        state.PauseTiming();
-        if (!c->controller->multiShape || c->controller->multiShape->border().empty()) failure = "no group outline";
-        c.reset();
-        state.ResumeTiming();
-    }
-    if (failure) state.SkipWithError(failure);
+    timedEdit(
+        state, [&] { return markedGrid(state); },
+        [](Canvas& c) {
+            c.controller->copy();
+            c.undo.closeEventGroup();
+        },
+        [](const Canvas& c) {
+            return !c.controller->multiShape || c.controller->multiShape->border().empty() ? "no group outline" : nullptr;
+        });
 }
 BENCHMARK(BM_CopyAll)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -301,42 +301,29 @@ std::unique_ptr<Canvas> deletedAndBack(int count, int layout) {
     return c;
 }
 
-// Times `act` on the canvas `prepare` makes for the row's size and layout;
-// afterwards no tile may be left.
-template <class Prepare, class Act>
-void emptying(benchmark::State& state, Prepare prepare, Act act) {
-    figures();
-    const char* failure = nullptr;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<Canvas> c = prepare(int(state.range(0)), int(state.range(1)));
-        state.ResumeTiming();
-        act(*c);
-        state.PauseTiming();
-        if (!c->controller->shapes.empty()) failure = "tiles left";
-        c.reset();
-        state.ResumeTiming();
-    }
-    if (failure) state.SkipWithError(failure);
-    state.SetLabel(kLayouts[state.range(1)]);
-}
+const char* tilesLeft(const Canvas& c) { return c.controller->shapes.empty() ? nullptr : "tiles left"; }
 
 void BM_DeleteAfterSelectAll(benchmark::State& state) {
-    emptying(
+    timedEdit(
         state,
-        [](int count, int layout) {
-            auto c = Canvas::make(count, layout);
+        [&] {
+            auto c = Canvas::make(int(state.range(0)), int(state.range(1)));
             c->selectAll();
             return c;
         },
         [](Canvas& c) {
             c.controller->deleteSelection();
             c.undo.closeEventGroup();
-        });
+        },
+        tilesLeft);
+    state.SetLabel(kLayouts[state.range(1)]);
 }
 
 void BM_RedoDelete(benchmark::State& state) {
-    emptying(state, deletedAndBack, [](Canvas& c) { c.undo.redo(); });
+    timedEdit(
+        state, [&] { return deletedAndBack(int(state.range(0)), int(state.range(1))); }, [](Canvas& c) { c.undo.redo(); },
+        tilesLeft);
+    state.SetLabel(kLayouts[state.range(1)]);
 }
 
 // Both rows on the same sizes and layouts, so each redo sits beside its delete.

@@ -23,9 +23,9 @@ namespace canvas_document {
 
 // The document's colours for new tiles, kept apart from its stored settings.
 struct NewTileColors {
-    Color shapeColor{1, 1, 1, 0.9f};
-    Color fillColor{0, 2.f / 3, 2.f / 3, 1};
-    Color fillColor2{0, 2.f / 3, 2.f / 3, 0};
+    Color shapeColor = kTileDefaults.shapeColor;
+    Color fillColor = kTileDefaults.fillColor;
+    Color fillColor2 = kTileDefaults.fillColor2;
 };
 
 DocumentSettings settings(const Document& document);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "canvas/document_access.h"
@@ -20,6 +19,7 @@
 #include "platform/undo_manager.h"
 #include "tiling/catalogue.h"
 #include "tiling/edge_linking.h"
+#include "tiling/grid_index.h"
 
 namespace tavrik {
 
@@ -904,29 +904,21 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
             const Line& b = t->bounds();
             cell = std::max({cell, b.vertex1.x - b.vertex0.x, b.vertex1.y - b.vertex0.y});
         }
-        const auto key = [cell](double x, double y) {
-            return (int64_t(std::floor(x / cell)) << 32) ^ (int64_t(std::floor(y / cell)) & 0xffffffff);
+        const auto finite = [](const Line& b) {
+            return std::isfinite(b.vertex0.x) && std::isfinite(b.vertex0.y) && std::isfinite(b.vertex1.x) &&
+                   std::isfinite(b.vertex1.y);
         };
-        std::unordered_map<int64_t, std::vector<Shape*>> grid;
-        for (const auto& t : shapes) {
-            const Line& b = t->bounds();
-            if (!(std::isfinite(b.vertex0.x) && std::isfinite(b.vertex1.y))) continue;
-            for (double x = std::floor(b.vertex0.x / cell); x <= std::floor(b.vertex1.x / cell); ++x)
-                for (double y = std::floor(b.vertex0.y / cell); y <= std::floor(b.vertex1.y / cell); ++y)
-                    grid[key(x * cell, y * cell)].push_back(t.get());
-        }
+        GridIndex<Shape*> grid(cell);
+        for (const auto& t : shapes)
+            if (finite(t->bounds())) grid.insert(t->bounds(), t.get());
         std::unordered_set<const Shape*> seen;
         for (const auto& t : restored) {
             const Line& b = t->bounds();
-            if (!(std::isfinite(b.vertex0.x) && std::isfinite(b.vertex1.y))) continue;
+            if (!finite(b)) continue;
             seen.clear();
-            for (double x = std::floor(b.vertex0.x / cell); x <= std::floor(b.vertex1.x / cell); ++x)
-                for (double y = std::floor(b.vertex0.y / cell); y <= std::floor(b.vertex1.y / cell); ++y) {
-                    auto found = grid.find(key(x * cell, y * cell));
-                    if (found == grid.end()) continue;
-                    for (Shape* other : found->second)
-                        if (seen.insert(other).second && boxesTouch(b, other->bounds())) t->joinEdges(*other);
-                }
+            grid.forEachIn(b, [&](Shape* other) {
+                if (seen.insert(other).second && boxesTouch(b, other->bounds())) t->joinEdges(*other);
+            });
         }
     }
     if (!restored.empty()) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <unordered_map>
 
 #include "canvas/document_access.h"
 #include "canvas/view_controller_impl.h"
@@ -14,6 +13,7 @@
 #include "tiling/catalogue.h"
 #include "tiling/crossing_marks.h"
 #include "tiling/edge_linking.h"
+#include "tiling/grid_index.h"
 
 namespace tavrik {
 
@@ -116,9 +116,7 @@ int64_t ViewController::vertexCount() const {
     // Distinct start points; a grid of cells as wide as the tolerance finds
     // the points already taken without comparing against every one.
     constexpr double tolerance = 1.0 / 512;  // squared distance
-    const double cell = std::sqrt(tolerance);
-    std::unordered_map<int64_t, std::vector<Point>> grid;
-    const auto key = [](int64_t x, int64_t y) { return x * 73856093 ^ y * 19349663; };
+    GridIndex<Point> grid(std::sqrt(tolerance));
     int64_t n = 0;
     for (const auto& tile : shapes)
         for (const auto& edge : tile->edges()) {
@@ -127,17 +125,11 @@ int64_t ViewController::vertexCount() const {
             if (other && !(other->index < tile->index)) continue;
             const Point p = tile->transformation.apply({edge->vertex.x, edge->vertex.y});
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-            const auto cx = int64_t(std::floor(p.x / cell)), cy = int64_t(std::floor(p.y / cell));
+            const GridCell cell = grid.cellOf(p.x, p.y);
             bool seen = false;
-            for (int64_t dx = -1; dx <= 1 && !seen; ++dx)
-                for (int64_t dy = -1; dy <= 1 && !seen; ++dy) {
-                    const auto it = grid.find(key(cx + dx, cy + dy));
-                    if (it == grid.end()) continue;
-                    for (const Point& q : it->second)
-                        if (squaredDistance(p, q) < tolerance) seen = true;
-                }
+            grid.forEachNear(cell, [&](const Point& q) { seen = seen || squaredDistance(p, q) < tolerance; });
             if (seen) continue;
-            grid[key(cx, cy)].push_back(p);
+            grid.insert(cell, p);
             ++n;
         }
     return n;

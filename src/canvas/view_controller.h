@@ -332,12 +332,12 @@ public:
     double rotation = 0;  // degrees
     PatternMode patternMode = PatternMode::shape;
     ShapeMode shapeMode = ShapeMode::polygon;
-    double lineWidth = 2;
-    double lineWidth2 = 0.5;
-    double borderWidth = 2;
-    Color fillColor{0, 2.f / 3, 2.f / 3, 1};
-    Color fillColor2{0, 2.f / 3, 2.f / 3, 0};
-    Color shapeColor{1, 1, 1, 0.9f};
+    double lineWidth = kTileDefaults.lineWidth;
+    double lineWidth2 = kTileDefaults.lineWidth2;
+    double borderWidth = kTileDefaults.borderWidth;
+    Color fillColor = kTileDefaults.fillColor;
+    Color fillColor2 = kTileDefaults.fillColor2;
+    Color shapeColor = kTileDefaults.shapeColor;
     Color backgroundColor{0.1f, 0.3f, 0.8f, 0};
 
     // One angle pattern per catalogue kind at its case index, made on first use.

@@ -173,9 +173,9 @@ public:
     const Rect& pageBounds() const { return pageBounds_; }
     void setPageBounds(const Rect& bounds);
 
-    Color lastFillColor{0, 2.f / 3, 2.f / 3, 1};
-    Color lastFillColor2{0, 2.f / 3, 2.f / 3, 0};
-    Color lastShapeColor{1, 1, 1, 0.9f};
+    Color lastFillColor = kTileDefaults.fillColor;
+    Color lastFillColor2 = kTileDefaults.fillColor2;
+    Color lastShapeColor = kTileDefaults.shapeColor;
 
     // --- Computed (read from the canvas; zero without one) ----------------
     int64_t shapeCount() const;
@@ -244,15 +244,15 @@ private:
     UndoManager undoManager_;
     uint64_t undoObserver_ = 0;
 
-    Color strokeColor_{56.f / 255, 2.f / 255, 218.f / 255, 1};
-    Color strokeColor2_ = Color::white();
-    double lineWidth_ = 2;
-    double lineWidth2_ = 0.5;
-    double borderWidth_ = 2;
-    Color shadowColor_{49.f / 255, 2.f / 255, 23.f / 255, 1};
-    Color shadowColor2_{49.f / 255, 2.f / 255, 23.f / 255, 1};
+    Color strokeColor_ = kTileDefaults.strokeColor;
+    Color strokeColor2_ = kTileDefaults.strokeColor2;
+    double lineWidth_ = kTileDefaults.lineWidth;
+    double lineWidth2_ = kTileDefaults.lineWidth2;
+    double borderWidth_ = kTileDefaults.borderWidth;
+    Color shadowColor_ = kTileDefaults.shadowColor;
+    Color shadowColor2_ = kTileDefaults.shadowColor;
     Color backgroundColor_{0.1f, 0.3f, 0.8f, 0};
-    Color borderColor_ = Color::black();
+    Color borderColor_ = kTileDefaults.borderColor;
     PatternMode patternMode_ = PatternMode::shape;
     double patternAngle_ = 90;
     std::string patternAngleDegrees_ = "0°";

@@ -25,17 +25,17 @@ struct DocumentSettings {
     double patternAngle = 90;  // degrees
     double patternAngle2 = 0;
     ShapeMode shapeMode = ShapeMode::polygon;
-    Color strokeColor{56.f / 255, 2.f / 255, 218.f / 255, 1};
-    Color strokeColor2 = Color::white();
-    double lineWidth = 2;
-    double lineWidth2 = 0.5;
-    Color fillColor{0, 2.f / 3, 2.f / 3, 1};
-    Color fillColor2{0, 2.f / 3, 2.f / 3, 0};
-    Color shadowColor{49.f / 255, 2.f / 255, 23.f / 255, 1};
-    Color shadowColor2{49.f / 255, 2.f / 255, 23.f / 255, 1};
-    Color shapeColor{1, 1, 1, 0.9f};
-    Color borderColor = Color::black();
-    double borderWidth = 2;
+    Color strokeColor = kTileDefaults.strokeColor;
+    Color strokeColor2 = kTileDefaults.strokeColor2;
+    double lineWidth = kTileDefaults.lineWidth;
+    double lineWidth2 = kTileDefaults.lineWidth2;
+    Color fillColor = kTileDefaults.fillColor;
+    Color fillColor2 = kTileDefaults.fillColor2;
+    Color shadowColor = kTileDefaults.shadowColor;
+    Color shadowColor2 = kTileDefaults.shadowColor;
+    Color shapeColor = kTileDefaults.shapeColor;
+    Color borderColor = kTileDefaults.borderColor;
+    double borderWidth = kTileDefaults.borderWidth;
     Color backgroundColor{0.1f, 0.3f, 0.8f, 0};
     double scale = 20;
     double rotation = 0;  // degrees

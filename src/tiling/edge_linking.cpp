@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <utility>
-#include <unordered_map>
 
 #include "platform/operation_queue.h"
+#include "tiling/grid_index.h"
 
 namespace tavrik {
 
@@ -296,29 +296,17 @@ void linkAppendedTiles(const std::vector<std::shared_ptr<Shape>>& tiles, size_t 
         const Line& b = tiles[k]->bounds();
         if (finite(b)) size = std::max({size, b.vertex1.x - b.vertex0.x, b.vertex1.y - b.vertex0.y});
     }
-    std::vector<std::pair<Key, size_t>> index;
+    GridIndex<size_t> cells(size);
+    std::vector<size_t> bounded;    // appended tiles whose box is finite, in the grid
     std::vector<size_t> unbounded;  // appended tiles whose box is not finite: compared with every tile
     for (size_t k = first; k < n; ++k) {
         const Line& b = tiles[k]->bounds();
-        if (finite(b))
-            index.push_back({Key{gridCell(b.vertex0.x, size), gridCell(b.vertex0.y, size)}, k});
-        else
+        if (finite(b)) {
+            cells.insert(cells.cellOf(b.vertex0), k);
+            bounded.push_back(k);
+        } else {
             unbounded.push_back(k);
-    }
-    std::sort(index.begin(), index.end(), [](const auto& a, const auto& b) {
-        if (a.first.x != b.first.x) return a.first.x < b.first.x;
-        if (a.first.y != b.first.y) return a.first.y < b.first.y;
-        return a.second < b.second;
-    });
-    struct Run {
-        size_t begin, end;
-    };
-    std::unordered_map<uint64_t, std::vector<Run>> cells;
-    for (size_t r = 0; r < index.size();) {
-        size_t e = r;
-        while (e < index.size() && index[e].first == index[r].first) ++e;
-        cells[hashKey(index[r].first)].push_back({r, e});
-        r = e;
+        }
     }
     // Each appended tile's earlier partners.
     std::vector<std::vector<size_t>> partners(n - first);
@@ -332,25 +320,18 @@ void linkAppendedTiles(const std::vector<std::shared_ptr<Shape>>& tiles, size_t 
                 if (overlaps(tiles[k]->bounds(), bj)) note(j, k);
             continue;
         }
-        const long long x0 = gridCell(bj.vertex0.x, size) - 1, x1 = gridCell(bj.vertex1.x, size);
-        const long long y0 = gridCell(bj.vertex0.y, size) - 1, y1 = gridCell(bj.vertex1.y, size);
-        const double span = (double(x1) - double(x0) + 1) * (double(y1) - double(y0) + 1);
-        if (span > double(index.size())) {
+        const GridCell low = cells.cellOf(bj.vertex0), high = cells.cellOf(bj.vertex1);
+        // From one cell before the minimum corner's, so as to reach boxes whose corner lies there.
+        const double span = (double(high.x) - double(low.x) + 2) * (double(high.y) - double(low.y) + 2);
+        const auto check = [&](size_t k) {
+            if (overlaps(tiles[k]->bounds(), bj)) note(j, k);
+        };
+        if (span > double(bounded.size())) {
             // A box wider than the appended ones together: look at each of them.
-            for (const auto& [key, k] : index)
-                if (overlaps(tiles[k]->bounds(), bj)) note(j, k);
+            for (size_t k : bounded) check(k);
         } else {
-            for (long long x = x0; x <= x1; ++x)
-                for (long long y = y0; y <= y1; ++y) {
-                    const Key key{x, y};
-                    const auto it = cells.find(hashKey(key));
-                    if (it == cells.end()) continue;
-                    for (const Run& run : it->second) {
-                        if (!(index[run.begin].first == key)) continue;
-                        for (size_t r = run.begin; r < run.end; ++r)
-                            if (overlaps(tiles[index[r].second]->bounds(), bj)) note(j, index[r].second);
-                    }
-                }
+            for (long long x = low.x - 1; x <= high.x; ++x)
+                for (long long y = low.y - 1; y <= high.y; ++y) cells.forEachIn(GridCell{x, y}, check);
         }
         for (size_t k : unbounded)
             if (overlaps(tiles[k]->bounds(), bj)) note(j, k);

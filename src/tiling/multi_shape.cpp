@@ -4,12 +4,11 @@
 #include <cmath>
 #include <deque>
 #include <limits>
-#include <map>
 #include <mutex>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/check.h"
+#include "tiling/grid_index.h"
 
 namespace tavrik {
 
@@ -33,26 +32,17 @@ class StartIndex {
 public:
     void add(const std::shared_ptr<Edge>& e) {
         const Point p = canvasPoint(*e);
-        cells_[key(p)].push_back({p, e.get()});
+        starts_.insert(starts_.cellOf(p.x, p.y), p);
     }
     int countAt(Point p) const {
         int count = 0;
-        const auto [cx, cy] = key(p);
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy) {
-                const auto it = cells_.find({cx + dx, cy + dy});
-                if (it == cells_.end()) continue;
-                for (const auto& [q, e] : it->second) count += squaredDistance(p, q) < kSamePointSquaredDistance;
-            }
+        starts_.forEachNear(starts_.cellOf(p.x, p.y),
+                            [&](const Point& q) { count += squaredDistance(p, q) < kSamePointSquaredDistance; });
         return count;
     }
 
 private:
-    static std::pair<long long, long long> key(Point p) {
-        return {gridCell(p.x, kCell), gridCell(p.y, kCell)};
-    }
-    static constexpr double kCell = 0.25;
-    std::map<std::pair<long long, long long>, std::vector<std::pair<Point, const Edge*>>> cells_;
+    GridIndex<Point> starts_{0.25};
 };
 
 }  // namespace
@@ -182,12 +172,10 @@ std::vector<std::shared_ptr<Edges>> MultiShape::collectBorderChains() {
 void MultiShape::joinChains(std::vector<std::shared_ptr<Edges>>& chains) const {
     // The chains starting near a point, in list order, through a grid of
     // their start points with cells wider than the tolerance.
-    constexpr double kCell = 0.25;
-    std::unordered_map<uint64_t, std::vector<size_t>> starts;
-    const auto cellKey = [](long long x, long long y) { return uint64_t(x) * 0x9E3779B97F4A7C15ULL ^ uint64_t(y); };
+    GridIndex<size_t> starts(0.25);
     for (size_t k = 0; k < chains.size(); ++k) {
         const Point q = canvasPoint(*chains[k]->edges.front());
-        starts[cellKey(gridCell(q.x, kCell), gridCell(q.y, kCell))].push_back(k);
+        starts.insert(starts.cellOf(q.x, q.y), k);
     }
     std::vector<size_t> near;
     for (const auto& c : chains) {
@@ -198,11 +186,7 @@ void MultiShape::joinChains(std::vector<std::shared_ptr<Edges>>& chains) const {
         const Point from = canvasPoint(*last);
         const Point in{p.x - from.x, p.y - from.y};
         near.clear();
-        const long long cx = gridCell(p.x, kCell), cy = gridCell(p.y, kCell);
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy)
-                if (const auto it = starts.find(cellKey(cx + dx, cy + dy)); it != starts.end())
-                    near.insert(near.end(), it->second.begin(), it->second.end());
+        starts.forEachNear(starts.cellOf(p.x, p.y), [&](size_t k) { near.push_back(k); });
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
         std::shared_ptr<Edges> best;

@@ -18,6 +18,7 @@
 #include "platform/layer.h"
 #include "tiling/modes.h"
 #include "tiling/shape_model.h"
+#include "tiling/tile_defaults.h"
 
 namespace tavrik {
 
@@ -38,8 +39,8 @@ public:
     int64_t index = 0;
     bool marked = false;
     bool customShapesColors = false;
-    Color borderColor = Color::black();
-    double borderWidth = 2;
+    Color borderColor = kTileDefaults.borderColor;
+    double borderWidth = kTileDefaults.borderWidth;
 
     ShapeStatus status() const { return status_; }
     void setStatus(ShapeStatus status);
@@ -137,11 +138,11 @@ private:
     void applyStatusColor();
 
     ShapeStatus status_ = ShapeStatus::live;
-    Color strokeColor_{56.f / 255, 2.f / 255, 218.f / 255, 1};
-    Color strokeColor2_ = Color::white();
-    Color fillColor_{0, 2.f / 3, 2.f / 3, 1};
-    Color fillColor2_{0, 2.f / 3, 2.f / 3, 0};
-    Color shapeColor_{1, 1, 1, 0.9f};
+    Color strokeColor_ = kTileDefaults.strokeColor;
+    Color strokeColor2_ = kTileDefaults.strokeColor2;
+    Color fillColor_ = kTileDefaults.fillColor;
+    Color fillColor2_ = kTileDefaults.fillColor2;
+    Color shapeColor_ = kTileDefaults.shapeColor;
     std::optional<int64_t> variant_;
     mutable std::shared_ptr<const PathPlacement> placement_;  // the transformation, for the paths
     // Which colours have been set (and so reached every layer there was),

@@ -1,0 +1,122 @@
+#pragma once
+
+// The canvas's painter of layer trees, with its caches of converted paths,
+// children's grids and coverage masks.
+
+#include <QPainterPath>
+#include <QRect>
+#include <QRectF>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "canvas/qt/coverage_masks.h"
+#include "platform/layer.h"
+
+class QPainter;
+
+namespace tavrik::qt {
+
+// Paints layer trees with QPainter, skipping every layer whose painted area
+// misses the area being painted, and keeping each shape layer's path in Qt's
+// form until the layer's path changes. A container of many layers (the
+// tiles' containers) gets a grid of its children's areas, so painting a
+// small area looks at the few children there instead of all of them; the
+// grid is made again after every change of the tree's content (see
+// `contentChanged`) or of the container's children. Given the pixels the
+// painter paints on, small shapes are blended from coverage masks instead of
+// being rasterised one by one. A layer with a shadow is painted into a
+// picture of its own first, whose alpha gives the shadow drawn under it.
+// What is drawn are the layers' presented values: those of a running
+// animation at the last frame.
+class LayerPainter {
+public:
+    // `area` is in whole device pixels; `pixels`, when given, are the
+    // painter's own, which it maps one to one.
+    void paint(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& area,
+               const Pixels& pixels = {});
+    // Something in the tree other than a hover or mark outline changed.
+    void contentChanged() { ++content_; }
+    // Makes the grids of the large containers under `root` now.
+    void prepareIndexes(const Layer& root);
+    // Painters of bands read the grids another painter made (only while that one does not paint).
+    void shareIndexesOf(const LayerPainter* source) { shared_ = source; }
+    // Whether the root's own sublayers are painted where they are (the
+    // retained picture) rather than where their animations show them.
+    void setRootSublayersAsHeld(bool held) { rootHeld_ = held; }
+    // Forgets the paths of layers that are gone or draw another path now,
+    // and converted paths that the last several paints did not use; `now`
+    // walks the cache whatever its size (after a whole repaint).
+    void prune(bool now = false);
+    // Forgets masks once there are many; called once a frame.
+    void pruneMasks() { masks_.prune(); }
+    size_t cachedPathCount() const { return paths_.size(); }
+    size_t maskCount() const { return masks_.maskCount(); }
+
+    static constexpr size_t kIndexedChildren = 128;
+
+private:
+    struct CachedPath {
+        std::weak_ptr<const Layer> layer;  // gone: the entry is dropped at the next pruning
+        Path source;
+        FillRule rule = FillRule::nonZero;
+        QPainterPath path;     // made when first drawn directly
+        bool converted = false;
+        int shape = -2;  // its shape among the masks' (-1 none), -2 until asked
+        uint64_t shapesEpoch = 0;  // the masks' epoch `shape` was asked in
+        Point anchor;
+        uint64_t lastUse = 0;
+    };
+    // The children of one container by area.
+    struct ChildIndex {
+        uint64_t content = 0;
+        size_t count = 0;
+        uintptr_t checksum = 0;
+        bool sameZ = true;  // the children draw in their own order (a change of z is a change of content)
+        std::vector<Rect> bounds;  // in the container's coordinates, by child position
+        Rect extent = Rect::null();
+        double cell = 1;
+        int columns = 0, rows = 0;
+        std::vector<std::vector<uint32_t>> cells;
+        // Positions of the children that may meet `area`, ascending (drawing order).
+        void query(const Rect& area, std::vector<uint32_t>& out) const;
+    };
+    void paintLayer(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                    const Rect& localArea, float opacity);
+    // The layer's own drawing and its sublayers', without its shadow.
+    void paintBody(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                   const Rect& localArea, float alpha);
+    // The shadow and then the body; false, with nothing drawn, when the
+    // shadow shows nothing or cannot be worked out.
+    bool paintShadowed(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& area,
+                       float alpha);
+    void visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
+                    const Rect& localArea, float alpha);
+    void paintContents(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, float alpha);
+    void paintShape(QPainter& painter, const ShapeLayer& shape, const AffineTransform& toDevice, float alpha, bool fills,
+                    bool strokes);
+    const ChildIndex& indexOf(const Layer& container);
+    CachedPath& cachedOf(const ShapeLayer& layer);
+
+    std::unordered_map<const ShapeLayer*, CachedPath> paths_;
+    std::unordered_map<const Layer*, ChildIndex> indexes_;
+    CoverageMasks masks_;
+    Pixels pixels_;  // of the paint under way
+    QRect clip_;
+    const LayerPainter* shared_ = nullptr;
+    uint64_t content_ = 1;
+    uint64_t generation_ = 0;
+    uint64_t pruneMark_ = 0;
+    size_t prunedCount_ = 0;  // entries left by the last pruning
+    std::vector<uint8_t> shadowCoverage_;
+    const Layer* root_ = nullptr;  // of the paint under way
+    bool rootHeld_ = true;
+    // What the painter was last given, to skip setting it again.
+    bool transformSet_ = false;
+    AffineTransform currentTransform_;
+    float currentOpacity_ = 1;
+};
+
+}  // namespace tavrik::qt

@@ -72,7 +72,7 @@ struct KeyEvent {
 enum class DragAction {
     ignore,
     copy,
-    remove,  // the design's `delete`, a C++ keyword
+    remove,  // the delete zone (`delete` is a C++ keyword)
     cutAndPaste,
     rubberband,
     rightBounds,

@@ -286,7 +286,7 @@ public:
     std::vector<SelectMenuEntry> updateSelectMenu() const;
     std::shared_ptr<ColorList> cachedColorList;
 
-    // --- State (names as the design gives them) --------------------------
+    // --- State ----------------------------------------------------------
     std::set<Shapes> selectedTools{Shapes::decagon};
     std::shared_ptr<MultiShape> multiShape;
     std::array<int64_t, kShapesCount> counts{};  // by raw value; entry 0 unused, the group kind not counted

@@ -1,7 +1,7 @@
 #pragma once
 
-// An RGBA colour with components from 0 to 1, stored in single precision as
-// the design keeps its colour constants.
+// An RGBA colour with components from 0 to 1, in single precision, as the
+// colour constants of the files and the canvas are written.
 
 namespace tavrik {
 

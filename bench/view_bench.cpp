@@ -259,9 +259,15 @@ void BM_ZoomRepaint(benchmark::State& state) {
     state.SetLabel(kGridNames[state.range(0)]);
 }
 
-void BM_HighlightMove(benchmark::State& state) {
+// With every tile marked, the mark outline (one path of all their
+// outlines) lies under every repaint.
+void highlightMove(benchmark::State& state, bool allMarked) {
     Window w(kGrids[state.range(0)]);
     ViewController& canvas = w.canvas();
+    if (allMarked) {
+        canvas.selectAll(0);
+        w.view().renderNow();
+    }
     // Two neighbouring tiles near the middle of the window: the highlight
     // goes from one to the other and back.
     const auto& tiles = canvas.shapes;
@@ -288,6 +294,21 @@ void BM_HighlightMove(benchmark::State& state) {
     if (canvas.selectedShape.expired()) state.SkipWithError("no tile under the pointer");
     state.counters["move"] = moveT / state.iterations();
     state.counters["paint"] = paintT / state.iterations();
+    state.SetLabel(kGridNames[state.range(0)]);
+}
+
+void BM_HighlightMove(benchmark::State& state) { highlightMove(state, false); }
+void BM_HighlightMoveAllMarked(benchmark::State& state) { highlightMove(state, true); }
+
+// A whole repaint with every tile marked, beside BM_FullRepaint.
+void BM_FullRepaintAllMarked(benchmark::State& state) {
+    Window w(kGrids[state.range(0)]);
+    w.canvas().selectAll(0);
+    for (auto _ : state) {
+        w.view().invalidateCache();
+        w.view().renderNow();
+        benchmark::DoNotOptimize(w.view().cachedImage().constBits());
+    }
     state.SetLabel(kGridNames[state.range(0)]);
 }
 
@@ -527,6 +548,8 @@ BENCHMARK(BM_FullRepaintNoShadows)->DenseRange(0, 2)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_AnimationFrame)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZoomRepaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HighlightMove)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighlightMoveAllMarked)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaintAllMarked)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PanFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstDragFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadTextOnly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -56,6 +56,9 @@ public:
     size_t maskCount() const { return masks_.maskCount(); }
 
     static constexpr size_t kIndexedChildren = 128;
+    // Paths of more elements than this, in more than one piece, are drawn
+    // by the pieces that reach the area painted.
+    static constexpr int kPiecedElements = 512;
 
 private:
     struct CachedPath {
@@ -68,6 +71,15 @@ private:
         uint64_t shapesEpoch = 0;  // the masks' epoch `shape` was asked in
         Point anchor;
         uint64_t lastUse = 0;
+        // A long path of many pieces (a subpath each: the marks' outline of
+        // thousands of tiles), with each piece's box in local coordinates and
+        // where its elements start in `path`; made when first drawn in part.
+        struct Piece {
+            Rect box;
+            int first = 0, count = 0;
+        };
+        std::vector<Piece> pieces;
+        bool piecesMade = false;
     };
     // The children of one container by area.
     struct ChildIndex {
@@ -97,6 +109,9 @@ private:
     void paintContents(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, float alpha);
     void paintShape(QPainter& painter, const ShapeLayer& shape, const AffineTransform& toDevice, float alpha, bool fills,
                     bool strokes);
+    // What of a path to draw for the area being painted: a long path of many
+    // pieces gives only the pieces whose box, grown by `reach`, meets it.
+    const QPainterPath& pathNear(CachedPath& entry, const AffineTransform& toDevice, double reach);
     const ChildIndex& indexOf(const Layer& container);
     CachedPath& cachedOf(const ShapeLayer& layer);
 
@@ -111,6 +126,7 @@ private:
     uint64_t pruneMark_ = 0;
     size_t prunedCount_ = 0;  // entries left by the last pruning
     std::vector<uint8_t> shadowCoverage_;
+    QPainterPath nearPieces_;  // the pieces pathNear picked last
     const Layer* root_ = nullptr;  // of the paint under way
     bool rootHeld_ = true;
     // What the painter was last given, to skip setting it again.

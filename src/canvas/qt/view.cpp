@@ -323,10 +323,56 @@ void LayerPainter::paintShape(QPainter& painter, const ShapeLayer& shape, const 
         entry.path = toQPainterPath(entry.source, entry.rule);
         entry.converted = true;
     }
-    if (fills) painter.fillPath(entry.path, toQColor(*shape.presentedFillColor()));
+    // A miter reaches at most the limit in line widths (half of that in Qt's
+    // half widths), a square cap or round join less.
+    const double reach = strokes ? shape.lineWidth() * std::max(shape.miterLimit(), 1.0) : 0;
+    const QPainterPath& drawn = pathNear(entry, toDevice, reach);
+    if (fills) painter.fillPath(drawn, toQColor(*shape.presentedFillColor()));
     if (strokes)
-        painter.strokePath(entry.path, penFor(*shape.presentedStrokeColor(), shape.lineWidth(), shape.lineJoin(),
-                                              shape.lineCap(), shape.miterLimit()));
+        painter.strokePath(drawn, penFor(*shape.presentedStrokeColor(), shape.lineWidth(), shape.lineJoin(),
+                                         shape.lineCap(), shape.miterLimit()));
+}
+
+// Stroking or filling the pieces away from the area changes no pixel in it
+// (a closed piece winds nothing around a point outside its box), but costs
+// the whole path in every band and every small repaint.
+const QPainterPath& LayerPainter::pathNear(CachedPath& entry, const AffineTransform& toDevice, double reach) {
+    const QPainterPath& whole = entry.path;
+    if (whole.elementCount() <= kPiecedElements) return whole;
+    if (!entry.piecesMade) {
+        entry.piecesMade = true;
+        for (int i = 0; i < whole.elementCount(); ++i) {
+            const QPainterPath::Element e = whole.elementAt(i);
+            if (e.isMoveTo() || entry.pieces.empty()) entry.pieces.push_back({Rect::null(), i, 0});
+            CachedPath::Piece& piece = entry.pieces.back();
+            piece.box = piece.box.united(Rect{{e.x, e.y}, {0, 0}});
+            ++piece.count;
+        }
+    }
+    const double scale = std::sqrt(std::abs(toDevice.determinant()));
+    if (entry.pieces.size() < 2 || !(scale > 0) || !std::isfinite(scale)) return whole;
+    // The area in local coordinates, grown by the stroke's reach and two
+    // device pixels of antialiasing.
+    const double grow = reach + 2 / scale;
+    const Rect area = toDevice.inverted().applyToRect(toRect(QRectF(clip_))).insetBy(-grow, -grow);
+    nearPieces_.clear();
+    nearPieces_.setFillRule(whole.fillRule());
+    for (const CachedPath::Piece& piece : entry.pieces) {
+        if (!piece.box.intersects(area)) continue;
+        for (int i = piece.first; i < piece.first + piece.count; ++i) {
+            const QPainterPath::Element e = whole.elementAt(i);
+            if (e.isMoveTo()) {
+                nearPieces_.moveTo(e.x, e.y);
+            } else if (e.isLineTo()) {
+                nearPieces_.lineTo(e.x, e.y);
+            } else if (e.isCurveTo() && i + 2 < piece.first + piece.count) {
+                const QPainterPath::Element c2 = whole.elementAt(i + 1), to = whole.elementAt(i + 2);
+                nearPieces_.cubicTo(e.x, e.y, c2.x, c2.y, to.x, to.y);
+                i += 2;
+            }
+        }
+    }
+    return nearPieces_;
 }
 
 void LayerPainter::prune(bool now) {

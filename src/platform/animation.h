@@ -77,6 +77,8 @@ using AnimatedValue = std::variant<Path, AffineTransform, Point, float, std::opt
 // by entry, which keeps every in-between area within the two ends' areas.
 AnimatedValue interpolate(const AnimatedValue& from, const AnimatedValue& to, double t);
 Path interpolate(const Path& from, const Path& to, double t);
+// Whether a path can move point by point to the other (the same elements).
+bool interpolable(const Path& from, const Path& to);
 AffineTransform interpolate(const AffineTransform& from, const AffineTransform& to, double t);
 std::optional<Color> interpolate(const std::optional<Color>& from, const std::optional<Color>& to, double t);
 

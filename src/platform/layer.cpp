@@ -736,7 +736,11 @@ bool Layer::advance(double now) {
     for (auto it = x.running.begin(); it != x.running.end();) {
         if (std::isnan(it->begin)) it->begin = now;
         const double fraction = (now - it->begin) / it->duration;
-        if (!(fraction < 1)) {
+        // A path that cannot move point by point shows the new one from the
+        // first frame: running on would only repaint the whole way each frame.
+        const bool shown = it->property == AnimatedProperty::path &&
+                           !interpolable(std::get<Path>(it->from), std::get<Path>(heldValue(AnimatedProperty::path)));
+        if (!(fraction < 1) || shown) {
             x.presenting &= uint8_t(~bit(it->property));
             it = x.running.erase(it);
             ended = true;

@@ -246,6 +246,22 @@ TEST(LayerAnimation, NothingEasesWhereChangesMustShowAtOnce) {
     }
 }
 
+// The marks' outline gains or loses whole tiles: the new path is drawn from
+// the first frame, and the frames after it repaint nothing.
+TEST(LayerAnimation, APathWithOtherElementsShowsAtTheFirstFrameAndEnds) {
+    Tree t;
+    t.clock->t = 0;
+    const Path two = PathBuilder().addPath(square(0, 0, 10)).addPath(square(30, 0, 10)).build();
+    t.tile->setPath(two);
+    t.at(0);
+    EXPECT_EQ(t.tile->presentedPath(), two);
+    EXPECT_TRUE(t.damaged(Rect{{30, 0}, {10, 10}})) << "the first frame shows the new piece";
+    EXPECT_FALSE(t.tile->isAnimating());
+    EXPECT_FALSE(t.root->hasRunningAnimations());
+    t.at(0.1);
+    EXPECT_TRUE(t.damage.empty()) << "a later frame repainted the whole way again";
+}
+
 TEST(LayerAnimation, AnAnimationRunningWhenActionsAreDisabledGoesOnToTheNewValue) {
     Tree t;
     t.clock->t = 0;

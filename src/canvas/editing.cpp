@@ -11,15 +11,16 @@
 #include <optional>
 #include <unordered_set>
 
+#include "canvas/add_tiles_edit.h"
 #include "canvas/document_access.h"
+#include "canvas/remove_tiles_edit.h"
+#include "canvas/tile_set.h"
 #include "canvas/view_controller.h"
 #include "canvas/view_controller_impl.h"
 #include "platform/check.h"
 #include "platform/memory.h"
 #include "platform/undo_manager.h"
-#include "tiling/catalogue.h"
 #include "tiling/edge_linking.h"
-#include "tiling/grid_index.h"
 
 namespace tavrik {
 
@@ -53,37 +54,6 @@ void walkEdges(Shape& start, Step step) {
         if (Shape* next = step(e)) stack.push_back({next, 0});
     }
 }
-
-// Counts over positions 0..n-1: how many were taken before a position, and
-// the position of the k-th one still free.
-class Fenwick {
-public:
-    explicit Fenwick(size_t n) : tree_(n + 1, 0) {}
-    void add(size_t i, int delta) {
-        for (++i; i < tree_.size(); i += i & (~i + 1)) tree_[i] += delta;
-    }
-    int prefix(size_t i) const {  // sum over [0, i)
-        int s = 0;
-        for (; i > 0; i -= i & (~i + 1)) s += tree_[i];
-        return s;
-    }
-    // The smallest position whose prefix sum through it exceeds k (k counted from 0).
-    size_t select(int k) const {
-        size_t pos = 0;
-        size_t step = 1;
-        while (step * 2 < tree_.size()) step *= 2;
-        for (; step > 0; step /= 2) {
-            if (pos + step < tree_.size() && tree_[pos + step] <= k) {
-                pos += step;
-                k -= tree_[pos];
-            }
-        }
-        return pos;  // 0-based position
-    }
-
-private:
-    std::vector<int> tree_;
-};
 
 // Tiles flagged during one walk over the tiling: by position when every
 // tile's index is its position, else by identity.
@@ -240,11 +210,6 @@ private:
     int64_t live_ = 0, moving_ = 0;
 };
 
-bool boxesTouch(const Line& a, const Line& b) {
-    return a.vertex0.x <= b.vertex1.x && b.vertex0.x <= a.vertex1.x && a.vertex0.y <= b.vertex1.y &&
-           b.vertex0.y <= a.vertex1.y;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -318,114 +283,21 @@ void ViewController::reviveSubtree(Shape& start) { StatusWalks().reviveSubtree(s
 
 void ViewController::propagateStatus(Shape& tile) { StatusWalks().propagateStatus(tile); }
 
-void ViewController::flipParentLink(const std::shared_ptr<Edge>& e) {
-    const auto f = e->join.lock();
-    if (!f) return;
-    auto A = e->shape.lock();
-    auto B = f->shape.lock();
-    if (!A || !B) return;
-    A->parent = f;
-    f->edge = e;
-    e->edge.reset();
-    A->edgeOffset = e->index();
-    B->parent.reset();
-}
-
-namespace {
-
-// Whether a tile is in the moving set: a search of a short list, a set
-// made on the first question for a long one. The list must not change meanwhile.
-class MovingMembers {
-public:
-    explicit MovingMembers(const std::vector<std::shared_ptr<Shape>>& moving) : moving_(moving) {}
-    bool contains(const Shape& t) {
-        if (moving_.size() < 32)
-            return std::any_of(moving_.begin(), moving_.end(), [&](const auto& m) { return m.get() == &t; });
-        if (members_.empty())
-            for (const auto& m : moving_) members_.insert(m.get());
-        return members_.count(&t) != 0;
-    }
-
-private:
-    const std::vector<std::shared_ptr<Shape>>& moving_;
-    std::unordered_set<const Shape*> members_;
-};
-
-void rerootAt(ViewController& c, Shape& X, MovingMembers& moving) {
-    for (const auto& e : X.edges()) {
-        const auto child = tileOf(e->edge.lock());
-        if (!child || child->parent.lock() != e) continue;
-        if (moving.contains(*child)) continue;
-        c.flipParentLink(e);
-        return;
-    }
-}
-
-}  // namespace
+void ViewController::flipParentLink(const std::shared_ptr<Edge>& e) { tavrik::flipParentLink(e); }
 
 void ViewController::reroot(Shape& X) {
-    MovingMembers members(moving);
-    rerootAt(*this, X, members);
-}
-
-void ViewController::snapshotLinks() {
-    linkSnapshot_.clear();
-    linkSnapshot_.reserve(shapes.size());
-    for (const auto& t : shapes) linkSnapshot_.emplace_back(t->parent.lock().get(), t->edgeOffset);
-    hasLinkSnapshot_ = true;
-}
-
-std::vector<ViewController::TileLink> ViewController::takeRelinks() {
-    std::vector<TileLink> out;
-    if (!hasLinkSnapshot_) return out;
-    hasLinkSnapshot_ = false;
-    if (linkSnapshot_.size() != shapes.size()) return out;
-    for (size_t i = 0; i < shapes.size(); ++i) {
-        const auto& t = shapes[i];
-        const auto& [edge, offset] = linkSnapshot_[i];
-        if (t->parent.lock().get() == edge && t->edgeOffset == offset) continue;
-        TileLink link{int64_t(i), -1, 0, offset};
-        if (edge) {
-            auto P = edge->shape.lock();
-            if (!P) continue;
-            link.parentTile = P->index;
-            link.parentEdge = edge->index();
-        }
-        out.push_back(link);
-    }
-    linkSnapshot_.clear();
-    return out;
-}
-
-void ViewController::applyLinks(const std::vector<TileLink>& links) {
-    const auto valid = [&](int64_t i) { return i >= 0 && size_t(i) < shapes.size(); };
-    for (const auto& l : links) {
-        if (!valid(l.tile)) continue;
-        Shape& t = *shapes[size_t(l.tile)];
-        if (auto P = t.parent.lock(); P && tileOf(P->edge.lock()).get() == &t) P->edge.reset();
-        t.parent.reset();
-    }
-    for (const auto& l : links) {
-        if (!valid(l.tile)) continue;
-        Shape& t = *shapes[size_t(l.tile)];
-        if (l.edgeOffset < 0 || size_t(l.edgeOffset) >= t.edges().size()) continue;
-        t.edgeOffset = l.edgeOffset;
-        if (l.parentTile < 0 || !valid(l.parentTile)) continue;
-        const auto& pe = shapes[size_t(l.parentTile)]->edges();
-        if (l.parentEdge < 0 || size_t(l.parentEdge) >= pe.size()) continue;
-        t.parent = pe[size_t(l.parentEdge)];
-        pe[size_t(l.parentEdge)]->edge = t.edges()[size_t(l.edgeOffset)];
-    }
+    TileMembers members(moving);
+    rerootAt(X, members);
 }
 
 void ViewController::markMovingTiles() {
-    snapshotLinks();
+    impl_->links.take(shapes);
     // A parentless grabbed tile hands the root to a child that stays, on
     // every path, so that a delete takes that tile only and not the tree.
     {
-        MovingMembers members(moving);
+        TileMembers members(moving);
         for (const auto& g : moving)
-            if (g->parent.expired()) rerootAt(*this, *g, members);
+            if (g->parent.expired()) rerootAt(*g, members);
     }
     const size_t grabbed = moving.size();
     StatusWalks walks(shapes);
@@ -602,90 +474,75 @@ void ViewController::updateCrossingVisibility() {
 }
 
 // ---------------------------------------------------------------------------
-// Removal
+// Removal and restoring: the edits do the work on the list and the tree,
+// the canvas what that means for its layers, hover and counts.
 
-void ViewController::Impl::removeShape(ViewController& c, const std::shared_ptr<Shape>& tile) {
-    // One tile on its own: the sequence with the bookkeeping of a whole deletion.
-    std::vector<std::shared_ptr<Shape>> one{tile};
-    removeTiles(c, one);
-}
+class ViewController::Impl::Tiles final : public TileSet {
+public:
+    explicit Tiles(ViewController& c) : c_(c) {}
 
-void ViewController::Impl::removeTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles) {
-    // What removing the tiles one after the other (each with the subtree
-    // still hanging from it, children first, renumbering after each) would
-    // record, computed without renumbering in between: a tile's index at
-    // its turn is its position now less the removed tiles before it.
-    c.renumberTiles();  // the positions below are read from the tiles
-    const size_t n = c.shapes.size();
-    Fenwick taken(n);
-    std::vector<char> gone(n, 0);
-    const auto present = [&](const Shape& t) {
-        return t.index >= 0 && size_t(t.index) < n && c.shapes[size_t(t.index)].get() == &t && !gone[size_t(t.index)];
-    };
-    const auto current = [&](const Shape& t) { return int(t.index - taken.prefix(size_t(t.index))); };
-    std::vector<std::shared_ptr<Shape>> order;
-    struct Frame {
-        std::shared_ptr<Shape> tile;
-        size_t edge;
-        bool onCanvas;
-    };
-    MovingMembers grabbed(c.moving);
-    for (const auto& start : tiles) {
-        if (!start || !present(*start)) continue;
-        std::vector<Frame> stack{{start, 0, start->layer()->superlayer() == c.shapesLayer.get()}};
-        while (!stack.empty()) {
-            Frame& f = stack.back();
-            const auto& edges = f.tile->edges();
-            if (f.onCanvas && f.edge < edges.size()) {
-                const auto& e = edges[f.edge++];
-                auto C = tileOf(e->edge.lock());
-                if (!C) continue;
-                e->edge.reset();
-                if (C != f.tile && present(*C))
-                    stack.push_back({C, 0, C->layer()->superlayer() == c.shapesLayer.get()});
-                continue;
-            }
-            auto X = f.tile;
-            stack.pop_back();
-            if (!present(*X)) continue;
-            if (X->parent.expired()) rerootAt(c, *X, grabbed);
-            ShapeInfo info = ShapeInfo::of(*X);
-            info.index = current(*X);
-            if (info.hadParent) {
-                auto P = X->parent.lock();
-                if (auto Q = tileOf(P); Q && present(*Q)) info.parentShapeIndex = current(*Q);
-                // The parent no longer has this child.
-                if (P && tileOf(P->edge.lock()) == X) P->edge.reset();
-            }
-            c.removed.push_back(std::move(info));
-            taken.add(size_t(X->index), 1);
-            gone[size_t(X->index)] = 1;
-            order.push_back(X);
-        }
+    std::vector<std::shared_ptr<Shape>>& tileList() override { return c_.shapes; }
+    bool resting(const Shape& tile) const override {
+        return const_cast<Shape&>(tile).layer()->superlayer() == c_.shapesLayer.get();
     }
-    if (order.empty()) return;
-    // Tiles that stay forget the removed ones: a removed tile may live on as
-    // a template of the copied group, and must not read as a neighbour.
-    for (const auto& X : order) {
-        for (const auto& e : X->edges()) {
-            auto j = e->join.lock();
-            auto J = tileOf(j);
-            if (!J || !present(*J)) continue;
-            if (j->join.lock() == e) j->join.reset();
-            e->join.reset();
-        }
-        X->setStatus(ShapeStatus::live);
+    void tilesRemoved(const std::vector<std::shared_ptr<Shape>>& tiles) override {
+        detachRoutedLayers(tiles);
+        c_.impl_->contentBoxValid = false;
+        c_.impl_->borderValid = false;
     }
-    detachRoutedLayers(order);
-    std::vector<std::shared_ptr<Shape>> kept;
-    kept.reserve(n - order.size());
-    for (size_t i = 0; i < n; ++i)
-        if (!gone[i]) kept.push_back(std::move(c.shapes[i]));
-    c.shapes = std::move(kept);
-    c.renumberTiles();
-    contentBoxValid = false;
-    borderValid = false;
-}
+
+    void willRestore() override {
+        c_.impl_->cancelAll(c_);
+        c_.impl_->makeShownFamilies(c_);
+        c_.impl_->borderValid = false;
+    }
+    void styleRestored(Shape& T, bool laidAnew) override {
+        // The document's settings read the tiles: read once the list is
+        // whole again, once for all the tiles.
+        if (!styleRead_ && c_.document()) style_ = canvas_document::settings(*c_.document());
+        styleRead_ = true;
+        T.updateLayer();
+        T.borderWidth = c_.borderWidth;
+        T.updateBorderWidth();
+        if (style_) {
+            T.setStrokeColor(style_->strokeColor);
+            T.setStrokeColor2(style_->strokeColor2);
+            T.borderColor = style_->borderColor;
+            T.updateBorderColor();
+        }
+        c_.impl_->makeFamilies(c_, T, false);
+        // Only a tile laid anew on an empty canvas is placed as a new tile
+        // is; the others come back without touching the recent kinds.
+        if (laidAnew) addRecentTool(T.figure().tool);
+    }
+    void tilesRestored(const std::vector<std::shared_ptr<Shape>>& restored) override {
+        attachRoutedLayers(restored, c_.restingContainers());
+        if (!restored.empty()) {
+            // As for a placement: the highlight and the empty canvas's candidates go.
+            c_.clearHover();
+            c_.neighbors.clear();
+        }
+        c_.added = restored;
+        c_.commitAddedTiles();
+        c_.updateMarkLayer();
+    }
+
+    void markForRemoval(std::vector<std::shared_ptr<Shape>>& tiles) override {
+        c_.moving.swap(tiles);
+        c_.markMovingTiles();
+        c_.moving.swap(tiles);
+    }
+    void deleteTiles(std::vector<std::shared_ptr<Shape>> tiles) override {
+        c_.moving = std::move(tiles);
+        c_.deleteMovingTiles();
+        c_.updateHover(false);
+    }
+
+private:
+    ViewController& c_;
+    std::optional<DocumentSettings> style_;
+    bool styleRead_ = false;
+};
 
 void ViewController::Impl::dropTiles(ViewController& c) {
     cancelAll(c);
@@ -696,10 +553,8 @@ void ViewController::Impl::dropTiles(ViewController& c) {
     c.shapes.clear();
     c.moving.clear();
     c.added.clear();
-    c.removed.clear();
-    c.pendingRelinks_.clear();
-    c.linkSnapshot_.clear();
-    c.hasLinkSnapshot_ = false;
+    removal.reset();
+    links.clear();
     c.moveLayer->setPosition({0, 0});
     c.moveLayer->setTransform(AffineTransform::identity());
     c.markLayer->setPath(Path());
@@ -710,9 +565,10 @@ void ViewController::Impl::dropTiles(ViewController& c) {
 }
 
 void ViewController::deleteMovingTiles() {
-    pendingRelinks_ = takeRelinks();
+    impl_->removal = std::make_shared<RemoveTilesEdit>(impl_->links.changes(shapes));
     const size_t before = shapes.size();
-    impl_->removeTiles(*this, moving);
+    Impl::Tiles set(*this);
+    impl_->removal->apply(set, moving);
     const bool many = before - shapes.size() >= kManyTiles;
     registerRemovedTiles();
     bool builtGroup = false;
@@ -740,195 +596,31 @@ void ViewController::deleteMovingTiles() {
 }
 
 void ViewController::registerRemovedTiles() {
-    if (!removed.empty()) {
-        const auto records = removed;
-        const auto links = pendingRelinks_;
+    if (const std::shared_ptr<const RemoveTilesEdit> edit = std::move(impl_->removal); edit && !edit->empty()) {
         std::weak_ptr<ViewController> weak = weak_from_this();
-        canvas_document::registerUndo(undoManager_, this, records.size() < 2 ? "Remove Tile" : "Remove Tiles",
-                                      [weak, records, links] {
-                                          if (auto c = weak.lock()) {
-                                              c->restore(records);
-                                              c->applyLinks(links);
-                                          }
-                                      });
+        canvas_document::registerUndo(undoManager_, this, edit->actionName(), [weak, edit] {
+            if (auto c = weak.lock()) Impl::revert(*c, *edit);
+        });
     }
-    pendingRelinks_.clear();
-    removed.clear();
     updateMarkLayer();
 }
 
-void ViewController::removeTiles(const std::vector<int64_t>& indices) {
-    // A stale index ends the undo before anything is taken.
-    for (int64_t i : indices)
-        if (i < 0 || size_t(i) >= shapes.size()) {
-            moving.clear();
-            return;
-        }
-    moving.clear();
-    std::unordered_set<const Shape*> taken;
-    for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
-        const auto& t = shapes[size_t(*it)];
-        if (taken.insert(t.get()).second) moving.push_back(t);
-    }
-    const size_t count = moving.size();
-    // Older tiles that a press re-hung under these ones go back under a
-    // neighbour that stays (or become roots): undoing an addition removes
-    // only what it added. The marking below rehangs them as a grab would.
-    markMovingTiles();
-    std::unordered_set<const Shape*> addition;
-    for (size_t i = 0; i < count; ++i) addition.insert(moving[i].get());
-    for (size_t i = count; i < moving.size(); ++i) {
-        Shape& t = *moving[i];
-        if (auto P = t.parent.lock(); P && addition.count(tileOf(P).get())) {
-            P->edge.reset();
-            t.parent.reset();
-        }
-    }
-    for (const auto& t : moving) t->setStatus(ShapeStatus::live);
-    moving.resize(count);
-    deleteMovingTiles();
-    updateHover(false);
+void ViewController::Impl::revert(ViewController& c, const AddTilesEdit& edit) {
+    c.moving.clear();
+    Tiles set(c);
+    edit.revert(set);
 }
 
-// ---------------------------------------------------------------------------
-// Restoring
+void ViewController::Impl::revert(ViewController& c, const RemoveTilesEdit& edit) {
+    Tiles set(c);
+    edit.revert(set);
+}
+
+void ViewController::removeTiles(const std::vector<int64_t>& indices) { Impl::revert(*this, AddTilesEdit(indices)); }
 
 void ViewController::restore(const std::vector<ShapeInfo>& records) {
-    impl_->cancelAll(*this);
-    impl_->makeShownFamilies(*this);
-    impl_->borderValid = false;
-    const size_t n0 = shapes.size();
-    // Which records come back, where the sequential insertions would put
-    // them, and whose edge each hangs from: decided first, so that the list
-    // is built once instead of shifted per record.
-    struct Plan {
-        const ShapeInfo* record;
-        bool free;  // placed as a tile without parent
-        size_t slot = 0, parentSlot = 0;
-    };
-    std::vector<Plan> plan;
-    size_t count = n0;
-    for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        const ShapeInfo& R = *it;
-        const auto kind = shapes::fromRawValue(R.tag);
-        if (!kind || *kind == Shapes::multi) continue;
-        if (count == 0) {
-            plan.push_back({&R, true});
-            ++count;
-            continue;
-        }
-        if (R.index < 0 || size_t(R.index) > count) continue;
-        if (R.hadParent && (R.parentShapeIndex < 0 || size_t(R.parentShapeIndex) > count ||
-                            R.parentShapeIndex == R.index))
-            continue;
-        plan.push_back({&R, false});
-        ++count;
-    }
-    const size_t total = count;
-    Fenwick freeSlots(total);
-    for (size_t i = 0; i < total; ++i) freeSlots.add(i, 1);
-    for (auto it = plan.rbegin(); it != plan.rend(); ++it) {
-        const int at = it->free ? 0 : it->record->index;
-        if (!it->free && it->record->hadParent) it->parentSlot = freeSlots.select(it->record->parentShapeIndex);
-        it->slot = freeSlots.select(at);
-        freeSlots.add(it->slot, -1);
-    }
-    std::vector<std::shared_ptr<Shape>> next(total);
-    {
-        size_t k = 0;
-        for (size_t i = 0; i < total && k < n0; ++i)
-            if (freeSlots.prefix(i + 1) - freeSlots.prefix(i) == 1) next[i] = std::move(shapes[k++]);
-    }
-    std::vector<std::shared_ptr<Shape>> restored;
-    for (const auto& p : plan) {
-        const ShapeInfo& R = *p.record;
-        auto T = shapes::makeShape(*shapes::fromRawValue(R.tag));
-        const auto& edges = T->edges();
-        for (size_t i = 0; i < edges.size() && i < R.groupJoins.size(); ++i) edges[i]->groupJoin = R.groupJoins[i];
-        bool glued = false;
-        if (!p.free && R.hadParent && next[p.parentSlot]) {
-            const auto& Q = next[p.parentSlot];
-            const auto& parentEdges = Q->edges();
-            if (R.parentEdgeIndex >= 0 && size_t(R.parentEdgeIndex) < parentEdges.size() && R.edgeOffset >= 0 &&
-                size_t(R.edgeOffset) < edges.size()) {
-                const auto& P = parentEdges[size_t(R.parentEdgeIndex)];
-                T->parent = P;
-                T->edgeOffset = R.edgeOffset;
-                P->edge = edges[size_t(R.edgeOffset)];
-                T->updateTransformation();
-                glued = true;
-            }
-        }
-        if (!glued) {
-            // A tile that had no parent comes back where it lay; one that had
-            // a parent, onto an empty canvas, as the root of the tiling.
-            T->transformation = R.hadParent ? AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale)
-                                            : R.transformation;
-        }
-        next[p.slot] = T;
-        restored.push_back(T);
-    }
-    shapes = std::move(next);
-    renumberTiles();
-    // Styled once the list is whole again: the document's settings read the
-    // tiles, so they are read once for all of them.
-    std::optional<DocumentSettings> style;
-    if (document()) style = canvas_document::settings(*document());
-    for (size_t i = 0; i < plan.size(); ++i) {
-        const ShapeInfo& R = *plan[i].record;
-        const auto& T = restored[i];
-        T->updateLayer();
-        T->borderWidth = borderWidth;
-        T->updateBorderWidth();
-        if (style) {
-            T->setStrokeColor(style->strokeColor);
-            T->setStrokeColor2(style->strokeColor2);
-            T->borderColor = style->borderColor;
-            T->updateBorderColor();
-        }
-        T->marked = R.marked;
-        impl_->makeFamilies(*this, *T, false);
-        T->setFillColor(R.fillColor);
-        T->setFillColor2(R.fillColor2);
-        T->setShapeColor(R.shapeColor);
-        // Only a tile laid anew on an empty canvas is placed as a new tile
-        // is; the others come back without touching the recent kinds.
-        if (plan[i].free) addRecentTool(T->figure().tool);
-    }
-    attachRoutedLayers(restored, restingContainers());
-    // Join the restored tiles with their neighbours through a grid of
-    // their boxes instead of testing each against every tile.
-    if (!restored.empty()) {
-        double cell = 1;
-        for (const auto& t : restored) {
-            const Line& b = t->bounds();
-            cell = std::max({cell, b.vertex1.x - b.vertex0.x, b.vertex1.y - b.vertex0.y});
-        }
-        const auto finite = [](const Line& b) {
-            return std::isfinite(b.vertex0.x) && std::isfinite(b.vertex0.y) && std::isfinite(b.vertex1.x) &&
-                   std::isfinite(b.vertex1.y);
-        };
-        GridIndex<Shape*> grid(cell);
-        for (const auto& t : shapes)
-            if (finite(t->bounds())) grid.insert(t->bounds(), t.get());
-        std::unordered_set<const Shape*> seen;
-        for (const auto& t : restored) {
-            const Line& b = t->bounds();
-            if (!finite(b)) continue;
-            seen.clear();
-            grid.forEachIn(b, [&](Shape* other) {
-                if (seen.insert(other).second && boxesTouch(b, other->bounds())) t->joinEdges(*other);
-            });
-        }
-    }
-    if (!restored.empty()) {
-        // As for a placement: the highlight and the empty canvas's candidates go.
-        clearHover();
-        neighbors.clear();
-    }
-    added = restored;
-    commitAddedTiles();
-    updateMarkLayer();
+    Impl::Tiles set(*this);
+    AddTilesEdit::putBack(set, records, {});
 }
 
 // ---------------------------------------------------------------------------

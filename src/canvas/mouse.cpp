@@ -345,7 +345,7 @@ void ViewController::mouseUp(const MouseEvent& event) {
         }
     }
     // A gesture that removed nothing leaves the parent tree as it found it.
-    applyLinks(takeRelinks());
+    applyLinks(shapes, impl_->links.changes(shapes));
     moving.clear();
     dragged = false;
     updateHover(false);

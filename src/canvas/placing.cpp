@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 
+#include "canvas/add_tiles_edit.h"
 #include "canvas/document_access.h"
 #include "canvas/view_controller.h"
 #include "canvas/view_controller_impl.h"
@@ -189,9 +190,10 @@ void ViewController::commitAddedTiles() {
         // A placement that made no tile is no step to undo.
         std::vector<int64_t> indices;
         for (const auto& tile : added) indices.push_back(tile->index);
+        const auto edit = std::make_shared<const AddTilesEdit>(std::move(indices));
         std::weak_ptr<ViewController> weak = weak_from_this();
-        canvas_document::registerUndo(undoManager_, this, indices.size() < 2 ? "Add Tile" : "Add Tiles", [weak, indices] {
-            if (auto c = weak.lock()) c->removeTiles(indices);
+        canvas_document::registerUndo(undoManager_, this, edit->actionName(), [weak, edit] {
+            if (auto c = weak.lock()) c->impl_->revert(*c, *edit);
         });
     }
     added.clear();

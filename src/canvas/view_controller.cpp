@@ -528,7 +528,7 @@ void ViewController::updateCounts() {
 }
 
 void ViewController::renumberTiles() {
-    for (size_t i = 0; i < shapes.size(); ++i) shapes[i]->index = int64_t(i);
+    renumber(shapes);
 }
 
 // ---------------------------------------------------------------------------

@@ -214,11 +214,13 @@ public:
                              const DocumentSettings* style = nullptr);
     void addLike(const std::shared_ptr<Shape>& tile, const Shape& templateTile, const DocumentSettings* style);
     void commitAddedTiles();
-    // The undo of an addition: removes the tiles at the recorded indices.
+    // The undo of an addition: removes the tiles at the recorded indices
+    // (an AddTilesEdit reverted).
     void removeTiles(const std::vector<int64_t>& indices);
     void deleteMovingTiles();
     void registerRemovedTiles();
-    // The undo of a removal: the recorded tiles again, at their indices.
+    // The undo of a removal: the recorded tiles again, at their indices
+    // (what reverting a RemoveTilesEdit does, without its parent links).
     void restore(const std::vector<ShapeInfo>& records);
     void reroot(Shape& tile);
     void updateMarkLayer();
@@ -295,7 +297,6 @@ public:
     std::vector<std::shared_ptr<NeighborModel>> neighbors;  // free candidates of an empty canvas
     std::vector<std::shared_ptr<Shape>> moving;
     std::vector<std::shared_ptr<Shape>> added;
-    std::vector<ShapeInfo> removed;
     std::vector<Line> border;
     std::vector<std::shared_ptr<Edge>> borderEdges;
 
@@ -366,21 +367,6 @@ private:
     // alone until the pointer moves.
     bool keyHighlight_ = false;
     void setGesture(bool inProgress);
-    // Editing: the parent links as they were when the moving set was
-    // marked, so that a gesture that removes nothing leaves the tree as it
-    // was and undoing a removal puts back the links the marking re-hung.
-    struct TileLink {
-        int64_t tile = 0;
-        int64_t parentTile = -1;  // -1: a root
-        int parentEdge = 0;
-        int edgeOffset = 0;
-    };
-    std::vector<std::pair<const Edge*, int>> linkSnapshot_;
-    bool hasLinkSnapshot_ = false;
-    std::vector<TileLink> pendingRelinks_;
-    void snapshotLinks();
-    std::vector<TileLink> takeRelinks();
-    void applyLinks(const std::vector<TileLink>& links);
 };
 
 }  // namespace tavrik

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "canvas/add_tiles_edit.h"
+#include "canvas/remove_tiles_edit.h"
+#include "canvas/tile_set.h"
 #include "canvas/view_controller.h"
 #include "platform/operation_queue.h"
 #include "tiling/outline_overlap.h"
@@ -35,11 +38,16 @@ struct ViewController::Impl {
     // Takes every tile off the canvas with its layers, and everything that
     // refers to them (edit, hover, marks, queued searches), without undo.
     void dropTiles(ViewController& c);
-    // Removes a placed tile and, first, the tiles hanging from it; records them in `removed`.
-    void removeShape(ViewController& c, const std::shared_ptr<Shape>& tile);
-    // The same for several tiles in turn, recording what the removals one
-    // after the other would record, in time linear in the tiles.
-    void removeTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles);
+
+    // The tile list as the undoable tile edits change it.
+    class Tiles;
+    // The parent links as the last marking of the moving set found them.
+    LinkSnapshot links;
+    // The removal a deletion is recording, until its undo is registered.
+    std::shared_ptr<RemoveTilesEdit> removal;
+    // The undo of an edit, over the canvas's tiles.
+    static void revert(ViewController& c, const AddTilesEdit& edit);
+    static void revert(ViewController& c, const RemoveTilesEdit& edit);
 
     // The rubber band's commit: every tile in list order, inside the band
     // or not, marked, unmarked or toggled alone or with its group, each

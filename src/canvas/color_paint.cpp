@@ -7,11 +7,6 @@
 
 namespace tavrik {
 
-Repaint ColorPaint::press(const MouseEvent&) {
-    if (grabbed_) TileDrag::grab(c_, grabbed_, c_.canvasPoint(c_.locationInWindow));
-    return Repaint::view;
-}
-
 Repaint ColorPaint::drag(const MouseEvent& event, Vertex at) {
     c_.dragStep(event, at);
     return Repaint::view;

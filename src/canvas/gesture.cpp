@@ -7,6 +7,11 @@
 
 namespace tavrik {
 
+Repaint Gesture::press(const MouseEvent&) {
+    if (grabbed_) TileDrag::grab(c_, grabbed_, c_.canvasPoint(c_.locationInWindow));
+    return Repaint::view;
+}
+
 Repaint Gesture::releaseClick(ViewController& c, const MouseEvent& event) {
     const auto hovered = c.selectedShape.lock();
     if (!hovered) {

@@ -6,6 +6,8 @@
 // ends by returning from its release (or its cancel), never by running an
 // event loop of its own. Main thread only, like the controller.
 
+#include <memory>
+
 #include "canvas/canvas_types.h"
 #include "platform/geometry.h"
 #include "tiling/geometry.h"
@@ -22,17 +24,20 @@ enum class Repaint { none, view };
 
 class Gesture {
 public:
-    explicit Gesture(ViewController& canvas) : c_(canvas) {}
+    // `grabbed`: the tile under the press point, which the press takes, if any.
+    explicit Gesture(ViewController& canvas, std::shared_ptr<Shape> grabbed = nullptr)
+        : c_(canvas), grabbed_(std::move(grabbed)) {}
     virtual ~Gesture() = default;
     Gesture(const Gesture&) = delete;
     Gesture& operator=(const Gesture&) = delete;
 
-    // The button went down; the hover and the drag action are already those of the press point.
-    virtual Repaint press(const MouseEvent& event) = 0;
+    // The button went down; the hover and the drag action are already those
+    // of the press point. By default the grabbed tile takes the press.
+    virtual Repaint press(const MouseEvent& event);
     // The pointer moved with the button down; `at` is the pointer in the tiles' space.
     virtual Repaint drag(const MouseEvent& event, Vertex at) = 0;
-    // The button came up on a gesture that commits.
-    virtual Repaint release(const MouseEvent& event) = 0;
+    // The button came up on a gesture that commits; by default it ends as a click.
+    virtual Repaint release(const MouseEvent& event) { return releaseClick(c_, event); }
     // The button came up on a gesture that commits nothing (Escape ended it,
     // or its press placed a tile): undo what it showed.
     virtual Repaint cancel() { return Repaint::view; }
@@ -46,6 +51,7 @@ protected:
     static Repaint releaseClick(ViewController& c, const MouseEvent& event);
 
     ViewController& c_;
+    std::shared_ptr<Shape> grabbed_;
 };
 
 // Which sides of a rectangle a handle moves: -1 the low side, +1 the high
@@ -81,7 +87,7 @@ class TileDrag final : public Gesture {
 public:
     // `grabbed`: the tile under the press point, if any; `place`: the press places the hovered candidate.
     TileDrag(ViewController& canvas, std::shared_ptr<Shape> grabbed, bool place)
-        : Gesture(canvas), grabbed_(std::move(grabbed)), place_(place) {}
+        : Gesture(canvas, std::move(grabbed)), place_(place) {}
     Repaint press(const MouseEvent& event) override;
     Repaint drag(const MouseEvent& event, Vertex at) override;
     Repaint release(const MouseEvent& event) override;
@@ -96,7 +102,6 @@ public:
     static Repaint finish(ViewController& c, const MouseEvent& event);
 
 private:
-    std::shared_ptr<Shape> grabbed_;
     bool place_;
 };
 
@@ -104,18 +109,13 @@ private:
 // marks, on every tile the pointer crosses.
 class ColorPaint final : public Gesture {
 public:
-    ColorPaint(ViewController& canvas, std::shared_ptr<Shape> grabbed) : Gesture(canvas), grabbed_(std::move(grabbed)) {}
-    Repaint press(const MouseEvent& event) override;
+    using Gesture::Gesture;
     Repaint drag(const MouseEvent& event, Vertex at) override;
-    Repaint release(const MouseEvent& event) override { return releaseClick(c_, event); }
 
     // One step of painting the colour on the tile under the pointer.
     static void paintColor(ViewController& c, const MouseEvent& event);
     // One step of painting the marks (Option takes them off).
     static void paintMarks(ViewController& c, const MouseEvent& event);
-
-private:
-    std::shared_ptr<Shape> grabbed_;
 };
 
 // The page being edited: a handle resizes the page, its inside moves it, and
@@ -135,13 +135,8 @@ private:
 // (an edge keeps the bitmap's aspect), its inside moves it.
 class ImageResize final : public Gesture {
 public:
-    ImageResize(ViewController& canvas, std::shared_ptr<Shape> grabbed) : Gesture(canvas), grabbed_(std::move(grabbed)) {}
-    Repaint press(const MouseEvent& event) override;
+    using Gesture::Gesture;
     Repaint drag(const MouseEvent& event, Vertex at) override;
-    Repaint release(const MouseEvent& event) override { return releaseClick(c_, event); }
-
-private:
-    std::shared_ptr<Shape> grabbed_;
 };
 
 }  // namespace tavrik

@@ -7,11 +7,6 @@
 
 namespace tavrik {
 
-Repaint ImageResize::press(const MouseEvent&) {
-    if (grabbed_) TileDrag::grab(c_, grabbed_, c_.canvasPoint(c_.locationInWindow));
-    return Repaint::view;
-}
-
 Repaint ImageResize::drag(const MouseEvent& event, Vertex at) {
     if (!c_.imageLayer) return Repaint::view;
     // Step by step: each drag moves the sides by the pointer's move since the last.

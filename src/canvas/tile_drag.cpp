@@ -19,7 +19,7 @@ constexpr double kDeleteZone = 7200;
 
 }  // namespace
 
-Repaint TileDrag::press(const MouseEvent&) {
+Repaint TileDrag::press(const MouseEvent& event) {
     if (place_) {
         if (auto candidate = std::dynamic_pointer_cast<NeighborModel>(c_.selectedShape.lock())) {
             c_.place(Shape::fromModel(candidate));
@@ -27,8 +27,7 @@ Repaint TileDrag::press(const MouseEvent&) {
         }
         return Repaint::view;
     }
-    if (grabbed_) grab(c_, grabbed_, c_.canvasPoint(c_.locationInWindow));
-    return Repaint::view;
+    return Gesture::press(event);
 }
 
 void TileDrag::grab(ViewController& c, const std::shared_ptr<Shape>& tile, Vertex at) {

@@ -334,7 +334,7 @@ void registerFileActions(WindowController& window, TavrikDocument& document) {
         [doc, win](QAction*) {
             return doc && win && win->canvas() &&
                    document_actions::validateMenuItem("setColorsWithImage:", !doc->isUntitled(),
-                                                      win->canvas()->imageLayer != nullptr);
+                                                      win->canvas()->hasImage());
         });
 
     // Offered below the toolbar button that sent it, else below the canvas.

@@ -431,10 +431,10 @@ void ViewController::updateHover(bool skipPageEdges) {
         const auto t = l.toSuperlayer();
         return t.isInvertible() ? t.inverted().apply(locationInWindow) : locationInWindow;
     };
-    if (!skipPageEdges && !boundsLayer->hidden()) {
+    if (!skipPageEdges && pageEditing()) {
         point2 = local(*boundsLayer);
         setDragAction(handleAction(snappedPageBounds, point2));
-    } else if (imageLayer && !imageLayer->path().isEmpty()) {
+    } else if (imageEditing()) {
         point2 = local(*imageLayer);
         setDragAction(handleAction(imageLayer->bounds(), point2));
     } else if (windowController_ && windowController_->isColorWellActive()) {
@@ -450,7 +450,7 @@ void ViewController::updateHover(bool skipPageEdges) {
 void ViewController::neighborResultsArrived() {
     // Show what arrived where the pointer last was, without queueing again.
     if (dragged || shapes.empty() || keyHighlight_) return;
-    if (!boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty())) return;
+    if (pageEditing() || imageEditing()) return;
     impl_->pick(*this, canvasPoint(locationInWindow));
     if (host_) host_->requestRedraw();
 }

@@ -45,7 +45,7 @@ bool ViewController::keyDown(const KeyEvent& event) {
     if (k == key::escape) {
         if (highlight) {
             // With the button still down the gesture is over: its release changes nothing.
-            if (gesture_) gestureCancelled_ = true;
+            if (gestureInProgress_) gestureCancelled_ = true;
             clearHover();
             resetMoveLayer();
             updateHover(false);

@@ -215,7 +215,7 @@ void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
         keyHighlight_ = false;
         updateHover(skipPageEdges);
     }
-    if (!boundsLayer->hidden() || (imageLayer && !imageLayer->path().isEmpty())) {
+    if (pageEditing() || imageEditing()) {
         clearHover();
     } else {
         const Vertex p = canvasPoint(locationInWindow);

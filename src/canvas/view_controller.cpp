@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "canvas/document_access.h"
+#include "canvas/gesture.h"
 #include "canvas/view_controller_impl.h"
 #include "document/document.h"
 #include "platform/check.h"

@@ -31,6 +31,8 @@ struct DocumentSettings;
 class Bitmap;
 class ColorList;
 class Document;
+class Gesture;
+enum class Repaint;
 class UndoManager;
 
 // A menu item as the canvas validates it: the action and tag it sends, and
@@ -84,7 +86,7 @@ public:
     void mouseMoved(const MouseEvent& event, bool skipPageEdges = false);
     // The pointer moves over one of the window's popovers, at a point of this window.
     void popoverMouseMoved(Point locationInWindow, bool skipPageEdges) override;
-    bool isPageBoundsLayerShown() const override { return boundsLayer && !boundsLayer->hidden(); }
+    bool isPageBoundsLayerShown() const override { return pageEditing(); }
     void mouseDown(const MouseEvent& event);
     void mouseDragged(const MouseEvent& event);
     void mouseUp(const MouseEvent& event);
@@ -263,7 +265,18 @@ public:
     void hideCrossingLayers();
     void updateCrossingVisibility();
     // Whether a mouse button is down on the canvas (also told to the document).
-    bool gestureInProgress() const { return gesture_; }
+    bool gestureInProgress() const { return gestureInProgress_; }
+    // The page outline with its handles, while the page is being edited
+    // (exporting): the press then resizes or moves the page.
+    void beginPageEditing();
+    void endPageEditing();
+    bool pageEditing() const { return boundsLayer && !boundsLayer->hidden(); }
+    // The background image's outline with its handles, while its colours are
+    // being taken: the press then resizes or moves the image.
+    void beginImageEditing();
+    void endImageEditing();
+    bool imageEditing() const { return imageLayer && !imageLayer->path().isEmpty(); }
+    bool hasImage() const { return imageLayer != nullptr; }
 
     // --- Commands and input ---
     // Sets what the item shows and answers whether it is enabled.
@@ -358,11 +371,17 @@ private:
     bool loaded_ = false;
     std::optional<std::vector<std::shared_ptr<Pattern>>> anglePatterns_;
     std::unique_ptr<Impl> impl_;
-    bool gesture_ = false;  // editing: a mouse button is down on the canvas
-    // The press of the gesture placed a tile: its release is no click.
-    bool pressPlaced_ = false;
+    bool gestureInProgress_ = false;  // editing: a mouse button is down on the canvas
+    // The gesture of the button held down, from its press to its release.
+    std::unique_ptr<Gesture> gesture_;
     // Escape ended the gesture: its drags and release change nothing.
     bool gestureCancelled_ = false;
+    // The gesture a press starts, when the press itself does something.
+    std::unique_ptr<Gesture> pressedGesture(const MouseEvent& event);
+    // The gesture the drag action and the editing modes give, holding `grabbed` (may be none).
+    std::unique_ptr<Gesture> heldGesture(std::shared_ptr<Shape> grabbed);
+    void repaint(Repaint what);
+    friend class BandSelect;  // commits the band through the private bookkeeping
     // The arrow keys chose the highlight: arriving search results leave it
     // alone until the pointer moves.
     bool keyHighlight_ = false;

@@ -455,8 +455,7 @@ void WindowController::showRotatePopover(QObject* sender) {
 void WindowController::showExportPopover() {
     ViewController* c = canvas();
     if (!c) return;
-    if (c->boundsLayer) c->boundsLayer->setHidden(false);
-    view_->update();
+    c->beginPageEditing();
     showPopover(popover(kExport), contentView(), RectEdge::maxY);
 }
 
@@ -464,9 +463,8 @@ void WindowController::closeExport() { popover(kExport)->performClose(); }
 
 void WindowController::showChangeColorsPopover() {
     ViewController* c = canvas();
-    if (!c || !c->imageLayer) return;
-    c->imageLayer->setPath(PathBuilder().addRect(c->imageLayer->bounds()).build());
-    view_->update();
+    if (!c || !c->hasImage()) return;
+    c->beginImageEditing();
     showPopover(popover(kChangeColors), contentView(), RectEdge::maxY);
 }
 
@@ -482,11 +480,9 @@ void WindowController::popoverDidClose(Popover* p) {
     if (index == kColor) {
         if (QWidget* panel = Popover::sharedColorPanel()) panel->close();
     } else if (index == kExport) {
-        if (c && c->boundsLayer) c->boundsLayer->setHidden(true);
-        view_->update();
+        if (c) c->endPageEditing();
     } else if (index == kChangeColors) {
-        if (c && c->imageLayer) c->imageLayer->setPath(Path());
-        view_->update();
+        if (c) c->endImageEditing();
     }
 }
 

@@ -1,0 +1,33 @@
+// The background image while it is being edited: a handle resizes it about
+// its centre, an edge handle keeping the bitmap's aspect, its inside moves
+// it; Option takes the tiles' colours from it as it goes.
+
+#include "canvas/gesture.h"
+#include "canvas/view_controller.h"
+
+namespace tavrik {
+
+Repaint ImageResize::drag(const MouseEvent& event, Vertex at) {
+    if (!c_.imageLayer) return Repaint::view;
+    // Step by step: each drag moves the sides by the pointer's move since the last.
+    const Point q = pointInLayer(*c_.imageLayer, c_.locationInWindow);
+    const Point o = c_.point2;
+    c_.point2 = q;
+    const DragAction handle = c_.dragAction;
+    if (!isResizeHandle(handle)) {
+        c_.dragStep(event, at);
+        return Repaint::view;
+    }
+    // The outline follows the pointer at once.
+    Transaction following;
+    following.setDisableActions(true);
+    c_.imageLayer->setBounds(resizeByHandle(c_.imageLayer->bounds(), handle, q.x - o.x, q.y - o.y, ResizeAnchor::centre));
+    const HandleSides sides = handleSides(handle);
+    if (sides.y == 0 && sides.x != 0) c_.fitImageHeight();
+    if (sides.x == 0 && sides.y != 0) c_.fitImageWidth();
+    c_.updateBoundsLayer();
+    if (event.modifiers & modifier::option) c_.setColorsWithImage();
+    return Repaint::view;
+}
+
+}  // namespace tavrik

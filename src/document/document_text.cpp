@@ -187,49 +187,109 @@ std::string groupJoinFlags(const Shape& tile) {
 
 namespace {
 
+// A tile line's own part: its kind, and for a glued tile first its parent's
+// line and edge and then its own edge; its colours; its group-join flags.
+void appendTileLine(std::string& out, const Shape& tile, long long parentLine, long long parentEdge, ColorWords& colors) {
+    if (parentLine >= 0) {
+        appendInteger(out, parentLine);
+        out += ',';
+        appendInteger(out, parentEdge);
+        out += ',';
+        appendInteger(out, shapes::rawValue(tile.figure().tool));
+        out += ',';
+        appendInteger(out, tile.edgeOffset);
+    } else {
+        appendInteger(out, shapes::rawValue(tile.figure().tool));
+    }
+    colors.append(out, tile);
+    appendGroupJoinFlags(out, tile);
+    out += '\n';
+}
+
+// A tile found through a parent's edge, waiting in the walk's queue. It is
+// checked only when it reaches the front, so that the steps before can ask
+// for the memory it will need: a large tiling lies scattered over memory, and
+// following its links one by one waits on each in turn.
+struct Found {
+    std::shared_ptr<Edge> childEdge;  // the edge glued onto the parent's
+    std::shared_ptr<Shape> child;     // its tile, once looked up
+    bool lookedUp = false;
+    const Edge* via;                  // the parent's edge
+    const Shape* parent;
+    long long parentLine;
+    long long parentEdge;
+};
+
+void lookUp(Found& f) {
+    if (f.lookedUp) return;
+    f.child = f.childEdge->shape.lock();
+    f.lookedUp = true;
+}
+
+// Asks for the cache lines of an object, wherever its start lies in a line.
+void prefetch(const void* p, size_t bytes) {
+    const auto first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63);
+    const auto last = reinterpret_cast<uintptr_t>(p) + bytes - 1;
+    for (uintptr_t a = first; a <= last; a += 64) __builtin_prefetch(reinterpret_cast<const void*>(a));
+}
+
+// Each stage works on the entry its distance ahead of the front and needs
+// what the stage before brought in: the glued edge, its tile's count, the
+// tile, its edges' list and face layer, its edges, their links' counts.
+// Reading a count (expired) is a plain load that the walk need not wait for;
+// locking a weak pointer whose count is not in the cache stalls it.
+constexpr size_t kStage = 3;
+
+void lookAhead(std::deque<Found>& queue) {
+    const size_t n = queue.size();
+    if (6 * kStage < n) prefetch(queue[6 * kStage].childEdge.get(), sizeof(Edge));
+    if (5 * kStage < n) (void)queue[5 * kStage].childEdge->shape.expired();
+    if (4 * kStage < n) {
+        Found& f = queue[4 * kStage];
+        lookUp(f);
+        if (f.child) prefetch(f.child.get(), sizeof(Shape));
+    }
+    if (3 * kStage < n)
+        if (const Shape* t = queue[3 * kStage].child.get()) {
+            __builtin_prefetch(t->edges().data());
+            __builtin_prefetch(t->existingLayer(Shape::LayerName::face));
+            (void)t->parent.expired();
+        }
+    if (2 * kStage < n)
+        if (const Shape* t = queue[2 * kStage].child.get())
+            for (const auto& e : t->edges()) prefetch(e.get(), sizeof(Edge));
+    if (kStage < n)
+        if (const Shape* t = queue[kStage].child.get())
+            for (const auto& e : t->edges()) (void)e->edge.expired();
+}
+
 void appendTilesText(std::string& out, Shape& root, TileSource container) {
     if (!onCanvas(root, container)) return;
     // Breadth first: a tile's line is written when it leaves the queue, in
     // the order tiles enter it, with its parent's line and edge noted when it
-    // was found; its edges are then read once for its flags and its children.
-    // A child is taken only through the edge that is its parent, so each
-    // tile is written once even if links were ever to form a cycle (a copied
-    // group's templates link both ways).
-    struct Entry {
-        Shape* tile;
-        long long parentLine;  // -1 for the root
-        long long parentEdge;
-    };
-    std::deque<Entry> queue{{&root, -1, 0}};
+    // was found. A child is taken only through the edge that is its parent,
+    // so each tile is written once even if links were ever to form a cycle
+    // (a copied group's templates link both ways).
+    std::deque<Found> queue;
     ColorWords colors;
     long long line = 0;
-    while (!queue.empty()) {
-        const Entry at = queue.front();
-        queue.pop_front();
-        Shape& tile = *at.tile;
-        if (at.parentLine >= 0) {
-            appendInteger(out, at.parentLine);
-            out += ',';
-            appendInteger(out, at.parentEdge);
-            out += ',';
-            appendInteger(out, shapes::rawValue(tile.figure().tool));
-            out += ',';
-            appendInteger(out, tile.edgeOffset);
-        } else {
-            appendInteger(out, shapes::rawValue(tile.figure().tool));
-        }
-        colors.append(out, tile);
-        appendGroupJoinFlags(out, tile);
-        out += '\n';
+    auto take = [&](Shape& tile, long long parentLine, long long parentEdge) {
+        appendTileLine(out, tile, parentLine, parentEdge, colors);
         const auto& edges = tile.edges();
-        for (size_t n = 0; n < edges.size(); ++n) {
-            const auto childEdge = edges[n]->edge.lock();
-            if (!childEdge) continue;
-            const auto child = childEdge->shape.lock();
-            if (!child || child.get() == &tile || child->parent.lock() != edges[n] || !onCanvas(*child, container)) continue;
-            queue.push_back({child.get(), line, (long long)n});
-        }
+        for (size_t n = 0; n < edges.size(); ++n)
+            if (auto childEdge = edges[n]->edge.lock())
+                queue.push_back({std::move(childEdge), nullptr, false, edges[n].get(), &tile, line, (long long)n});
         ++line;
+    };
+    take(root, -1, 0);
+    while (!queue.empty()) {
+        lookAhead(queue);
+        Found& at = queue.front();
+        lookUp(at);
+        Shape* child = at.child.get();
+        if (child && child != at.parent && child->parent.lock().get() == at.via && onCanvas(*child, container))
+            take(*child, at.parentLine, at.parentEdge);
+        queue.pop_front();
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include <cmath>
@@ -360,6 +361,74 @@ TEST(DocumentTextProperty, RoundTripsOnGeneratedTilings) {
             const AffineTransform& tb = b.transformation;
             for (double d : {ta.a - tb.a, ta.b - tb.b, ta.c - tb.c, ta.d - tb.d, ta.tx - tb.tx, ta.ty - tb.ty}) EXPECT_NEAR(d, 0, 1e-9);
         }
+    }
+}
+
+// The tile lines as the format gives them, one link at a time: breadth
+// first from the root, a tile taken when it is found through the edge it
+// hangs from, on the canvas, and not the tile it is found from.
+std::string tileLinesOneByOne(Shape& root, const Layer* container) {
+    const auto onCanvas = [&](Shape& t) { return t.layer()->superlayer() == container; };
+    const auto line = [](Shape& t, const std::string& head) {
+        std::string out = head + std::to_string(shapes::rawValue(t.figure().tool));
+        if (!head.empty()) out += "," + std::to_string(t.edgeOffset);
+        out += "," + colorText(t.fillColor()) + "," + colorText(t.shapeColor()) + "," + colorText(t.fillColor2());
+        bool any = false;
+        std::string flags;
+        for (const auto& e : t.edges()) {
+            flags += e->groupJoin ? ",1" : ",0";
+            any = any || e->groupJoin;
+        }
+        return out + (any ? flags : "") + "\n";
+    };
+    if (!onCanvas(root)) return "";
+    std::string out = line(root, "");
+    std::deque<Shape*> queue{&root};
+    for (long long i = 0; !queue.empty(); ++i) {
+        Shape* tile = queue.front();
+        queue.pop_front();
+        const auto& edges = tile->edges();
+        for (size_t n = 0; n < edges.size(); ++n) {
+            const auto childEdge = edges[n]->edge.lock();
+            const auto child = childEdge ? childEdge->shape.lock() : nullptr;
+            if (!child || child.get() == tile || child->parent.lock() != edges[n] || !onCanvas(*child)) continue;
+            out += line(*child, std::to_string(i) + "," + std::to_string(n) + ",");
+            queue.push_back(child.get());
+        }
+    }
+    return out;
+}
+
+// Wide random tilings, so that many tiles wait in the writer's queue at
+// once, with the damage a walk must survive: tiles taken off the canvas,
+// links to an edge whose tile is gone, to the tile itself, to a tile that
+// hangs elsewhere, and back up the tree.
+TEST(DocumentTextProperty, WriterGivesTheLinesOfALinkByLinkWalk) {
+    std::mt19937 random(28);
+    std::vector<std::shared_ptr<Edge>> orphans;  // edges kept after their tile is gone
+    for (int round = 0; round < 12; ++round) {
+        Canvas c = randomTiling(random, 200 + int(random() % 1800));
+        for (int k = 0; k < int(c.tiles.size()) / 40; ++k) {
+            auto& tile = c.tiles[1 + random() % (c.tiles.size() - 1)];
+            auto& edge = tile->edges()[random() % tile->edges().size()];
+            const auto& other = c.tiles[random() % c.tiles.size()];
+            switch (random() % 4) {
+            case 0: tile->layer()->removeFromSuperlayer(); break;
+            case 1: {
+                auto gone = shapes::makeShape(Shapes::square);
+                orphans.push_back(gone->edges()[0]);
+                edge->edge = orphans.back();
+                break;
+            }
+            case 2: edge->edge = tile->edges()[(edge->index() + 1) % tile->edges().size()]; break;
+            case 3: edge->edge = other->edges()[random() % other->edges().size()]; break;
+            }
+        }
+        Shape& root = *c.tiles[0];
+        const std::string lines = tilesText(root, c.container.get());
+        EXPECT_EQ(lines, tileLinesOneByOne(root, c.container.get())) << "round " << round;
+        EXPECT_GT(std::count(lines.begin(), lines.end(), '\n'), 100) << "round " << round;
+        EXPECT_EQ(c.text(), "Tavrik 0.4\n" + lines + settingsText({})) << "round " << round;
     }
 }
 

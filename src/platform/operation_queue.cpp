@@ -171,13 +171,17 @@ public:
             // Work is taken in chunks, so that small bodies do not all contend for the counter.
             chunk_ = std::max<size_t>(1, count / ((threads_.size() + 1) * 16));
             next_.store(0);
-            active_ = int(threads_.size());
+            open_ = true;
             ++round_;
         }
         wake_.notify_all();
         drainWork();
+        // Only the threads that joined the loop are waited for: on a busy
+        // machine a woken thread may get a core long after the work is done,
+        // and the caller need not wait for it to find nothing left.
         std::unique_lock lock(mutex_);
         done_.wait(lock, [this] { return active_ == 0; });
+        open_ = false;
         body_ = nullptr;
     }
 
@@ -216,6 +220,8 @@ private:
             wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
             if (stopping_) return;
             seen = round_;
+            if (!open_) continue;  // that loop has finished without this thread
+            ++active_;
             lock.unlock();
             drainWork();
             lock.lock();
@@ -232,7 +238,8 @@ private:
     size_t count_ = 0;
     size_t chunk_ = 1;
     std::atomic<size_t> next_{0};
-    int active_ = 0;
+    int active_ = 0;     // threads inside the current loop's work
+    bool open_ = false;  // a loop is running and threads may still join it
     uint64_t round_ = 0;
     bool stopping_ = false;
 };

@@ -1,8 +1,11 @@
 #include "tiling/edge_linking.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <utility>
 
 #include "platform/operation_queue.h"
@@ -32,6 +35,29 @@ void forEach(size_t n, bool parallel, const std::function<void(size_t)>& body) {
     }
 }
 
+// Positions split into runs for the threads: enough runs that a slow one
+// does not hold up the rest, few enough that what each run gives back stays small.
+struct Blocks {
+    size_t n, size, count;
+    explicit Blocks(size_t positions)
+        : n(positions), size(std::max<size_t>(64, (positions + 255) / 256)), count((positions + size - 1) / size) {}
+    size_t begin(size_t b) const { return b * size; }
+    size_t end(size_t b) const { return std::min(n, (b + 1) * size); }
+};
+
+// Runs body(block, first, last) over every block, in parallel or in order.
+template <typename Body>
+void forBlocks(const Blocks& blocks, bool parallel, Body&& body) {
+    forEach(blocks.count, parallel, [&](size_t b) { body(b, blocks.begin(b), blocks.end(b)); });
+}
+
+// What one block gives back, on a cache line of its own: the blocks are
+// written side by side by different threads.
+template <typename T>
+struct alignas(64) PerBlock {
+    T value{};
+};
+
 // For every tile, the positions of the tiles whose boxes overlap its own, in
 // one flat list: those of tile i are items[offsets[i] .. offsets[i + 1]),
 // ascending. Boxes are indexed by the grid cell of their minimum corner, with
@@ -48,28 +74,52 @@ struct Overlaps {
 // hash table.
 class CellIndex {
 public:
-    CellIndex(const std::vector<Line>& boxes, bool parallel) {
+    CellIndex(std::span<const Line> boxes, bool parallel) {
         const size_t n = boxes.size();
+        const Blocks blocks(n);
+        struct Extent {
+            double size = 0;
+            bool finite = true;
+            long long x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        };
+        std::vector<PerBlock<Extent>> extents(blocks.count);
         // Boxes with a non-finite side overlap nothing; they do not size the grid.
+        forBlocks(blocks, parallel, [&](size_t b, size_t first, size_t last) {
+            Extent& x = extents[b].value;
+            for (size_t i = first; i < last; ++i) {
+                const double w = boxes[i].vertex1.x - boxes[i].vertex0.x, h = boxes[i].vertex1.y - boxes[i].vertex0.y;
+                if (std::isfinite(w) && std::isfinite(h))
+                    x.size = std::max({x.size, w, h});
+                else
+                    x.finite = false;
+            }
+        });
         double size = 0;
         bool finite = true;
-        for (const Line& b : boxes) {
-            const double w = b.vertex1.x - b.vertex0.x, h = b.vertex1.y - b.vertex0.y;
-            if (std::isfinite(w) && std::isfinite(h))
-                size = std::max({size, w, h});
-            else
-                finite = false;
+        for (const auto& e : extents) {
+            size = std::max(size, e.value.size);
+            finite = finite && e.value.finite;
         }
         cell_ = std::max(size, 1.0);
-        keys_.resize(n);
-        forEach(n, parallel, [&](size_t i) { keys_[i] = keyOf(boxes[i]); });
+        keys_.reset(new Key[n]);
+        forBlocks(blocks, parallel, [&](size_t b, size_t first, size_t last) {
+            Extent& x = extents[b].value;
+            for (size_t i = first; i < last; ++i) {
+                const Key k = keyOf(boxes[i]);
+                keys_[i] = k;
+                if (i == first || k.x < x.x0) x.x0 = k.x;
+                if (i == first || k.x > x.x1) x.x1 = k.x;
+                if (i == first || k.y < x.y0) x.y0 = k.y;
+                if (i == first || k.y > x.y1) x.y1 = k.y;
+            }
+        });
         long long x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const Key& k = keys_[i];
-            if (i == 0 || k.x < x0) x0 = k.x;
-            if (i == 0 || k.x > x1) x1 = k.x;
-            if (i == 0 || k.y < y0) y0 = k.y;
-            if (i == 0 || k.y > y1) y1 = k.y;
+        for (size_t b = 0; b < blocks.count; ++b) {
+            const Extent& e = extents[b].value;
+            x0 = b == 0 ? e.x0 : std::min(x0, e.x0);
+            x1 = b == 0 ? e.x1 : std::max(x1, e.x1);
+            y0 = b == 0 ? e.y0 : std::min(y0, e.y0);
+            y1 = b == 0 ? e.y1 : std::max(y1, e.y1);
         }
         // With a border of one cell all round, so that every neighbour has a cell.
         const double cells = (double(x1) - double(x0) + 3) * (double(y1) - double(y0) + 3);
@@ -79,11 +129,19 @@ public:
             x0_ = x0 - 1;
             y0_ = y0 - 1;
             width_ = x1 - x0 + 3;
+            // Counted out cell by cell; threads that share a cell take turns on its counter.
+            const auto take = [parallel](uint32_t& counter) {
+                return parallel ? std::atomic_ref<uint32_t>(counter).fetch_add(1, std::memory_order_relaxed) : counter++;
+            };
             starts_.assign(size_t(width_ * (y1 - y0 + 3)) + 1, 0);
-            for (const Key& k : keys_) ++starts_[denseCell(k) + 1];
+            forBlocks(blocks, parallel, [&](size_t, size_t first, size_t last) {
+                for (size_t i = first; i < last; ++i) take(starts_[denseCell(keys_[i]) + 1]);
+            });
             for (size_t c = 1; c < starts_.size(); ++c) starts_[c] += starts_[c - 1];
             std::vector<uint32_t> next(starts_.begin(), starts_.end() - 1);
-            for (size_t i = 0; i < n; ++i) order_[next[denseCell(keys_[i])]++] = uint32_t(i);
+            forBlocks(blocks, parallel, [&](size_t, size_t first, size_t last) {
+                for (size_t i = first; i < last; ++i) order_[take(next[denseCell(keys_[i])])] = uint32_t(i);
+            });
             return;
         }
         std::vector<std::pair<Key, uint32_t>> index(n);
@@ -146,8 +204,10 @@ private:
     }
 
     double cell_ = 1;
-    std::vector<Key> keys_;
-    std::vector<uint32_t> order_;  // positions, cell by cell, ascending within a cell
+    std::unique_ptr<Key[]> keys_;
+    // Positions, cell by cell: ascending within a cell when built in order,
+    // in the order the threads came when built in parallel.
+    std::vector<uint32_t> order_;
     bool dense_ = false;
     long long x0_ = 0, y0_ = 0, width_ = 0;
     std::vector<uint32_t> starts_;  // dense: where each cell's run begins in order_
@@ -155,9 +215,9 @@ private:
     std::vector<Slot> table_;
 };
 
-Overlaps findOverlaps(const std::vector<Line>& boxes, bool parallel) {
+Overlaps findOverlaps(const std::vector<Line>& boxes) {
     const size_t n = boxes.size();
-    const CellIndex cells(boxes, parallel);
+    const CellIndex cells(boxes, false);
     auto visit = [&](size_t i, auto&& each) {
         const Line& bi = boxes[i];
         cells.nearby(cells.keyOfBox(i), [&](size_t j) {
@@ -166,18 +226,18 @@ Overlaps findOverlaps(const std::vector<Line>& boxes, bool parallel) {
     };
     Overlaps out;
     out.offsets.assign(n + 1, 0);
-    forEach(n, parallel, [&](size_t i) {
+    for (size_t i = 0; i < n; ++i) {
         size_t count = 0;
         visit(i, [&](size_t) { ++count; });
         out.offsets[i + 1] = count;
-    });
+    }
     for (size_t i = 0; i < n; ++i) out.offsets[i + 1] += out.offsets[i];
     out.items.resize(out.offsets[n]);
-    forEach(n, parallel, [&](size_t i) {
+    for (size_t i = 0; i < n; ++i) {
         size_t at = out.offsets[i];
         visit(i, [&](size_t j) { out.items[at++] = j; });
         std::sort(out.items.begin() + long(out.offsets[i]), out.items.begin() + long(out.offsets[i + 1]));
-    });
+    }
     return out;
 }
 
@@ -189,24 +249,28 @@ std::vector<Line> boxesOf(const std::vector<std::shared_ptr<Shape>>& tiles) {
 }
 
 // Every tile's edges in canvas points and whether each was free when
-// linking began, in flat lists (tile i's edges from first[i]), made once so
-// that the scans touch no shared object.
+// linking began, in flat arrays (tile i's edges from first[i]), made once so
+// that the scans touch no shared object. The arrays are made uninitialised:
+// each tile's task fills its own part, so that no thread clears them first.
+struct Segment {
+    double x0, y0, x1, y1;  // start, end
+};
+
 struct Geometry {
-    std::vector<size_t> first;
-    std::vector<Point> start, end;
-    std::vector<char> free;
+    std::unique_ptr<size_t[]> first;  // one more than there are tiles
+    std::unique_ptr<Segment[]> segments;
+    std::unique_ptr<char[]> free;
 };
 
 struct TileGeometry {
-    const Point* start;
-    const Point* end;
+    const Segment* segments;
     const char* free;
     size_t count;
 };
 
 TileGeometry tileGeometry(const Geometry& g, size_t i) {
     const size_t f = g.first[i];
-    return {g.start.data() + f, g.end.data() + f, g.free.data() + f, g.first[i + 1] - f};
+    return {g.segments.get() + f, g.free.get() + f, g.first[i + 1] - f};
 }
 
 // What joinEdges(tile j, tile i) meets, scanning against the free edges of
@@ -223,17 +287,17 @@ template <typename Emit>
 void scanPair(const TileGeometry& gj, const TileGeometry& gi, uint32_t j, Emit&& emit) {
     for (size_t a = 0; a < gj.count; ++a) {
         if (!gj.free[a]) continue;
-        const Point p = gj.end[a];
-        const Point q0 = gj.start[a];
+        const Point p{gj.segments[a].x1, gj.segments[a].y1};
+        const Point q0{gj.segments[a].x0, gj.segments[a].y0};
         for (size_t b = 0; b < gi.count; ++b) {
             if (!gi.free[b]) continue;
-            const double d1 = squaredDistance(p, gi.start[b]);
+            const double d1 = squaredDistance(p, {gi.segments[b].x0, gi.segments[b].y0});
             if (d1 > kFarSquaredDistance) {
                 emit(Step{j, uint32_t(a), uint32_t(b), true});
                 continue;
             }
             if (d1 < kSamePointSquaredDistance) {
-                const double d2 = squaredDistance(q0, gi.end[b]);
+                const double d2 = squaredDistance(q0, {gi.segments[b].x1, gi.segments[b].y1});
                 if (d2 > kFarSquaredDistance) {
                     emit(Step{j, uint32_t(a), uint32_t(b), true});
                 } else if (d2 < kSamePointSquaredDistance) {
@@ -250,6 +314,13 @@ void link(Edge& e, Edge& f) {
     if (!e.neighbors.empty()) e.neighbors.clear();
     if (!f.neighbors.empty()) f.neighbors.clear();
 }
+
+// The one edge, as (tile, edge), that an edge can meet; or none, or several.
+struct Partner {
+    static constexpr uint32_t kNone = UINT32_MAX, kMany = UINT32_MAX - 1;
+    uint32_t tile, edge;
+    bool operator==(const Partner&) const = default;
+};
 
 // Replays the steps of tile i's pairs, in order, against the links of now.
 void replay(const std::vector<std::shared_ptr<Shape>>& tiles, size_t i, const Step* begin, const Step* end) {
@@ -344,123 +415,156 @@ void linkAppendedTiles(const std::vector<std::shared_ptr<Shape>>& tiles, size_t 
 }
 
 std::vector<std::vector<size_t>> overlappingBoxes(const std::vector<std::shared_ptr<Shape>>& tiles) {
-    const Overlaps o = findOverlaps(boxesOf(tiles), false);
+    const Overlaps o = findOverlaps(boxesOf(tiles));
     std::vector<std::vector<size_t>> out(tiles.size());
     for (size_t i = 0; i < tiles.size(); ++i) out[i].assign(o.items.begin() + long(o.offsets[i]), o.items.begin() + long(o.offsets[i + 1]));
     return out;
 }
 
 void linkEdgesSerially(const std::vector<std::shared_ptr<Shape>>& tiles) {
-    const Overlaps o = findOverlaps(boxesOf(tiles), false);
+    const Overlaps o = findOverlaps(boxesOf(tiles));
     for (size_t i = 0; i < tiles.size(); ++i)
         for (size_t r = o.offsets[i]; r < o.offsets[i + 1]; ++r) tiles[o.items[r]]->joinEdges(*tiles[i]);
 }
 
 void linkEdgesInParallel(const std::vector<std::shared_ptr<Shape>>& tiles) {
     const size_t n = tiles.size();
+    if (n == 0) return;
+    const Blocks blocks(n);
     // Everything the tasks read is made before they run. Catalogue figures are
     // finished already; a figure of a tile's own may be shared with other
-    // tiles and is still lazy, so its centre is made here first, after a
-    // first pass that only reads. Then each task fills only its own tile's caches.
-    Geometry geometry;
-    geometry.first.assign(n + 1, 0);
-    std::vector<char> lazy(n, 0);
-    parallelFor(n, [&](size_t i) {
-        const Figure& f = tiles[i]->figure();
-        geometry.first[i + 1] = f.vertices.size();
-        lazy[i] = !f.isFinished();
-    });
-    for (size_t i = 0; i < n; ++i) {
-        if (lazy[i]) tiles[i]->figure().center();
-        geometry.first[i + 1] += geometry.first[i];
-    }
-    geometry.start.resize(geometry.first[n]);
-    geometry.end.resize(geometry.first[n]);
-    geometry.free.resize(geometry.first[n]);
-    std::vector<Line> boxes(n);
-    parallelFor(n, [&](size_t i) {
-        const Shape& t = *tiles[i];
-        boxes[i] = t.bounds();
-        size_t at = geometry.first[i];
-        for (const auto& e : t.edges()) {
-            const auto next = e->next.lock();
-            geometry.start[at] = t.transformation.apply({e->vertex.x, e->vertex.y});
-            geometry.end[at] = t.transformation.apply({next->vertex.x, next->vertex.y});
-            geometry.free[at] = e->join.expired();
-            ++at;
-        }
-    });
-    const Overlaps o = findOverlaps(boxes, true);
-    // Count, then record, each tile's steps into one flat list.
-    auto scanTile = [&](size_t i, auto&& emit) {
-        for (size_t r = o.offsets[i]; r < o.offsets[i + 1]; ++r) {
-            const size_t j = o.items[r];
-            if (j != i) scanPair(tileGeometry(geometry, j), tileGeometry(geometry, i), uint32_t(j), emit);  // a tile joined with itself does nothing
-        }
+    // tiles and is still lazy, so its centre is made here first, once for each
+    // such figure a block met, after a first pass that only reads. Then each
+    // task fills only its own tiles' caches.
+    struct Count {
+        size_t edges = 0;
+        std::vector<const Figure*> lazy;
     };
-    std::vector<size_t> offsets(n + 1, 0);
-    parallelFor(n, [&](size_t i) {
-        size_t count = 0;
-        scanTile(i, [&](const Step&) { ++count; });
-        offsets[i + 1] = count;
+    std::vector<PerBlock<Count>> counts(blocks.count);
+    forBlocks(blocks, true, [&](size_t b, size_t first, size_t last) {
+        Count& c = counts[b].value;
+        for (size_t i = first; i < last; ++i) {
+            const Figure& f = tiles[i]->figure();
+            c.edges += f.vertices.size();
+            if (!f.isFinished() && (c.lazy.empty() || c.lazy.back() != &f)) c.lazy.push_back(&f);
+        }
     });
-    for (size_t i = 0; i < n; ++i) offsets[i + 1] += offsets[i];
-    std::vector<Step> steps(offsets[n]);
-    std::vector<char> stops(n, 0);
-    parallelFor(n, [&](size_t i) {
-        size_t at = offsets[i];
-        scanTile(i, [&](const Step& s) {
-            steps[at++] = s;
-            if (s.stop) stops[i] = 1;
-        });
-    });
-
-    // Most edges can meet only one partner. A link between two such edges is
-    // made whenever the serial loop first reaches it, and no other step
-    // touches either edge, so those links are made in parallel; every step
-    // that involves an edge with several possible partners, and every scan
-    // that may stop early, is replayed on this thread in the serial order.
-    if (std::find(stops.begin(), stops.end(), 1) != stops.end()) {
-        for (size_t i = 0; i < n; ++i) replay(tiles, i, steps.data() + offsets[i], steps.data() + offsets[i + 1]);
-        return;
+    std::vector<size_t> blockFirst(blocks.count + 1, 0);
+    for (size_t b = 0; b < blocks.count; ++b) {
+        for (const Figure* f : counts[b].value.lazy) f->center();
+        blockFirst[b + 1] = blockFirst[b] + counts[b].value.edges;
     }
+    const size_t edgeCount = blockFirst[blocks.count];
+    Geometry geometry;
+    geometry.first.reset(new size_t[n + 1]);
+    geometry.segments.reset(new Segment[edgeCount]);
+    geometry.free.reset(new char[edgeCount]);
+    geometry.first[n] = edgeCount;
+    std::vector<Line> boxes(n);
+    forBlocks(blocks, true, [&](size_t b, size_t first, size_t last) {
+        size_t at = blockFirst[b];
+        for (size_t i = first; i < last; ++i) {
+            const Shape& t = *tiles[i];
+            geometry.first[i] = at;
+            boxes[i] = t.bounds();
+            for (const auto& e : t.edges()) {
+                const auto next = e->next.lock();
+                const Point start = t.transformation.apply({e->vertex.x, e->vertex.y});
+                const Point end = t.transformation.apply({next->vertex.x, next->vertex.y});
+                geometry.segments[at] = {start.x, start.y, end.x, end.y};
+                geometry.free[at] = e->join.expired();
+                ++at;
+            }
+        }
+    });
+    const CellIndex cells(boxes, true);
+
+    // The steps of joinEdges(j, i) for every tile j that tile i is joined
+    // with (those whose boxes overlap its own, itself left out), in the serial
+    // loop's order; `near` is the caller's, kept from tile to tile.
+    const auto scanTile = [&](size_t i, std::vector<uint32_t>& near, auto&& emit) {
+        near.clear();
+        const Line& box = boxes[i];
+        cells.nearby(cells.keyOfBox(i), [&](size_t j) {
+            if (j != i && overlaps(box, boxes[j])) near.push_back(uint32_t(j));
+        });
+        std::sort(near.begin(), near.end());
+        const TileGeometry gi = tileGeometry(geometry, i);
+        for (uint32_t j : near) scanPair(tileGeometry(geometry, j), gi, j, emit);
+    };
+
     // Without a scan that stops, every possible link is found from both of
     // its tiles (the tests are symmetric), so each tile notes the partners of
-    // its own edges from its own steps, all tiles at once.
-    const size_t edgeCount = geometry.first[n];
-    constexpr size_t kNone = SIZE_MAX, kMany = SIZE_MAX - 1;
-    std::vector<size_t> partner(edgeCount, kNone);
-    parallelFor(n, [&](size_t i) {
-        for (size_t r = offsets[i]; r < offsets[i + 1]; ++r) {
-            const size_t e = geometry.first[steps[r].j] + steps[r].e;
-            size_t& p = partner[geometry.first[i] + steps[r].f];
-            if (p == kNone)
-                p = e;
-            else if (p != e)
-                p = kMany;
+    // its own edges from its own scans, all tiles at once.
+    std::unique_ptr<Partner[]> partner(new Partner[edgeCount]);
+    std::vector<PerBlock<bool>> stops(blocks.count);
+    forBlocks(blocks, true, [&](size_t b, size_t first, size_t last) {
+        std::vector<uint32_t> near;
+        bool stop = false;
+        for (size_t i = first; i < last; ++i) {
+            Partner* own = partner.get() + geometry.first[i];
+            std::fill(own, partner.get() + geometry.first[i + 1], Partner{Partner::kNone, 0});
+            scanTile(i, near, [&](const Step& s) {
+                if (s.stop) {
+                    stop = true;
+                    return;
+                }
+                Partner& p = own[s.f];
+                if (p.tile == Partner::kNone)
+                    p = {s.j, s.e};
+                else if (p != Partner{s.j, s.e})
+                    p.tile = Partner::kMany;
+            });
         }
+        stops[b].value = stop;
     });
-    auto alone = [&](size_t i, size_t r) {
-        const size_t e = geometry.first[steps[r].j] + steps[r].e;
-        const size_t f = geometry.first[i] + steps[r].f;
-        return partner[e] == f && partner[f] == e;
-    };
-    parallelFor(n, [&](size_t i) {
-        for (size_t r = offsets[i]; r < offsets[i + 1]; ++r) {
-            // Each pair is scanned from both tiles; the one with the lower position makes the link.
-            if (steps[r].j <= i || !alone(i, r)) continue;
-            Edge& e = *tiles[steps[r].j]->edges()[steps[r].e];
-            Edge& f = *tiles[i]->edges()[steps[r].f];
-            link(e, f);
+
+    // A scan that may stop early links according to what was linked before
+    // it: then every step is replayed on this thread in the serial order.
+    std::vector<uint32_t> near;
+    std::vector<Step> steps;
+    if (std::any_of(stops.begin(), stops.end(), [](const auto& s) { return s.value; })) {
+        for (size_t i = 0; i < n; ++i) {
+            steps.clear();
+            scanTile(i, near, [&](const Step& s) { steps.push_back(s); });
+            replay(tiles, i, steps.data(), steps.data() + steps.size());
         }
-    });
-    std::vector<Step> rest;
-    for (size_t i = 0; i < n; ++i) {
-        rest.clear();
-        for (size_t r = offsets[i]; r < offsets[i + 1]; ++r)
-            if (!alone(i, r)) rest.push_back(steps[r]);
-        if (!rest.empty()) replay(tiles, i, rest.data(), rest.data() + rest.size());
+        return;
     }
+
+    // Most edges can meet only one partner, which can meet only them. A link
+    // between two such edges is made whenever the serial loop first reaches
+    // it, and no other step touches either edge, so those links are made in
+    // parallel, each by the tile with the lower position. Every step that
+    // involves an edge with several possible partners is replayed on this
+    // thread in the serial order; each block lists its tiles that have one.
+    const auto mutual = [&](uint32_t i, uint32_t f, const Partner& p) {
+        return p.tile < Partner::kMany && partner[geometry.first[p.tile] + p.edge] == Partner{i, f};
+    };
+    std::vector<PerBlock<std::vector<uint32_t>>> replays(blocks.count);
+    forBlocks(blocks, true, [&](size_t b, size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            bool rest = false;
+            for (size_t f = geometry.first[i]; f < geometry.first[i + 1]; ++f) {
+                const Partner& p = partner[f];
+                if (p.tile == Partner::kNone) continue;
+                const uint32_t own = uint32_t(f - geometry.first[i]);
+                if (!mutual(uint32_t(i), own, p))
+                    rest = true;
+                else if (p.tile > i)
+                    link(*tiles[p.tile]->edges()[p.edge], *tiles[i]->edges()[own]);
+            }
+            if (rest) replays[b].value.push_back(uint32_t(i));
+        }
+    });
+    for (const auto& list : replays)
+        for (uint32_t i : list.value) {
+            steps.clear();
+            scanTile(i, near, [&](const Step& s) {
+                if (!mutual(i, s.f, partner[geometry.first[i] + s.f])) steps.push_back(s);
+            });
+            replay(tiles, i, steps.data(), steps.data() + steps.size());
+        }
 }
 
 }  // namespace tavrik

@@ -185,6 +185,18 @@ TEST(ParallelFor, RunsEveryIndexOnce) {
     }
 }
 
+// Loops too short for the pool's threads to wake in time, one after another:
+// a thread that wakes late for a loop that has finished joins no later loop
+// with the earlier one's body (each body lives on its loop's stack).
+TEST(ParallelFor, ShortLoopsInARowEachRunEveryIndexOnce) {
+    for (int round = 0; round < 2000; ++round) {
+        const size_t count = 2 + size_t(round % 5);
+        std::vector<std::atomic<int>> hits(count);
+        parallelFor(count, [&hits, round](size_t i) { hits[i] += 1 + round; });
+        for (size_t i = 0; i < count; ++i) ASSERT_EQ(hits[i].load(), 1 + round) << "round " << round << ", index " << i;
+    }
+}
+
 TEST(ParallelFor, ALoopInsideALoopBodyRunsInline) {
     constexpr size_t outer = 64, inner = 50;
     std::vector<std::atomic<int>> hits(outer * inner);

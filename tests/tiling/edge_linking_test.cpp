@@ -10,7 +10,8 @@
 namespace tavrik {
 namespace {
 
-// Which edge of which tile each edge is joined to, as positions.
+// Which edge of which tile each edge is joined to, as positions; (-2, -2)
+// for an edge outside the list.
 std::vector<std::vector<std::pair<int, int>>> links(const std::vector<std::shared_ptr<Shape>>& tiles) {
     std::map<const Edge*, std::pair<int, int>> where;
     for (size_t i = 0; i < tiles.size(); ++i)
@@ -20,7 +21,8 @@ std::vector<std::vector<std::pair<int, int>>> links(const std::vector<std::share
         out.emplace_back();
         for (const auto& e : t->edges()) {
             const auto j = e->join.lock();
-            out.back().push_back(j ? where.at(j.get()) : std::pair{-1, -1});
+            const auto at = j ? where.find(j.get()) : where.end();
+            out.back().push_back(!j ? std::pair{-1, -1} : at == where.end() ? std::pair{-2, -2} : at->second);
         }
     }
     return out;
@@ -28,9 +30,9 @@ std::vector<std::vector<std::pair<int, int>>> links(const std::vector<std::share
 
 // A random tiling of squares: cells of a small grid, some stacked twice or
 // three times, some turned so that their edges are numbered differently.
-std::vector<std::shared_ptr<Shape>> randomTiling(std::mt19937& random) {
+std::vector<std::shared_ptr<Shape>> randomTiling(std::mt19937& random, int largestSide = 9) {
     std::vector<std::shared_ptr<Shape>> tiles;
-    const int side = std::uniform_int_distribution(2, 9)(random);
+    const int side = std::uniform_int_distribution(2, largestSide)(random);
     for (int x = 0; x < side; ++x)
         for (int y = 0; y < side; ++y) {
             if (random() % 4 == 0) continue;
@@ -61,17 +63,73 @@ TEST(EdgeLinking, TwoSquaresShareOnePairOfLinks) {
     EXPECT_EQ(count, 2);
 }
 
+// A strip one cell high under the grid's first row, from x0 to x1: its top
+// side has a vertex at every cell, so each square of that row can glue to
+// it. Its first edges end at x1, so far from the squares near x0 that either
+// scan of such a pair stops before it reaches their glued edges.
+std::shared_ptr<Shape> stripBelow(int x0, int x1) {
+    auto figure = std::make_shared<Figure>(Shapes::multi, "Multi");
+    figure->vertices = {{double(x0), -1}, {double(x1), -1}};
+    for (int x = x1; x >= x0; --x) figure->vertices.push_back({double(x), 0});
+    figure->variantCount = int(figure->vertices.size());
+    auto strip = Shape::make(figure);
+    strip->transformation = AffineTransform::scaling(20, 20);
+    return strip;
+}
+
+// The same tiles on a figure of their own that is not finished yet, as a
+// tile read from a file may have.
+std::vector<std::shared_ptr<Shape>> onUnfinishedFigure(const std::vector<std::shared_ptr<Shape>>& tiles) {
+    auto figure = std::make_shared<Figure>(Shapes::square, "Square");
+    figure->setDividends({1, 1, 1, 1});
+    std::vector<std::shared_ptr<Shape>> out;
+    for (const auto& t : tiles) {
+        auto c = Shape::make(t->figurePtr() == testing_support::unitSquare() ? figure : t->figurePtr());
+        c->transformation = t->transformation;
+        out.push_back(c);
+    }
+    return out;
+}
+
+// Small and large tilings (the large ones are split among many threads),
+// some with edges linked beforehand, some with tiles whose scans stop early
+// or that lie nowhere, some on a figure still to be finished.
 TEST(EdgeLinkingProperty, ParallelEqualsSerialOnRandomTilings) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
     std::mt19937 random(31);
-    for (int round = 0; round < 60; ++round) {
-        const auto serial = randomTiling(random);
-        const auto parallel = copyOf(serial);
+    for (int round = 0; round < 90; ++round) {
+        const bool odd = round % 5 == 1;
+        auto tiles = randomTiling(random, round % 3 == 0 || odd ? 45 : 9);
+        if (odd) {
+            std::vector<std::shared_ptr<Shape>> extra{stripBelow(-10, 100)};
+            for (const AffineTransform& t : {AffineTransform{2000, 0, 0, 2000, -30, -30}, AffineTransform{nan, 0, 0, nan, 0, 0},
+                                             AffineTransform{20, 0, 0, 20, inf, -inf}}) {
+                extra.push_back(Shape::make(tiles[0]->figurePtr()));
+                extra.back()->transformation = t;
+            }
+            for (auto& tile : extra) tiles.insert(tiles.begin() + long(random() % tiles.size()), tile);
+        }
+        const auto serial = tiles;
+        const auto parallel = round % 7 == 3 ? onUnfinishedFigure(serial) : copyOf(serial);
         // Candidates on an edge that gets linked are dropped in both forms.
         serial[0]->edges()[0]->neighbors->set(Shapes::square, {});
         parallel[0]->edges()[0]->neighbors->set(Shapes::square, {});
+        // Some edges taken before, in both forms the same: a part of the
+        // tiles linked, and a few edges glued to a tile that is not in the list.
+        const auto elsewhere = std::make_shared<Edge>(Vertex{0, 0});
+        if (round % 4 == 2) {
+            const long linked = long(random() % serial.size());
+            linkEdgesSerially(std::vector(serial.begin(), serial.begin() + linked));
+            linkEdgesSerially(std::vector(parallel.begin(), parallel.begin() + linked));
+            for (int k = 0; k < 5; ++k) {
+                const size_t t = random() % serial.size(), e = random() % serial[t]->edges().size();
+                serial[t]->edges()[e]->join = elsewhere;
+                parallel[t]->edges()[e]->join = elsewhere;
+            }
+        }
         linkEdgesSerially(serial);
         linkEdgesInParallel(parallel);
-        ASSERT_EQ(links(serial), links(parallel)) << "round " << round;
+        ASSERT_EQ(links(serial), links(parallel)) << "round " << round << ", " << serial.size() << " tiles";
         EXPECT_EQ(serial[0]->edges()[0]->neighbors->empty(), parallel[0]->edges()[0]->neighbors->empty());
     }
 }

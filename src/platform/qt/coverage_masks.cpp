@@ -1,4 +1,4 @@
-#include "canvas/qt/coverage_masks.h"
+#include "platform/qt/coverage_masks.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "canvas/qt/layer_shadow.h"
+#include "platform/qt/layer_shadow.h"
 
 #include <algorithm>
 #include <cmath>

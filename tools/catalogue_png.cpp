@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/qt/layer_painter.h"
 #include "platform/qt/qt_drawing.h"
 #include "tiling/catalogue.h"
 #include "tiling/shape.h"

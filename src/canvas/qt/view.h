@@ -30,8 +30,8 @@
 
 #include "canvas/canvas_types.h"
 #include "canvas/qt/input.h"
-#include "canvas/qt/layer_painter.h"
 #include "platform/layer.h"
+#include "platform/qt/layer_painter.h"
 
 class QKeyEvent;
 class QMimeData;

@@ -17,33 +17,6 @@ QPen penFor(const Color& color, double width, LineJoin join, LineCap cap, double
     return pen;
 }
 
-namespace {
-
-void paintLayer(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, const QRectF& damage, float opacity) {
-    if (layer.hidden() || layer.opacity() <= 0) return;
-    const Rect bounds = layer.paintedBounds();
-    if (bounds.isNull()) return;
-    const Rect onDevice = toDevice.applyToRect(bounds);
-    if (!QRectF(onDevice.minX(), onDevice.minY(), onDevice.size.width, onDevice.size.height).intersects(damage)) return;
-    const float alpha = opacity * layer.opacity();
-    if (layer.isShapeLayer()) {
-        const auto& shape = static_cast<const ShapeLayer&>(layer);
-        if (!shape.path().isEmpty()) {
-            painter.setTransform(toQTransform(toDevice));
-            painter.setOpacity(alpha);
-            const QPainterPath path = toQPainterPath(shape.path(), shape.fillRule());
-            if (shape.fillColor() && shape.fillColor()->alpha > 0) painter.fillPath(path, toQColor(*shape.fillColor()));
-            if (shape.strokeColor() && shape.lineWidth() > 0 && shape.strokeColor()->alpha > 0)
-                painter.strokePath(path, penFor(*shape.strokeColor(), shape.lineWidth(), shape.lineJoin(), shape.lineCap(),
-                                                shape.miterLimit()));
-        }
-    }
-    for (const Layer* sub : layer.drawingOrder())
-        paintLayer(painter, *sub, AffineTransform::concat(sub->toSuperlayer(), toDevice), damage, alpha);
-}
-
-}  // namespace
-
 QColor toQColor(const Color& c) { return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha); }
 
 QPainterPath toQPainterPath(const Path& path, FillRule rule) {
@@ -72,14 +45,6 @@ void QtDrawingContext::fillPath(const Path& path, const Color& color, FillRule r
 
 void QtDrawingContext::strokePath(const Path& path, const Color& color, const StrokeStyle& style) {
     painter_.strokePath(toQPainterPath(path), penFor(color, style.width, style.join, style.cap, style.miterLimit));
-}
-
-void paintLayerTree(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& damage) {
-    painter.save();
-    painter.setClipRect(damage);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintLayer(painter, root, rootToDevice, damage, 1);
-    painter.restore();
 }
 
 AffineTransform flipInto(const Rect& visible, double s) {

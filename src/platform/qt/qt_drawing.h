@@ -1,7 +1,8 @@
 #pragma once
 
-// Where our drawing stand-ins meet Qt: a layer tree and deferred images
-// painted with QPainter, and the drawing context on a QPainter.
+// Where our drawing stand-ins meet Qt: colours, paths and transforms in
+// Qt's form, deferred images painted with QPainter, and the drawing context
+// on a QPainter. Layer trees are painted by the layer painter.
 
 #include <QImage>
 #include <QPainter>
@@ -30,12 +31,6 @@ public:
 private:
     QPainter& painter_;
 };
-
-// Paints the tree under `root`. `rootToDevice` maps root coordinates (y up)
-// to the painter's device coordinates (y down), flip included. Only the
-// damaged rectangle (device coordinates) is painted, and layers whose painted
-// bounds miss it are skipped.
-void paintLayerTree(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& damage);
 
 // The transform that shows the root rectangle `visible` (y up) on a device of
 // the given size in pixels (y down), the rectangle's top edge at the top.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/qt/layer_painter.h"
 #include "platform/qt/qt_drawing.h"
 #include "tiling/shape.h"
 
@@ -88,6 +91,59 @@ TEST(Render, OnlyTheDamagedRectangleIsPainted) {
     const QImage image = scene.paint(QRectF(0, 0, 100, 320));
     EXPECT_EQ(at(image, 1.5, 1.5), qRgb(255, 0, 0));
     EXPECT_EQ(at(image, 18.5, 1.5), qRgb(0, 255, 0)) << "outside the damage nothing is drawn";
+}
+
+// What the canvas paints beyond plain shapes, in one tree: a shadowed
+// container of enough tiles for the canvas's grid of children, and a
+// picture. A tree painted once shows all of it as the canvas's own painter
+// does, and keeps nothing afterwards.
+TEST(Render, ATreeIsPaintedAsTheCanvasPaintsIt) {
+    const auto root = Layer::make();
+    const auto tiles = Layer::make();
+    tiles->setShadowOpacity(1);
+    tiles->setShadowOffset({2, -2});
+    tiles->setShadowRadius(1);
+    root->addSublayer(tiles);
+    for (size_t i = 0; i < qt::LayerPainter::kIndexedChildren + 16; ++i) {
+        auto tile = ShapeLayer::make();
+        const double x = -18 + double(i % 12) * 6, y = -18 + double(i / 12) * 6;
+        tile->setPath(PathBuilder().moveTo({x, y}).lineTo({x + 4, y}).lineTo({x + 4, y + 4}).close().build());
+        tile->setFillColor(Color{1, 0.5, 0, 1});
+        tile->setStrokeColor(Color{0, 0, 1, 1});
+        tile->setLineWidth(0.5);
+        tiles->addSublayer(tile);
+    }
+    const auto picture = Layer::make();
+    picture->setBounds({{0, 0}, {10, 10}});
+    picture->setPosition({50, 50});
+    picture->setContents(std::make_shared<Bitmap>(2, 2, std::vector<uint8_t>(16, 200)));
+    root->addSublayer(picture);
+
+    const AffineTransform toDevice = qt::flipInto(kVisible, kPixelsPerPoint);
+    const auto paint = [&](const std::function<void(QPainter&)>& draw) {
+        QImage image(320, 320, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(0, 255, 0));
+        QPainter painter(&image);
+        draw(painter);
+        painter.end();
+        return image;
+    };
+    const QImage once = paint([&](QPainter& p) { qt::paintLayerTree(p, *root, toDevice, QRectF(0, 0, 320, 320)); });
+    qt::LayerPainter canvas;
+    const QImage cached = paint([&](QPainter& p) { canvas.paint(p, *root, toDevice, QRectF(0, 0, 320, 320)); });
+    EXPECT_TRUE(once == cached) << "the same walk, shadow and picture included";
+    EXPECT_GT(canvas.cachedPathCount(), 0u);
+
+    const QRgb green = qRgb(0, 255, 0);
+    const Point shadowOnly = toDevice.apply({-13, -19.5});  // just below and right of a corner tile
+    EXPECT_NE(once.pixel(int(shadowOnly.x), int(shadowOnly.y)), green) << "the container's shadow";
+    const Point inPicture = toDevice.apply({55, 55});
+    EXPECT_NE(once.pixel(int(inPicture.x), int(inPicture.y)), green) << "the picture";
+
+    qt::LayerPainter uncached(qt::LayerPainter::Caches::off);
+    const QImage direct = paint([&](QPainter& p) { uncached.paint(p, *root, toDevice, QRectF(0, 0, 320, 320)); });
+    EXPECT_TRUE(direct == once);
+    EXPECT_EQ(uncached.cachedPathCount(), 0u) << "nothing kept between paints";
 }
 
 TEST(Render, IconsDrawAtTheResolutionTheyAreShownAt) {

@@ -1,10 +1,11 @@
-#include "canvas/qt/coverage_masks.h"
+#include "platform/qt/coverage_masks.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "platform/qt/premultiplied.h"
 #include "platform/qt/qt_drawing.h"
 
 namespace tavrik::qt {
@@ -30,15 +31,6 @@ uint64_t mix(uint64_t h, uint64_t v) {
 }
 
 uint64_t bitsOf(double v) { return std::bit_cast<uint64_t>(v == 0 ? 0.0 : v); }  // -0 is 0
-
-// Each byte of `x` times `a` / 255, rounded.
-inline uint32_t byteMul(uint32_t x, uint32_t a) {
-    uint32_t t = (x & 0xff00ffu) * a;
-    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-    x = ((x >> 8) & 0xff00ffu) * a;
-    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-    return x | t;
-}
 
 }  // namespace
 

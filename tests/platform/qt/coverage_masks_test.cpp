@@ -10,8 +10,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "canvas/qt/coverage_masks.h"
-#include "canvas/qt/view.h"
+#include "platform/qt/coverage_masks.h"
+#include "platform/qt/layer_painter.h"
 
 namespace tavrik::qt {
 namespace {

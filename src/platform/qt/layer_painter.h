@@ -1,7 +1,8 @@
 #pragma once
 
-// The canvas's painter of layer trees, with its caches of converted paths,
-// children's grids and coverage masks.
+// The one painter of layer trees: the canvas paints with its caches of
+// converted paths, children's grids and coverage masks; exports, tools and
+// tests paint through the same walk with the caches off.
 
 #include <QPainterPath>
 #include <QRect>
@@ -12,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "canvas/qt/coverage_masks.h"
+#include "platform/qt/coverage_masks.h"
 #include "platform/layer.h"
 
 class QPainter;
@@ -31,15 +32,23 @@ namespace tavrik::qt {
 // picture of its own first, whose alpha gives the shadow drawn under it.
 // What is drawn are the layers' presented values: those of a running
 // animation at the last frame.
+//
+// With its caches off, every shape is drawn directly with QPainter and
+// nothing is kept from one paint to the next: what a single picture of a
+// tree needs, drawn exactly as Qt draws each path.
 class LayerPainter {
 public:
+    enum class Caches { on, off };
+    explicit LayerPainter(Caches caches = Caches::on) : cached_(caches == Caches::on) {}
+
     // `area` is in whole device pixels; `pixels`, when given, are the
-    // painter's own, which it maps one to one.
+    // painter's own, which it maps one to one (used for masks only while
+    // the caches are on).
     void paint(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& area,
                const Pixels& pixels = {});
     // Something in the tree other than a hover or mark outline changed.
     void contentChanged() { ++content_; }
-    // Makes the grids of the large containers under `root` now.
+    // Makes the grids of the large containers under `root` now (none while the caches are off).
     void prepareIndexes(const Layer& root);
     // Painters of bands read the grids another painter made (only while that one does not paint).
     void shareIndexesOf(const LayerPainter* source) { shared_ = source; }
@@ -109,12 +118,15 @@ private:
     void paintContents(QPainter& painter, const Layer& layer, const AffineTransform& toDevice, float alpha);
     void paintShape(QPainter& painter, const ShapeLayer& shape, const AffineTransform& toDevice, float alpha, bool fills,
                     bool strokes);
+    void paintDirectly(QPainter& painter, const QPainterPath& path, const ShapeLayer& shape,
+                       const AffineTransform& toDevice, float alpha, bool fills, bool strokes);
     // What of a path to draw for the area being painted: a long path of many
     // pieces gives only the pieces whose box, grown by `reach`, meets it.
     const QPainterPath& pathNear(CachedPath& entry, const AffineTransform& toDevice, double reach);
     const ChildIndex& indexOf(const Layer& container);
     CachedPath& cachedOf(const ShapeLayer& layer);
 
+    bool cached_ = true;
     std::unordered_map<const ShapeLayer*, CachedPath> paths_;
     std::unordered_map<const Layer*, ChildIndex> indexes_;
     CoverageMasks masks_;
@@ -134,5 +146,11 @@ private:
     AffineTransform currentTransform_;
     float currentOpacity_ = 1;
 };
+
+// Paints the tree under `root` once, with a painter whose caches are off.
+// `rootToDevice` maps root coordinates (y up) to the painter's device
+// coordinates (y down), flip included. Only the damaged rectangle (device
+// coordinates) is painted, and layers whose painted bounds miss it are skipped.
+void paintLayerTree(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& damage);
 
 }  // namespace tavrik::qt

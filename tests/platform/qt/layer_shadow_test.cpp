@@ -2,7 +2,7 @@
 // the Gaussian's own distribution, any part of an area worked out alone
 // coming out as in the whole, and the blend of a shadow under a picture.
 
-#include "canvas/qt/layer_shadow.h"
+#include "platform/qt/layer_shadow.h"
 
 #include <QImage>
 

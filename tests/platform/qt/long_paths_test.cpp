@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "canvas/qt/view.h"
+#include "platform/qt/layer_painter.h"
 #include "platform/qt/qt_drawing.h"
 
 namespace tavrik::qt {

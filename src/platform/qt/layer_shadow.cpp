@@ -1,4 +1,4 @@
-#include "canvas/qt/layer_shadow.h"
+#include "platform/qt/layer_shadow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "platform/qt/premultiplied.h"
 
 namespace tavrik::qt {
 
@@ -241,17 +243,6 @@ void ShadowFilter::coarse(const unsigned char* pixels, long long stride, std::ve
         }
     }
 }
-
-namespace {
-// Each byte of `x` times `a` / 255, rounded.
-inline uint32_t byteMul(uint32_t x, uint32_t a) {
-    uint32_t t = (x & 0xff00ffu) * a;
-    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-    x = ((x >> 8) & 0xff00ffu) * a;
-    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-    return x | t;
-}
-}  // namespace
 
 namespace {
 

@@ -2,9 +2,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -284,6 +286,66 @@ TEST(SvgView, PercentLengthsAreTakenOfTheViewBox) {
         {R"(<svg width="100%"><rect width="100%"/></svg>)", R"(<svg width="100%"><rect width="100%"/></svg>)"},
     };
     for (const auto& c : cases) EXPECT_EQ(resolvePercentLengths(c.in).toStdString(), c.out);
+}
+
+// Every stretch between "<" and ">" rewritten one at a time, as the
+// straightforward reading of what resolvePercentLengths does.
+QByteArray resolvePercentLengthsStretchByStretch(const QByteArray& svg) {
+    const std::string_view text(svg.constData(), size_t(svg.size()));
+    const auto wordChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    size_t rootStart = text.find("<svg");
+    while (rootStart != std::string_view::npos && rootStart + 4 < text.size() && wordChar(text[rootStart + 4]))
+        rootStart = text.find("<svg", rootStart + 1);
+    if (rootStart == std::string_view::npos) return svg;
+    const size_t rootEnd = text.find('>', rootStart);
+    if (rootEnd == std::string_view::npos) return svg;
+    const size_t start = rootEnd + 1;
+    const QRegularExpression viewBoxPattern(
+        QStringLiteral("viewBox\\s*=\\s*\"\\s*([-+0-9.eE]+)[\\s,]+([-+0-9.eE]+)[\\s,]+([-+0-9.eE]+)[\\s,]+([-+0-9.eE]+)\\s*\""));
+    const auto box = viewBoxPattern.match(QString::fromUtf8(text.data() + rootStart, qsizetype(start - rootStart)));
+    if (!box.hasMatch()) return svg;
+    const double width = box.captured(3).toDouble(), height = box.captured(4).toDouble();
+    if (!std::isfinite(width) || !std::isfinite(height)) return svg;
+    const QRegularExpression percent(QStringLiteral("(\\s)(x|y|width|height)\\s*=\\s*\"\\s*([-+0-9.eE]+)%\\s*\""));
+    QByteArray out(text.data(), qsizetype(start));
+    for (size_t at = start; at < text.size();) {
+        size_t end = text.find_first_of("<>", at);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        QString part = QString::fromUtf8(text.data() + at, qsizetype(end - at)), rewritten;
+        qsizetype from = 0;
+        for (auto it = percent.globalMatch(part); it.hasNext();) {
+            const auto m = it.next();
+            const double of = (m.captured(2) == u"x" || m.captured(2) == u"width") ? width : height;
+            rewritten += part.mid(from, m.capturedStart(0) - from) + m.captured(1) + m.captured(2) + QStringLiteral("=\"") +
+                         QString::number(m.captured(3).toDouble() * of / 100, 'g', 17) + u'"';
+            from = m.capturedEnd(0);
+        }
+        out += (rewritten + part.mid(from)).toUtf8();
+        at = end;
+    }
+    return out;
+}
+
+// Random texts built of the pieces that matter (roots with and without a view
+// box, delimiters, lengths in percent, text that is not ASCII) come out as the
+// stretch-by-stretch rewrite gives them.
+TEST(SvgView, PercentLengthsAsRewrittenStretchByStretch) {
+    static const char* const kRoots[] = {R"(<svg viewBox="0 0 200 80">)", R"(<svg viewBox="0,0,2026.0,13">)",
+                                         R"(<svg width="100%">)", R"(<svgx viewBox="0 0 5 5">)", "", "<svg"};
+    static const char* const kPieces[] = {"<", ">", "%", " ", "\n", "x", R"( x="50%")", R"( width = " 12.5% ")",
+                                          "\ny=\"1e1%\"", R"( height="-5%")", R"( r="5%")", "<rect", "/>", "\xC3\xA9",
+                                          R"(<svg viewBox="0 0 7 7">)", R"(width="100%")"};
+    uint32_t seed = 28;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = kRoots[next() % std::size(kRoots)];
+        for (int k = 0, n = int(next() % 24); k < n; ++k) text += kPieces[next() % std::size(kPieces)];
+        SCOPED_TRACE(text);
+        const QByteArray svg = QByteArray::fromStdString(text);
+        EXPECT_EQ(resolvePercentLengths(svg).toStdString(), resolvePercentLengthsStretchByStretch(svg).toStdString());
+    }
 }
 
 }  // namespace

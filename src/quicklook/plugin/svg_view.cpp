@@ -105,37 +105,38 @@ QByteArray resolvePercentLengths(const QByteArray& svg) {
     if (!std::isfinite(width) || !std::isfinite(height)) return svg;
 
     // A length in percent never holds "<" or ">": only the stretches between
-    // them that hold a "%" are looked at, the rest is copied as it is.
+    // them that hold a "%" are rewritten. Everything before the next "%" is
+    // whole stretches without one, copied in one piece.
     static const QRegularExpression percent(QStringLiteral("(\\s)(x|y|width|height)\\s*=\\s*\"\\s*([-+0-9.eE]+)%\\s*\""));
-    if (text.find('%', start) == std::string_view::npos) return svg;
+    size_t next = text.find('%', start);
+    if (next == std::string_view::npos) return svg;
     QByteArray out;
     out.reserve(svg.size());
-    out.append(text.data(), qsizetype(start));
-    size_t at = start;
-    while (at < text.size()) {
-        size_t end = text.find_first_of("<>", at);
+    size_t at = 0;
+    while (next != std::string_view::npos) {
+        // The root's own ">" comes before any "%" looked at.
+        const size_t from = text.find_last_of("<>", next) + 1;
+        size_t end = text.find_first_of("<>", next);
         end = end == std::string_view::npos ? text.size() : end + 1;
-        const std::string_view stretch = text.substr(at, end - at);
-        if (stretch.find('%') == std::string_view::npos) {
-            out.append(stretch.data(), qsizetype(stretch.size()));
-        } else {
-            const QString part = QString::fromUtf8(stretch.data(), qsizetype(stretch.size()));
-            QString rewritten;
-            qsizetype from = 0;
-            for (auto it = percent.globalMatch(part); it.hasNext();) {
-                const auto m = it.next();
-                const QString name = m.captured(2);
-                const double of = (name == u"x" || name == u"width") ? width : height;
-                rewritten += part.mid(from, m.capturedStart(0) - from);
-                rewritten += m.captured(1) + name + QStringLiteral("=\"") +
-                             QString::number(m.captured(3).toDouble() * of / 100, 'g', 17) + u'"';
-                from = m.capturedEnd(0);
-            }
-            rewritten += part.mid(from);
-            out += rewritten.toUtf8();
+        out.append(text.data() + at, qsizetype(from - at));
+        const QString part = QString::fromUtf8(text.data() + from, qsizetype(end - from));
+        QString rewritten;
+        qsizetype copied = 0;
+        for (auto it = percent.globalMatch(part); it.hasNext();) {
+            const auto m = it.next();
+            const QString name = m.captured(2);
+            const double of = (name == u"x" || name == u"width") ? width : height;
+            rewritten += part.mid(copied, m.capturedStart(0) - copied);
+            rewritten += m.captured(1) + name + QStringLiteral("=\"") +
+                         QString::number(m.captured(3).toDouble() * of / 100, 'g', 17) + u'"';
+            copied = m.capturedEnd(0);
         }
+        rewritten += part.mid(copied);
+        out += rewritten.toUtf8();
         at = end;
+        next = text.find('%', at);
     }
+    out.append(text.data() + at, qsizetype(text.size() - at));
     return out;
 }
 

@@ -3,12 +3,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -239,6 +241,66 @@ TEST(Generator, DamagedDocumentsNeverFault) {
     EXPECT_GT(bare, 0);
     EXPECT_GT(tiled, 0);
     EXPECT_GT(refused, 0);
+}
+
+// The document's SVG drawn straight into an image of `size` pixels, scaled to
+// fit and centred, as a thumbnail shows it.
+QImage svgDrawnAt(Tavrik& model, Size size) {
+    const std::string svg = model.svg();
+    QSvgRenderer renderer(resolvePercentLengths(QByteArray::fromStdString(svg)));
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    QImage image(int(std::ceil(size.width)), int(std::ceil(size.height)), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, size.width, size.height));
+    painter.end();
+    return image;
+}
+
+// Random documents (tiles of random kinds glued at random edges, every pattern
+// and shape mode, turned, with and without a background): the thumbnail shows
+// at its own size what the document's SVG shows there, pixel for pixel.
+TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("random.tavrik")).toStdString();
+    uint32_t seed = 2028;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    auto colour = [&] {
+        char text[9];
+        std::snprintf(text, sizeof text, "%08X", unsigned(next()));
+        return std::string(text);
+    };
+    for (int round = 0; round < 24; ++round) {
+        std::string text = "Tavrik 0.4\n" + std::to_string(1 + next() % 333) + ",0," + colour() + ",0\n";
+        for (int i = 1, n = 1 + int(next() % 40); i < n; ++i)
+            text += std::to_string(next() % i) + "," + std::to_string(next() % 6) + "," + std::to_string(1 + next() % 333) +
+                    ",0,0," + colour() + ",0\n";
+        text += "patternMode: " + std::to_string(round % kPatternModeCount) + "\nshapeMode: " +
+                std::to_string(next() % kShapeModeCount) + "\nrotation: " + std::to_string(next() % 360) +
+                "\nbackgroundColor: " + (round % 4 == 3 ? std::string("00000000") : colour()) + "\n";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        SCOPED_TRACE(text);
+        for (const Size size : {Size{64, 64}, Size{200, 120}}) {
+            Request request(RequestKind::thumbnail, path, size);
+            generate(RequestKind::thumbnail, request, path.c_str(), request.maxSize());
+            ASSERT_TRUE(request.result());
+            Tavrik model;
+            readDocument(model, text, RequestKind::thumbnail);
+            const QImage shown = rendered(*request.result()), wanted = svgDrawnAt(model, size);
+            ASSERT_EQ(shown.size(), wanted.size());
+            // Premultiplied pixels carried through the picture's lossless
+            // image come back within a step or two of rounding.
+            int worst = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb a = shown.pixel(x, y), b = wanted.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            EXPECT_LE(worst, 2) << size.width << " by " << size.height;
+        }
+    }
 }
 
 TEST(Generator, OuterLineTakesTheExportsWidth) {

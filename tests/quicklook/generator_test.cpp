@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "document/document.h"
@@ -20,6 +21,7 @@
 #include "quicklook/plugin/entry_points.h"
 #include "quicklook/plugin/generator.h"
 #include "quicklook/plugin/svg_view.h"
+#include "quicklook/plugin/written_svg.h"
 
 namespace tavrik::ql {
 namespace {
@@ -258,27 +260,47 @@ QImage svgDrawnAt(Tavrik& model, Size size) {
     return image;
 }
 
-// Random documents (tiles of random kinds glued at random edges, every pattern
-// and shape mode, turned, with and without a background): the thumbnail shows
-// at its own size what the document's SVG shows there, pixel for pixel.
-TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
-    QTemporaryDir dir;
-    const std::string path = dir.filePath(QStringLiteral("random.tavrik")).toStdString();
-    uint32_t seed = 2028;
+// A random document: tiles of random kinds glued at random edges, in the
+// pattern mode given and a random shape mode, turned, with a background or
+// (every fourth) without.
+std::string randomDocument(uint32_t& seed, int patternMode) {
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
     auto colour = [&] {
         char text[9];
         std::snprintf(text, sizeof text, "%08X", unsigned(next()));
         return std::string(text);
     };
+    std::string text = "Tavrik 0.4\n" + std::to_string(1 + next() % 333) + ",0," + colour() + ",0\n";
+    for (int i = 1, n = 1 + int(next() % 40); i < n; ++i)
+        text += std::to_string(next() % i) + "," + std::to_string(next() % 6) + "," + std::to_string(1 + next() % 333) +
+                ",0,0," + colour() + ",0\n";
+    text += "patternMode: " + std::to_string(patternMode) + "\nshapeMode: " + std::to_string(next() % kShapeModeCount) +
+            "\nrotation: " + std::to_string(next() % 360) +
+            "\nbackgroundColor: " + (next() % 4 == 0 ? std::string("00000000") : colour()) + "\n";
+    return text;
+}
+
+// The largest difference of a channel between two images of one size.
+int worstDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return worst;
+}
+
+// Random documents in every pattern mode: the thumbnail shows at its own size
+// what the document's SVG shows there, within rounding: premultiplied pixels
+// carried through the picture's lossless image come back within a step or two.
+TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("random.tavrik")).toStdString();
+    uint32_t seed = 2028;
     for (int round = 0; round < 24; ++round) {
-        std::string text = "Tavrik 0.4\n" + std::to_string(1 + next() % 333) + ",0," + colour() + ",0\n";
-        for (int i = 1, n = 1 + int(next() % 40); i < n; ++i)
-            text += std::to_string(next() % i) + "," + std::to_string(next() % 6) + "," + std::to_string(1 + next() % 333) +
-                    ",0,0," + colour() + ",0\n";
-        text += "patternMode: " + std::to_string(round % kPatternModeCount) + "\nshapeMode: " +
-                std::to_string(next() % kShapeModeCount) + "\nrotation: " + std::to_string(next() % 360) +
-                "\nbackgroundColor: " + (round % 4 == 3 ? std::string("00000000") : colour()) + "\n";
+        const std::string text = randomDocument(seed, round % kPatternModeCount);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         SCOPED_TRACE(text);
         for (const Size size : {Size{64, 64}, Size{200, 120}}) {
@@ -289,18 +311,87 @@ TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
             readDocument(model, text, RequestKind::thumbnail);
             const QImage shown = rendered(*request.result()), wanted = svgDrawnAt(model, size);
             ASSERT_EQ(shown.size(), wanted.size());
-            // Premultiplied pixels carried through the picture's lossless
-            // image come back within a step or two of rounding.
-            int worst = 0;
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x) {
-                    const QRgb a = shown.pixel(x, y), b = wanted.pixel(x, y);
-                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-                }
-            EXPECT_LE(worst, 2) << size.width << " by " << size.height;
+            EXPECT_LE(worstDifference(shown, wanted), 2) << size.width << " by " << size.height;
         }
     }
+}
+
+// The program's own SVG, read directly, draws what Qt's SVG renderer draws
+// from the same text, pixel for pixel: random documents in every pattern and
+// shape mode, at sizes that fit the drawing either way, at a fraction of a
+// point and at several pixels a point.
+TEST(WrittenSvg, DrawsWhatTheGeneralRendererDraws) {
+    uint32_t seed = 333;
+    int worst = 0;
+    size_t tiles = 0;
+    for (int round = 0; round < 45; ++round) {
+        const std::string text = randomDocument(seed, round % kPatternModeCount);
+        SCOPED_TRACE(text);
+        Tavrik model;
+        readDocument(model, text, RequestKind::preview);
+        tiles += model.shapes.size();
+        const std::string svg = model.svg();
+        const std::optional<WrittenSvg> written = WrittenSvg::read(svg);
+        ASSERT_TRUE(written) << "the program's own SVG is read directly";
+        QSvgRenderer general(resolvePercentLengths(QByteArray::fromStdString(svg)));
+        general.setAspectRatioMode(Qt::KeepAspectRatio);
+        for (const QSize size : {QSize(64, 64), QSize(300, 90), QSize(90, 300), QSize(1200, 1200)}) {
+            QImage a(size, QImage::Format_ARGB32_Premultiplied), b = a;
+            a.fill(Qt::transparent);
+            b.fill(Qt::transparent);
+            QPainter pa(&a), pb(&b);
+            written->render(pa, QRectF(QPointF(0, 0), size));
+            general.render(&pb, QRectF(QPointF(0, 0), size));
+            pa.end();
+            pb.end();
+            worst = std::max(worst, worstDifference(a, b));
+        }
+    }
+    EXPECT_EQ(worst, 0);
+    EXPECT_GT(tiles, 45u * 5) << "the documents hold tiles to draw";
+}
+
+// Text outside the program's own vocabulary is not read directly (the view
+// then reads it with Qt's renderer); text inside it is, whatever its spacing.
+TEST(WrittenSvg, ReadsOnlyItsOwnVocabulary) {
+    const std::string head = R"(<svg viewBox="0,0,100,50">)";
+    struct Case {
+        std::string body;
+        bool read;
+    };
+    const Case cases[] = {
+        {R"x(<rect x="0" y="0" width="100%" height="100%" fill="#102030" fill-opacity="1"/>)x", true},
+        {R"x(<defs><polygon id="s1" points="0,0 1,0 1,1"/></defs><g transform="rotate(30)"><use xlink:href="#s1" transform="matrix(1,0,0,1,5,5)"/></g>)x", true},
+        {"<defs>\n<path id=\"p1\" d=\"M0,0 L1,1 Z\"/>\n</defs>\n<use  xlink:href = '#p1' fill-rule=\"evenodd\" />", true},
+        {R"x(<defs><g id="b"><circle cx="1" cy="2" r="3"/><polygon points="0,0 1,0"/></g></defs><use xlink:href="#b"/>)x", true},
+        {R"x(<use xlink:href="#nowhere"/>)x", false},
+        {R"x(<defs><polygon id="a" points="0,0 1,0 1,1"/><use id="b" xlink:href="#a"/></defs><use xlink:href="#b"/>)x", false},
+        {R"x(<defs><polygon id="a" points="0,0"/><polygon id="a" points="1,1"/></defs>)x", false},
+        {R"x(<ellipse cx="1" cy="1" rx="2" ry="3"/>)x", false},
+        {R"x(<rect width="10" height="10" style="fill:red"/>)x", false},
+        {R"x(<rect width="10" height="10" fill="red"/>)x", false},
+        {R"x(<rect width="10" height="10" fill="#10203"/>)x", false},
+        {R"x(<path d="M0,0 C1,1 2,2 3,3"/>)x", false},
+        {R"x(<polygon points="0,0 1"/>)x", false},
+        {R"x(<polygon points="0,0 1,nan"/>)x", false},
+        {R"x(<g transform="skewX(10)"><rect width="1" height="1"/></g>)x", false},
+        {R"x(<text>Tavrik</text>)x", false},
+        {R"x(<rect width="1" height="1"/>words)x", false},
+        {R"x(<rect width="1" height="1" fill="&#35;102030"/>)x", false},
+        {R"x(<g><rect width="1" height="1"/>)x", false},
+        {R"x(<rect width="1" height="1"/></g>)x", false},
+        {R"x(<defs><rect width="1" height="1"/></defs>)x", false},
+        {R"x(<rect width="1" height="1")x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(bool(WrittenSvg::read(head + c.body + "</svg>")), c.read);
+    }
+    EXPECT_FALSE(WrittenSvg::read(R"(<svg><rect width="1" height="1"/></svg>)")) << "no view box";
+    EXPECT_FALSE(WrittenSvg::read(R"(<svg viewBox="0 0 0 5"></svg>)")) << "an empty view box";
+    EXPECT_FALSE(WrittenSvg::read("")) << "no root";
+    EXPECT_TRUE(WrittenSvg::read("<?xml version=\"1.0\"?>\n<!DOCTYPE svg>\n" + head + "</svg>\n"));
+    EXPECT_FALSE(WrittenSvg::read("<!DOCTYPE svg [<!ENTITY a \"b\">]>" + head + "</svg>"));
 }
 
 TEST(Generator, OuterLineTakesTheExportsWidth) {

@@ -5,13 +5,26 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <cmath>
+#include <optional>
 #include <string_view>
+
+#include "quicklook/plugin/written_svg.h"
 
 namespace tavrik::ql {
 
 struct SvgView::Load {
     bool loading = false;
+    // The program's own SVG is read directly; any other through Qt's reader.
+    std::optional<WrittenSvg> written;
     std::unique_ptr<QSvgRenderer> renderer;
+
+    bool loaded() const { return !loading && (written || renderer); }
+    void render(QPainter& painter, const QRectF& bounds) const {
+        if (written)
+            written->render(painter, bounds);
+        else
+            renderer->render(&painter, bounds);
+    }
 };
 
 namespace {
@@ -42,12 +55,14 @@ void WebFrame::loadData(const QByteArray& data, std::string_view mimeType, std::
                         const char* /*baseURL*/) {
     auto load = view_.load_;
     load->loading = true;
+    load->written.reset();
     load->renderer.reset();
     const bool readable = mimeType == "image/svg+xml" && (textEncodingName == "UTF-8" || textEncodingName == "utf-8");
     // The source holds the load, not the view: a view dropped before the
     // loop turns leaves a source that only finishes its own load.
     RunLoop::current().addSource([load, data, readable] {
-        if (readable) {
+        if (readable) load->written = WrittenSvg::read(std::string_view(data.constData(), size_t(data.size())));
+        if (readable && !load->written) {
             auto renderer = std::make_unique<QSvgRenderer>();
             if (renderer->load(resolvePercentLengths(data))) {
                 renderer->setAspectRatioMode(Qt::KeepAspectRatio);
@@ -59,14 +74,14 @@ void WebFrame::loadData(const QByteArray& data, std::string_view mimeType, std::
 }
 
 void SvgView::displayRectIgnoringOpacity(const QRectF& rect, GraphicsContext& context) {
-    if (load_->loading || !load_->renderer) return;
+    if (!load_->loaded()) return;
     QPainter& painter = beginDrawing(context, rect, frame_.height());
-    load_->renderer->render(&painter, bounds());
+    load_->render(painter, bounds());
     painter.restore();
 }
 
 void SvgView::displayRectAsPicture(const QRectF& rect, GraphicsContext& context, double pixelsPerPoint) {
-    if (load_->loading || !load_->renderer) return;
+    if (!load_->loaded()) return;
     const QSize pixels(int(std::ceil(frame_.width() * pixelsPerPoint)), int(std::ceil(frame_.height() * pixelsPerPoint)));
     if (pixels.isEmpty()) return;
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -75,7 +90,7 @@ void SvgView::displayRectAsPicture(const QRectF& rect, GraphicsContext& context,
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(double(pixels.width()) / frame_.width(), double(pixels.height()) / frame_.height());
-        load_->renderer->render(&painter, bounds());
+        load_->render(painter, bounds());
     }
     QPainter& painter = beginDrawing(context, rect, frame_.height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

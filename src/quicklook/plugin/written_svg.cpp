@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -75,17 +76,24 @@ std::optional<QTransform> transformList(std::string_view s) {
         if (open == std::string_view::npos || close == std::string_view::npos || close < open) return std::nullopt;
         std::string_view name = s.substr(0, open);
         while (!name.empty() && isSpace(name.back())) name.remove_suffix(1);
-        const auto p = numberList(s.substr(open + 1, close - open - 1));
-        if (!p) return std::nullopt;
-        const size_t n = p->size();
+        // At most six numbers; a seventh makes the list one no form takes.
+        std::array<double, 7> p;
+        size_t n = 0;
+        std::string_view numbers = s.substr(open + 1, close - open - 1);
+        skipSpaces(numbers);
+        while (!numbers.empty() && n < p.size()) {
+            const auto value = takeNumber(numbers);
+            if (!value) return std::nullopt;
+            p[n++] = *value;
+        }
         if (name == "matrix" && n == 6)
-            matrix = QTransform((*p)[0], (*p)[1], (*p)[2], (*p)[3], (*p)[4], (*p)[5]) * matrix;
+            matrix = QTransform(p[0], p[1], p[2], p[3], p[4], p[5]) * matrix;
         else if (name == "translate" && (n == 1 || n == 2))
-            matrix.translate((*p)[0], n == 2 ? (*p)[1] : 0);
+            matrix.translate(p[0], n == 2 ? p[1] : 0);
         else if (name == "scale" && (n == 1 || n == 2))
-            matrix.scale((*p)[0], n == 2 ? (*p)[1] : (*p)[0]);
+            matrix.scale(p[0], n == 2 ? p[1] : p[0]);
         else if (name == "rotate" && n == 1)
-            matrix.rotate((*p)[0]);
+            matrix.rotate(p[0]);
         else
             return std::nullopt;
         s.remove_prefix(close + 1);
@@ -132,12 +140,13 @@ struct Tag {
     bool closing = false, empty = false;
 };
 
-// The next tag, after the spaces before it; nothing at the end of the text
-// or when the text is not a tag this reader knows how to take.
-std::optional<Tag> nextTag(std::string_view& s, bool& failed) {
+// Reads the next tag into `tag`, after the spaces before it; false at the end
+// of the text, or with `failed` set when the text is not a tag this reader
+// knows how to take. The tag's attribute list is reused from tag to tag.
+bool nextTag(std::string_view& s, Tag& tag, bool& failed) {
     for (;;) {
         skipSpaces(s);
-        if (s.empty()) return std::nullopt;
+        if (s.empty()) return false;
         if (s.front() != '<') break;
         // The declaration and the document type are passed over whole.
         if (s.starts_with("<?")) {
@@ -149,7 +158,8 @@ std::optional<Tag> nextTag(std::string_view& s, bool& failed) {
             if (end == std::string_view::npos || s.substr(0, end).find('[') != std::string_view::npos) break;
             s.remove_prefix(end + 1);
         } else {
-            Tag tag;
+            tag.attributes.clear();
+            tag.closing = tag.empty = false;
             s.remove_prefix(1);
             if (!s.empty() && s.front() == '/') {
                 tag.closing = true;
@@ -164,34 +174,34 @@ std::optional<Tag> nextTag(std::string_view& s, bool& failed) {
                 if (s.starts_with("/>") && !tag.closing) {
                     tag.empty = true;
                     s.remove_prefix(2);
-                    return tag;
+                    return true;
                 }
                 if (s.starts_with(">")) {
                     s.remove_prefix(1);
-                    return tag;
+                    return true;
                 }
                 if (tag.closing) break;
-                const size_t equals = s.find('=');
-                if (equals == std::string_view::npos) break;
+                size_t equals = 0;
+                while (equals < s.size() && s[equals] != '=' && s[equals] != '>') ++equals;
+                if (equals == s.size() || s[equals] != '=') break;
                 std::string_view name = s.substr(0, equals);
                 while (!name.empty() && isSpace(name.back())) name.remove_suffix(1);
                 s.remove_prefix(equals + 1);
                 skipSpaces(s);
                 if (s.empty() || (s.front() != '"' && s.front() != '\'')) break;
                 const char quote = s.front();
-                const size_t end = s.find(quote, 1);
-                if (end == std::string_view::npos) break;
-                const std::string_view value = s.substr(1, end - 1);
                 // Entities and markup inside a value are left to the general reader.
-                if (value.find_first_of("&<") != std::string_view::npos) break;
-                tag.attributes.push_back({name, value});
+                size_t end = 1;
+                while (end < s.size() && s[end] != quote && s[end] != '&' && s[end] != '<') ++end;
+                if (end == s.size() || s[end] != quote) break;
+                tag.attributes.push_back({name, s.substr(1, end - 1)});
                 s.remove_prefix(end + 1);
             }
             break;
         }
     }
     failed = true;
-    return std::nullopt;
+    return false;
 }
 
 // Takes a fill or stroke attribute into `style`; false for anything else.
@@ -255,7 +265,9 @@ std::optional<WrittenSvg> WrittenSvg::read(std::string_view text) {
     bool failed = false, rootSeen = false;
     const auto fail = [] { return std::optional<WrittenSvg>(); };
 
-    while (const auto tag = nextTag(text, failed)) {
+    Tag current;
+    const Tag* tag = &current;
+    while (nextTag(text, current, failed)) {
         if (tag->closing) {
             if (open.empty()) return fail();
             const int top = open.back();

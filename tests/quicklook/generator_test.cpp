@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string_view>
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -349,6 +351,35 @@ TEST(WrittenSvg, DrawsWhatTheGeneralRendererDraws) {
     }
     EXPECT_EQ(worst, 0);
     EXPECT_GT(tiles, 45u * 5) << "the documents hold tiles to draw";
+}
+
+// Numbers are read as the full conversion reads them, to the last bit: the
+// program's own short decimals through their quicker reading, every other
+// form (exponents, long digit strings, stray signs and points) as well.
+TEST(WrittenSvg, NumbersAreReadAsTheFullConversionReadsThem) {
+    static const char kCharacters[] = "0123456789012345678901234567890123456789...--+eE ";
+    uint32_t seed = 15;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    int read = 0;
+    for (int round = 0; round < 200000; ++round) {
+        std::string text;
+        for (int k = 0, n = 1 + int(next() % 22); k < n; ++k) text += kCharacters[next() % (sizeof kCharacters - 1)];
+        std::string_view digits = text;
+        while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+        while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
+        if (digits.starts_with('+')) digits.remove_prefix(1);
+        double wanted = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), wanted);
+        const bool number = !digits.empty() && error == std::errc() && end == digits.data() + digits.size() &&
+                            std::isfinite(wanted);
+        const std::optional<double> got = WrittenSvg::number(text);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(bool(got), number);
+        if (!number || !got) continue;
+        ++read;
+        EXPECT_EQ(std::bit_cast<uint64_t>(*got), std::bit_cast<uint64_t>(wanted));
+    }
+    EXPECT_GT(read, 10000);
 }
 
 // Text outside the program's own vocabulary is not read directly (the view

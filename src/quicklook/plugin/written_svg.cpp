@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -18,27 +19,70 @@ void skipSpaces(std::string_view& s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
 }
 
+// A plain decimal of at most fifteen digits ("-1880.25"), as the program
+// writes its numbers, at the front of `s`: the digits as a whole number are
+// exact in a double, and so is the power of ten, so their one division is the
+// correctly rounded value that a full conversion gives. Nothing for any other
+// form (an exponent, more digits), which the full conversion takes instead.
+std::optional<double> takeShortDecimal(std::string_view& s) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative) ++i;
+    int64_t whole = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) return std::nullopt;
+            whole = whole * 10 + (c - '0');
+            decimals += point;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == '.'))) return std::nullopt;
+    s.remove_prefix(i);
+    const double value = double(whole) / kPowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
 // A number at the front of `s`, and what separates it from the next one
 // (spaces and at most one comma).
 std::optional<double> takeNumber(std::string_view& s) {
     skipSpaces(s);
-    double value;
-    const char* first = s.data();
-    if (!s.empty() && s.front() == '+') ++first;
-    const auto [end, error] = std::from_chars(first, s.data() + s.size(), value);
-    if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
-    s.remove_prefix(size_t(end - s.data()));
+    std::optional<double> quick = takeShortDecimal(s);
+    if (!quick) {
+        double value;
+        const char* first = s.data();
+        if (!s.empty() && s.front() == '+') ++first;
+        const auto [end, error] = std::from_chars(first, s.data() + s.size(), value);
+        if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
+        s.remove_prefix(size_t(end - s.data()));
+        quick = value;
+    }
+    const double value = *quick;
     skipSpaces(s);
     if (!s.empty() && s.front() == ',') s.remove_prefix(1);
     return value;
 }
 
-std::optional<double> wholeNumber(std::string_view s) {
+
+}  // namespace
+
+std::optional<double> WrittenSvg::number(std::string_view s) {
     const auto value = takeNumber(s);
     skipSpaces(s);
     if (!value || !s.empty()) return std::nullopt;
     return value;
 }
+
+namespace {
+
+const auto wholeNumber = WrittenSvg::number;
 
 std::optional<std::vector<double>> numberList(std::string_view s) {
     std::vector<double> values;

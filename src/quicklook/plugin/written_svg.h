@@ -33,6 +33,11 @@ public:
     // centred, as the general renderer does with Qt::KeepAspectRatio.
     void render(QPainter& painter, const QRectF& bounds) const;
 
+    // The number that is the whole of `text` (spaces around it allowed), as
+    // attributes are read: nothing for anything else or for a value that is
+    // not finite.
+    static std::optional<double> number(std::string_view text);
+
     // What a node sets of the fill and stroke it and its contents inherit.
     struct Style {
         std::optional<QColor> fill, stroke;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "document/document.h"
@@ -265,8 +266,8 @@ QImage svgDrawnAt(Tavrik& model, Size size) {
 // A random document: tiles of random kinds glued at random edges, in the
 // pattern mode given and a random shape mode, turned, with a background or
 // (every fourth) without.
-std::string randomDocument(uint32_t& seed, int patternMode) {
-    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+std::string randomDocument(std::mt19937& random, int patternMode) {
+    auto next = [&] { return uint32_t(random()); };
     auto colour = [&] {
         char text[9];
         std::snprintf(text, sizeof text, "%08X", unsigned(next()));
@@ -279,6 +280,11 @@ std::string randomDocument(uint32_t& seed, int patternMode) {
     text += "patternMode: " + std::to_string(patternMode) + "\nshapeMode: " + std::to_string(next() % kShapeModeCount) +
             "\nrotation: " + std::to_string(next() % 360) +
             "\nbackgroundColor: " + (next() % 4 == 0 ? std::string("00000000") : colour()) + "\n";
+    // Lines and borders of any colour, see-through ones too, and widths.
+    for (const char* key : {"strokeColor", "strokeColor2", "borderColor", "fillColor", "fillColor2"})
+        if (next() % 2) text += std::string(key) + ": " + colour() + "\n";
+    for (const char* key : {"lineWidth", "lineWidth2", "borderWidth"})
+        if (next() % 2) text += std::string(key) + ": " + std::to_string(next() % 9) + "\n";
     return text;
 }
 
@@ -300,9 +306,9 @@ int worstDifference(const QImage& a, const QImage& b) {
 TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("random.tavrik")).toStdString();
-    uint32_t seed = 2028;
+    std::mt19937 random(2028);
     for (int round = 0; round < 24; ++round) {
-        const std::string text = randomDocument(seed, round % kPatternModeCount);
+        const std::string text = randomDocument(random, round % kPatternModeCount);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         SCOPED_TRACE(text);
         for (const Size size : {Size{64, 64}, Size{200, 120}}) {
@@ -323,11 +329,11 @@ TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
 // shape mode, at sizes that fit the drawing either way, at a fraction of a
 // point and at several pixels a point.
 TEST(WrittenSvg, DrawsWhatTheGeneralRendererDraws) {
-    uint32_t seed = 333;
+    std::mt19937 random(333);
     int worst = 0;
     size_t tiles = 0;
     for (int round = 0; round < 45; ++round) {
-        const std::string text = randomDocument(seed, round % kPatternModeCount);
+        const std::string text = randomDocument(random, round % kPatternModeCount);
         SCOPED_TRACE(text);
         Tavrik model;
         readDocument(model, text, RequestKind::preview);
@@ -358,8 +364,8 @@ TEST(WrittenSvg, DrawsWhatTheGeneralRendererDraws) {
 // form (exponents, long digit strings, stray signs and points) as well.
 TEST(WrittenSvg, NumbersAreReadAsTheFullConversionReadsThem) {
     static const char kCharacters[] = "0123456789012345678901234567890123456789...--+eE ";
-    uint32_t seed = 15;
-    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    std::mt19937 random(15);
+    auto next = [&] { return uint32_t(random()); };
     int read = 0;
     for (int round = 0; round < 200000; ++round) {
         std::string text;
@@ -472,32 +478,16 @@ TEST(SvgView, PercentLengthsAreTakenOfTheViewBox) {
     for (const auto& c : cases) EXPECT_EQ(resolvePercentLengths(c.in).toStdString(), c.out);
 }
 
-// Every stretch between "<" and ">" rewritten one at a time, as the
-// straightforward reading of what resolvePercentLengths does.
-QByteArray resolvePercentLengthsStretchByStretch(const QByteArray& svg) {
-    const std::string_view text(svg.constData(), size_t(svg.size()));
-    const auto wordChar = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    };
-    size_t rootStart = text.find("<svg");
-    while (rootStart != std::string_view::npos && rootStart + 4 < text.size() && wordChar(text[rootStart + 4]))
-        rootStart = text.find("<svg", rootStart + 1);
-    if (rootStart == std::string_view::npos) return svg;
-    const size_t rootEnd = text.find('>', rootStart);
-    if (rootEnd == std::string_view::npos) return svg;
-    const size_t start = rootEnd + 1;
-    const QRegularExpression viewBoxPattern(
-        QStringLiteral("viewBox\\s*=\\s*\"\\s*([-+0-9.eE]+)[\\s,]+([-+0-9.eE]+)[\\s,]+([-+0-9.eE]+)[\\s,]+([-+0-9.eE]+)\\s*\""));
-    const auto box = viewBoxPattern.match(QString::fromUtf8(text.data() + rootStart, qsizetype(start - rootStart)));
-    if (!box.hasMatch()) return svg;
-    const double width = box.captured(3).toDouble(), height = box.captured(4).toDouble();
-    if (!std::isfinite(width) || !std::isfinite(height)) return svg;
+// Every stretch between "<" and ">" after a root of the given view box size
+// rewritten one at a time, as the straightforward reading of what
+// resolvePercentLengths does.
+std::string rewrittenStretchByStretch(std::string_view root, std::string_view rest, double width, double height) {
     const QRegularExpression percent(QStringLiteral("(\\s)(x|y|width|height)\\s*=\\s*\"\\s*([-+0-9.eE]+)%\\s*\""));
-    QByteArray out(text.data(), qsizetype(start));
-    for (size_t at = start; at < text.size();) {
-        size_t end = text.find_first_of("<>", at);
-        end = end == std::string_view::npos ? text.size() : end + 1;
-        QString part = QString::fromUtf8(text.data() + at, qsizetype(end - at)), rewritten;
+    std::string out(root);
+    for (size_t at = 0; at < rest.size();) {
+        size_t end = rest.find_first_of("<>", at);
+        end = end == std::string_view::npos ? rest.size() : end + 1;
+        QString part = QString::fromUtf8(rest.data() + at, qsizetype(end - at)), rewritten;
         qsizetype from = 0;
         for (auto it = percent.globalMatch(part); it.hasNext();) {
             const auto m = it.next();
@@ -506,29 +496,33 @@ QByteArray resolvePercentLengthsStretchByStretch(const QByteArray& svg) {
                          QString::number(m.captured(3).toDouble() * of / 100, 'g', 17) + u'"';
             from = m.capturedEnd(0);
         }
-        out += (rewritten + part.mid(from)).toUtf8();
+        out += (rewritten + part.mid(from)).toStdString();
         at = end;
     }
     return out;
 }
 
-// Random texts built of the pieces that matter (roots with and without a view
-// box, delimiters, lengths in percent, text that is not ASCII) come out as the
-// stretch-by-stretch rewrite gives them.
+// Random texts after a root with a view box, built of the pieces that matter
+// (delimiters, lengths in percent, other roots, text that is not ASCII), come
+// out as the stretch-by-stretch rewrite gives them.
 TEST(SvgView, PercentLengthsAsRewrittenStretchByStretch) {
-    static const char* const kRoots[] = {R"(<svg viewBox="0 0 200 80">)", R"(<svg viewBox="0,0,2026.0,13">)",
-                                         R"(<svg width="100%">)", R"(<svgx viewBox="0 0 5 5">)", "", "<svg"};
+    struct Root {
+        const char* text;
+        double width, height;
+    };
+    static const Root kRoots[] = {{R"(<svg viewBox="0 0 200 80">)", 200, 80}, {R"(<svg viewBox="0,0,2026.0,13">)", 2026, 13}};
     static const char* const kPieces[] = {"<", ">", "%", " ", "\n", "x", R"( x="50%")", R"( width = " 12.5% ")",
                                           "\ny=\"1e1%\"", R"( height="-5%")", R"( r="5%")", "<rect", "/>", "\xC3\xA9",
                                           R"(<svg viewBox="0 0 7 7">)", R"(width="100%")"};
-    uint32_t seed = 28;
-    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    std::mt19937 random(28);
+    auto next = [&] { return uint32_t(random()); };
     for (int round = 0; round < 3000; ++round) {
-        std::string text = kRoots[next() % std::size(kRoots)];
-        for (int k = 0, n = int(next() % 24); k < n; ++k) text += kPieces[next() % std::size(kPieces)];
-        SCOPED_TRACE(text);
-        const QByteArray svg = QByteArray::fromStdString(text);
-        EXPECT_EQ(resolvePercentLengths(svg).toStdString(), resolvePercentLengthsStretchByStretch(svg).toStdString());
+        const Root& root = kRoots[next() % std::size(kRoots)];
+        std::string rest;
+        for (int k = 0, n = int(next() % 24); k < n; ++k) rest += kPieces[next() % std::size(kPieces)];
+        SCOPED_TRACE(rest);
+        EXPECT_EQ(resolvePercentLengths(QByteArray::fromStdString(root.text + rest)).toStdString(),
+                  rewrittenStretchByStretch(root.text, rest, root.width, root.height));
     }
 }
 

@@ -263,20 +263,35 @@ QImage svgDrawnAt(Tavrik& model, Size size) {
     return image;
 }
 
-// A random document: tiles of random kinds glued at random edges, in the
-// pattern mode given and a random shape mode, turned, with a background or
-// (every fourth) without.
-std::string randomDocument(std::mt19937& random, int patternMode) {
+// A random document: tiles of random kinds glued at random edges (or, with
+// `squares`, a few rows of squares, whose line patterns overlap themselves),
+// in the pattern mode given and a random shape mode, turned, with a
+// background or (every fourth) without.
+std::string randomDocument(std::mt19937& random, int patternMode, bool squares = false) {
     auto next = [&] { return uint32_t(random()); };
     auto colour = [&] {
         char text[9];
         std::snprintf(text, sizeof text, "%08X", unsigned(next()));
         return std::string(text);
     };
-    std::string text = "Tavrik 0.4\n" + std::to_string(1 + next() % 333) + ",0," + colour() + ",0\n";
-    for (int i = 1, n = 1 + int(next() % 40); i < n; ++i)
-        text += std::to_string(next() % i) + "," + std::to_string(next() % 6) + "," + std::to_string(1 + next() % 333) +
-                ",0,0," + colour() + ",0\n";
+    // Each tile's line fill, shape colour and rosette fill (or "1": the line fill again).
+    auto colours = [&] { return colour() + "," + colour() + "," + (next() % 3 ? colour() : std::string("1")); };
+    std::string text;
+    if (squares) {
+        // As the benchmark's grid: each row glued to the top of the one below.
+        text = "Tavrik 0.4\n12," + colours() + "\n";
+        for (int y = 0, index = 0; y < 4; ++y) {
+            const int rowStart = index;
+            for (int x = 1; x < 4; ++x, ++index)
+                text += std::to_string(x == 1 ? rowStart : index) + (x == 1 ? ",1,12,0," : ",2,12,0,") + colours() + "\n";
+            if (y < 3) text += std::to_string(rowStart) + ",2,12,0," + colours() + "\n", ++index;
+        }
+    } else {
+        text = "Tavrik 0.4\n" + std::to_string(1 + next() % 333) + "," + colours() + "\n";
+        for (int i = 1, n = 1 + int(next() % 40); i < n; ++i)
+            text += std::to_string(next() % i) + "," + std::to_string(next() % 6) + "," + std::to_string(1 + next() % 333) +
+                    "," + std::to_string(next() % 4) + "," + colours() + "\n";
+    }
     text += "patternMode: " + std::to_string(patternMode) + "\nshapeMode: " + std::to_string(next() % kShapeModeCount) +
             "\nrotation: " + std::to_string(next() % 360) +
             "\nbackgroundColor: " + (next() % 4 == 0 ? std::string("00000000") : colour()) + "\n";
@@ -308,7 +323,7 @@ TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
     const std::string path = dir.filePath(QStringLiteral("random.tavrik")).toStdString();
     std::mt19937 random(2028);
     for (int round = 0; round < 24; ++round) {
-        const std::string text = randomDocument(random, round % kPatternModeCount);
+        const std::string text = randomDocument(random, round % kPatternModeCount, round % 3 == 2);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         SCOPED_TRACE(text);
         for (const Size size : {Size{64, 64}, Size{200, 120}}) {
@@ -324,6 +339,51 @@ TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
     }
 }
 
+// Both ways of drawing one SVG text, each into an image of `size` pixels.
+std::pair<QImage, QImage> drawnBothWays(const std::string& svg, QSize size) {
+    const std::optional<WrittenSvg> written = WrittenSvg::read(svg);
+    QSvgRenderer general(resolvePercentLengths(QByteArray::fromStdString(svg)));
+    general.setAspectRatioMode(Qt::KeepAspectRatio);
+    QImage a(size, QImage::Format_ARGB32_Premultiplied), b = a;
+    a.fill(Qt::transparent);
+    b.fill(Qt::transparent);
+    {
+        QPainter pa(&a), pb(&b);
+        if (written) written->render(pa, QRectF(QPointF(0, 0), size));
+        general.render(&pb, QRectF(QPointF(0, 0), size));
+    }
+    return {a, b};
+}
+
+// Texts of the vocabulary written by hand, each on a point the random
+// documents may never reach: fill rules on a path whose parts run the same
+// way, a definition's own fill overriding its use's, caps and joins, groups of
+// circles, a turned group, lengths in percent, a stroke of width 0.
+TEST(WrittenSvg, DrawsWhatTheGeneralRendererDrawsOfEachAttribute) {
+    const std::string head = R"(<svg viewBox="0,0,100,60">)";
+    const char* const nested = R"x(d="M10,10 L90,10 L90,50 L10,50 Z M30,20 L70,20 L70,40 L30,40 Z")x";
+    const std::string cases[] = {
+        std::string(R"x(<defs><path id="p" stroke="#000000" stroke-width="3.0" )x") + nested +
+            R"x(/></defs><use xlink:href="#p" fill="#00AAAA" fill-opacity="1" fill-rule="evenodd"/>)x",
+        std::string(R"x(<defs><path id="p" )x") + nested + R"x(/></defs><use xlink:href="#p" fill="#00AAAA" fill-opacity="0.5"/>)x",
+        std::string(R"x(<defs><path id="q" stroke="#FF0000" stroke-opacity="0.5" stroke-width="4.0" fill-opacity="0" )x") + nested +
+            R"x(/></defs><use xlink:href="#q" fill="#0000FF" fill-opacity="1"/>)x",
+        R"x(<path stroke="#102030" stroke-opacity="1" stroke-width="6.0" stroke-linecap="round" stroke-linejoin="round" fill-opacity="0" d="M10,10 L50,50 L90,10"/>)x",
+        R"x(<path stroke="#102030" stroke-width="6.0" stroke-linejoin="bevel" stroke-linecap="square" d="M10,10 L50,50 L90,10"/>)x",
+        R"x(<defs><g id="b" stroke="#000000" stroke-opacity="1" stroke-width="2.0"><polygon points="10,10 90,10 50,50"/><circle cx="10" cy="10" r="8"/><circle cx="90" cy="10" r="8"/></g></defs><g transform="translate(0,60),scale(1,-1),rotate(12.5)"><use xlink:href="#b" transform="matrix(0.5,0.0,0.0,0.5,20.0,5.0)" fill="#FFCC00" fill-opacity="0.75"/></g>)x",
+        R"x(<rect x="0" y="0" width="100%" height="50%" fill="#F0E0C0" fill-opacity="1"/><polygon stroke="#000000" stroke-width="0" points="5,5 95,5 50,55"/>)x",
+    };
+    for (const std::string& body : cases) {
+        SCOPED_TRACE(body);
+        const std::string svg = head + body + "</svg>";
+        ASSERT_TRUE(WrittenSvg::read(svg));
+        for (const QSize size : {QSize(50, 30), QSize(333, 200)}) {
+            const auto [a, b] = drawnBothWays(svg, size);
+            EXPECT_EQ(worstDifference(a, b), 0) << size.width() << " by " << size.height();
+        }
+    }
+}
+
 // The program's own SVG, read directly, draws what Qt's SVG renderer draws
 // from the same text, pixel for pixel: random documents in every pattern and
 // shape mode, at sizes that fit the drawing either way, at a fraction of a
@@ -332,8 +392,8 @@ TEST(WrittenSvg, DrawsWhatTheGeneralRendererDraws) {
     std::mt19937 random(333);
     int worst = 0;
     size_t tiles = 0;
-    for (int round = 0; round < 45; ++round) {
-        const std::string text = randomDocument(random, round % kPatternModeCount);
+    for (int round = 0; round < 60; ++round) {
+        const std::string text = randomDocument(random, round % kPatternModeCount, round % 4 == 3);
         SCOPED_TRACE(text);
         Tavrik model;
         readDocument(model, text, RequestKind::preview);
@@ -341,22 +401,13 @@ TEST(WrittenSvg, DrawsWhatTheGeneralRendererDraws) {
         const std::string svg = model.svg();
         const std::optional<WrittenSvg> written = WrittenSvg::read(svg);
         ASSERT_TRUE(written) << "the program's own SVG is read directly";
-        QSvgRenderer general(resolvePercentLengths(QByteArray::fromStdString(svg)));
-        general.setAspectRatioMode(Qt::KeepAspectRatio);
         for (const QSize size : {QSize(64, 64), QSize(300, 90), QSize(90, 300), QSize(1200, 1200)}) {
-            QImage a(size, QImage::Format_ARGB32_Premultiplied), b = a;
-            a.fill(Qt::transparent);
-            b.fill(Qt::transparent);
-            QPainter pa(&a), pb(&b);
-            written->render(pa, QRectF(QPointF(0, 0), size));
-            general.render(&pb, QRectF(QPointF(0, 0), size));
-            pa.end();
-            pb.end();
+            const auto [a, b] = drawnBothWays(svg, size);
             worst = std::max(worst, worstDifference(a, b));
         }
     }
     EXPECT_EQ(worst, 0);
-    EXPECT_GT(tiles, 45u * 5) << "the documents hold tiles to draw";
+    EXPECT_GT(tiles, 60u * 6) << "the documents hold tiles to draw";
 }
 
 // Numbers are read as the full conversion reads them, to the last bit: the

@@ -397,6 +397,7 @@ std::optional<WrittenSvg> WrittenSvg::read(std::string_view text) {
                 if (!d) return fail();
                 // Both fill rules made once: setting one on a shared path would copy it at every use.
                 node.path = *d;
+                node.path.setFillRule(Qt::WindingFill);
                 node.oddEvenPath = std::move(*d);
                 node.oddEvenPath.setFillRule(Qt::OddEvenFill);
                 break;

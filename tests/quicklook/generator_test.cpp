@@ -2,12 +2,20 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
 
 #include "document/document.h"
@@ -16,6 +24,7 @@
 #include "quicklook/plugin/entry_points.h"
 #include "quicklook/plugin/generator.h"
 #include "quicklook/plugin/svg_view.h"
+#include "quicklook/plugin/written_svg.h"
 
 namespace tavrik::ql {
 namespace {
@@ -239,6 +248,240 @@ TEST(Generator, DamagedDocumentsNeverFault) {
     EXPECT_GT(refused, 0);
 }
 
+// The document's SVG drawn straight into an image of `size` pixels, scaled to
+// fit and centred, as a thumbnail shows it.
+QImage svgDrawnAt(Tavrik& model, Size size) {
+    const std::string svg = model.svg();
+    QSvgRenderer renderer(resolvePercentLengths(QByteArray::fromStdString(svg)));
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    QImage image(int(std::ceil(size.width)), int(std::ceil(size.height)), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, size.width, size.height));
+    painter.end();
+    return image;
+}
+
+// A random document: tiles of random kinds glued at random edges (or, with
+// `squares`, a few rows of squares, whose line patterns overlap themselves),
+// in the pattern mode given and a random shape mode, turned, with a
+// background or (every fourth) without.
+std::string randomDocument(std::mt19937& random, int patternMode, bool squares = false) {
+    auto next = [&] { return uint32_t(random()); };
+    auto colour = [&] {
+        char text[9];
+        std::snprintf(text, sizeof text, "%08X", unsigned(next()));
+        return std::string(text);
+    };
+    // Each tile's line fill, shape colour and rosette fill (or "1": the line fill again).
+    auto colours = [&] { return colour() + "," + colour() + "," + (next() % 3 ? colour() : std::string("1")); };
+    std::string text;
+    if (squares) {
+        // As the benchmark's grid: each row glued to the top of the one below.
+        text = "Tavrik 0.4\n12," + colours() + "\n";
+        for (int y = 0, index = 0; y < 4; ++y) {
+            const int rowStart = index;
+            for (int x = 1; x < 4; ++x, ++index)
+                text += std::to_string(x == 1 ? rowStart : index) + (x == 1 ? ",1,12,0," : ",2,12,0,") + colours() + "\n";
+            if (y < 3) text += std::to_string(rowStart) + ",2,12,0," + colours() + "\n", ++index;
+        }
+    } else {
+        text = "Tavrik 0.4\n" + std::to_string(1 + next() % 333) + "," + colours() + "\n";
+        for (int i = 1, n = 1 + int(next() % 40); i < n; ++i)
+            text += std::to_string(next() % i) + "," + std::to_string(next() % 6) + "," + std::to_string(1 + next() % 333) +
+                    "," + std::to_string(next() % 4) + "," + colours() + "\n";
+    }
+    text += "patternMode: " + std::to_string(patternMode) + "\nshapeMode: " + std::to_string(next() % kShapeModeCount) +
+            "\nrotation: " + std::to_string(next() % 360) +
+            "\nbackgroundColor: " + (next() % 4 == 0 ? std::string("00000000") : colour()) + "\n";
+    // Lines and borders of any colour, see-through ones too, and widths.
+    for (const char* key : {"strokeColor", "strokeColor2", "borderColor", "fillColor", "fillColor2"})
+        if (next() % 2) text += std::string(key) + ": " + colour() + "\n";
+    for (const char* key : {"lineWidth", "lineWidth2", "borderWidth"})
+        if (next() % 2) text += std::string(key) + ": " + std::to_string(next() % 9) + "\n";
+    return text;
+}
+
+// The largest difference of a channel between two images of one size.
+int worstDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return worst;
+}
+
+// Random documents in every pattern mode: the thumbnail shows at its own size
+// what the document's SVG shows there, within rounding: premultiplied pixels
+// carried through the picture's lossless image come back within a step or two.
+TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("random.tavrik")).toStdString();
+    std::mt19937 random(2028);
+    for (int round = 0; round < 24; ++round) {
+        const std::string text = randomDocument(random, round % kPatternModeCount, round % 3 == 2);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        SCOPED_TRACE(text);
+        for (const Size size : {Size{64, 64}, Size{200, 120}}) {
+            Request request(RequestKind::thumbnail, path, size);
+            generate(RequestKind::thumbnail, request, path.c_str(), request.maxSize());
+            ASSERT_TRUE(request.result());
+            Tavrik model;
+            readDocument(model, text, RequestKind::thumbnail);
+            const QImage shown = rendered(*request.result()), wanted = svgDrawnAt(model, size);
+            ASSERT_EQ(shown.size(), wanted.size());
+            EXPECT_LE(worstDifference(shown, wanted), 2) << size.width << " by " << size.height;
+        }
+    }
+}
+
+// Both ways of drawing one SVG text, each into an image of `size` pixels.
+std::pair<QImage, QImage> drawnBothWays(const std::string& svg, QSize size) {
+    const std::optional<WrittenSvg> written = WrittenSvg::read(svg);
+    QSvgRenderer general(resolvePercentLengths(QByteArray::fromStdString(svg)));
+    general.setAspectRatioMode(Qt::KeepAspectRatio);
+    QImage a(size, QImage::Format_ARGB32_Premultiplied), b = a;
+    a.fill(Qt::transparent);
+    b.fill(Qt::transparent);
+    {
+        QPainter pa(&a), pb(&b);
+        if (written) written->render(pa, QRectF(QPointF(0, 0), size));
+        general.render(&pb, QRectF(QPointF(0, 0), size));
+    }
+    return {a, b};
+}
+
+// Texts of the vocabulary written by hand, each on a point the random
+// documents may never reach: fill rules on a path whose parts run the same
+// way, a definition's own fill overriding its use's, caps and joins, groups of
+// circles, a turned group, lengths in percent, a stroke of width 0.
+TEST(WrittenSvg, DrawsWhatTheGeneralRendererDrawsOfEachAttribute) {
+    const std::string head = R"(<svg viewBox="0,0,100,60">)";
+    const char* const nested = R"x(d="M10,10 L90,10 L90,50 L10,50 Z M30,20 L70,20 L70,40 L30,40 Z")x";
+    const std::string cases[] = {
+        std::string(R"x(<defs><path id="p" stroke="#000000" stroke-width="3.0" )x") + nested +
+            R"x(/></defs><use xlink:href="#p" fill="#00AAAA" fill-opacity="1" fill-rule="evenodd"/>)x",
+        std::string(R"x(<defs><path id="p" )x") + nested + R"x(/></defs><use xlink:href="#p" fill="#00AAAA" fill-opacity="0.5"/>)x",
+        std::string(R"x(<defs><path id="q" stroke="#FF0000" stroke-opacity="0.5" stroke-width="4.0" fill-opacity="0" )x") + nested +
+            R"x(/></defs><use xlink:href="#q" fill="#0000FF" fill-opacity="1"/>)x",
+        R"x(<path stroke="#102030" stroke-opacity="1" stroke-width="6.0" stroke-linecap="round" stroke-linejoin="round" fill-opacity="0" d="M10,10 L50,50 L90,10"/>)x",
+        R"x(<path stroke="#102030" stroke-width="6.0" stroke-linejoin="bevel" stroke-linecap="square" d="M10,10 L50,50 L90,10"/>)x",
+        R"x(<defs><g id="b" stroke="#000000" stroke-opacity="1" stroke-width="2.0"><polygon points="10,10 90,10 50,50"/><circle cx="10" cy="10" r="8"/><circle cx="90" cy="10" r="8"/></g></defs><g transform="translate(0,60),scale(1,-1),rotate(12.5)"><use xlink:href="#b" transform="matrix(0.5,0.0,0.0,0.5,20.0,5.0)" fill="#FFCC00" fill-opacity="0.75"/></g>)x",
+        R"x(<rect x="0" y="0" width="100%" height="50%" fill="#F0E0C0" fill-opacity="1"/><polygon stroke="#000000" stroke-width="0" points="5,5 95,5 50,55"/>)x",
+    };
+    for (const std::string& body : cases) {
+        SCOPED_TRACE(body);
+        const std::string svg = head + body + "</svg>";
+        ASSERT_TRUE(WrittenSvg::read(svg));
+        for (const QSize size : {QSize(50, 30), QSize(333, 200)}) {
+            const auto [a, b] = drawnBothWays(svg, size);
+            EXPECT_EQ(worstDifference(a, b), 0) << size.width() << " by " << size.height();
+        }
+    }
+}
+
+// The program's own SVG, read directly, draws what Qt's SVG renderer draws
+// from the same text, pixel for pixel: random documents in every pattern and
+// shape mode, at sizes that fit the drawing either way, at a fraction of a
+// point and at several pixels a point.
+TEST(WrittenSvg, DrawsWhatTheGeneralRendererDraws) {
+    std::mt19937 random(333);
+    int worst = 0;
+    size_t tiles = 0;
+    for (int round = 0; round < 60; ++round) {
+        const std::string text = randomDocument(random, round % kPatternModeCount, round % 4 == 3);
+        SCOPED_TRACE(text);
+        Tavrik model;
+        readDocument(model, text, RequestKind::preview);
+        tiles += model.shapes.size();
+        const std::string svg = model.svg();
+        const std::optional<WrittenSvg> written = WrittenSvg::read(svg);
+        ASSERT_TRUE(written) << "the program's own SVG is read directly";
+        for (const QSize size : {QSize(64, 64), QSize(300, 90), QSize(90, 300), QSize(1200, 1200)}) {
+            const auto [a, b] = drawnBothWays(svg, size);
+            worst = std::max(worst, worstDifference(a, b));
+        }
+    }
+    EXPECT_EQ(worst, 0);
+    EXPECT_GT(tiles, 60u * 6) << "the documents hold tiles to draw";
+}
+
+// Numbers are read as the full conversion reads them, to the last bit: the
+// program's own short decimals through their quicker reading, every other
+// form (exponents, long digit strings, stray signs and points) as well.
+TEST(WrittenSvg, NumbersAreReadAsTheFullConversionReadsThem) {
+    static const char kCharacters[] = "0123456789012345678901234567890123456789...--+eE ";
+    std::mt19937 random(15);
+    auto next = [&] { return uint32_t(random()); };
+    int read = 0;
+    for (int round = 0; round < 200000; ++round) {
+        std::string text;
+        for (int k = 0, n = 1 + int(next() % 22); k < n; ++k) text += kCharacters[next() % (sizeof kCharacters - 1)];
+        std::string_view digits = text;
+        while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+        while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
+        if (digits.starts_with('+')) digits.remove_prefix(1);
+        double wanted = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), wanted);
+        const bool number = !digits.empty() && error == std::errc() && end == digits.data() + digits.size() &&
+                            std::isfinite(wanted);
+        const std::optional<double> got = WrittenSvg::number(text);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(bool(got), number);
+        if (!number || !got) continue;
+        ++read;
+        EXPECT_EQ(std::bit_cast<uint64_t>(*got), std::bit_cast<uint64_t>(wanted));
+    }
+    EXPECT_GT(read, 10000);
+}
+
+// Text outside the program's own vocabulary is not read directly (the view
+// then reads it with Qt's renderer); text inside it is, whatever its spacing.
+TEST(WrittenSvg, ReadsOnlyItsOwnVocabulary) {
+    const std::string head = R"(<svg viewBox="0,0,100,50">)";
+    struct Case {
+        std::string body;
+        bool read;
+    };
+    const Case cases[] = {
+        {R"x(<rect x="0" y="0" width="100%" height="100%" fill="#102030" fill-opacity="1"/>)x", true},
+        {R"x(<defs><polygon id="s1" points="0,0 1,0 1,1"/></defs><g transform="rotate(30)"><use xlink:href="#s1" transform="matrix(1,0,0,1,5,5)"/></g>)x", true},
+        {"<defs>\n<path id=\"p1\" d=\"M0,0 L1,1 Z\"/>\n</defs>\n<use  xlink:href = '#p1' fill-rule=\"evenodd\" />", true},
+        {R"x(<defs><g id="b"><circle cx="1" cy="2" r="3"/><polygon points="0,0 1,0"/></g></defs><use xlink:href="#b"/>)x", true},
+        {R"x(<use xlink:href="#nowhere"/>)x", false},
+        {R"x(<defs><polygon id="a" points="0,0 1,0 1,1"/><use id="b" xlink:href="#a"/></defs><use xlink:href="#b"/>)x", false},
+        {R"x(<defs><polygon id="a" points="0,0"/><polygon id="a" points="1,1"/></defs>)x", false},
+        {R"x(<ellipse cx="1" cy="1" rx="2" ry="3"/>)x", false},
+        {R"x(<rect width="10" height="10" style="fill:red"/>)x", false},
+        {R"x(<rect width="10" height="10" fill="red"/>)x", false},
+        {R"x(<rect width="10" height="10" fill="#10203"/>)x", false},
+        {R"x(<path d="M0,0 C1,1 2,2 3,3"/>)x", false},
+        {R"x(<polygon points="0,0 1"/>)x", false},
+        {R"x(<polygon points="0,0 1,nan"/>)x", false},
+        {R"x(<g transform="skewX(10)"><rect width="1" height="1"/></g>)x", false},
+        {R"x(<text>Tavrik</text>)x", false},
+        {R"x(<rect width="1" height="1"/>words)x", false},
+        {R"x(<rect width="1" height="1" fill="&#35;102030"/>)x", false},
+        {R"x(<g><rect width="1" height="1"/>)x", false},
+        {R"x(<rect width="1" height="1"/></g>)x", false},
+        {R"x(<defs><rect width="1" height="1"/></defs>)x", false},
+        {R"x(<rect width="1" height="1")x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(bool(WrittenSvg::read(head + c.body + "</svg>")), c.read);
+    }
+    EXPECT_FALSE(WrittenSvg::read(R"(<svg><rect width="1" height="1"/></svg>)")) << "no view box";
+    EXPECT_FALSE(WrittenSvg::read(R"(<svg viewBox="0 0 0 5"></svg>)")) << "an empty view box";
+    EXPECT_FALSE(WrittenSvg::read("")) << "no root";
+    EXPECT_TRUE(WrittenSvg::read("<?xml version=\"1.0\"?>\n<!DOCTYPE svg>\n" + head + "</svg>\n"));
+    EXPECT_FALSE(WrittenSvg::read("<!DOCTYPE svg [<!ENTITY a \"b\">]>" + head + "</svg>"));
+}
+
 TEST(Generator, OuterLineTakesTheExportsWidth) {
     struct Case {
         const char* mode;
@@ -284,6 +527,54 @@ TEST(SvgView, PercentLengthsAreTakenOfTheViewBox) {
         {R"(<svg width="100%"><rect width="100%"/></svg>)", R"(<svg width="100%"><rect width="100%"/></svg>)"},
     };
     for (const auto& c : cases) EXPECT_EQ(resolvePercentLengths(c.in).toStdString(), c.out);
+}
+
+// Every stretch between "<" and ">" after a root of the given view box size
+// rewritten one at a time, as the straightforward reading of what
+// resolvePercentLengths does.
+std::string rewrittenStretchByStretch(std::string_view root, std::string_view rest, double width, double height) {
+    const QRegularExpression percent(QStringLiteral("(\\s)(x|y|width|height)\\s*=\\s*\"\\s*([-+0-9.eE]+)%\\s*\""));
+    std::string out(root);
+    for (size_t at = 0; at < rest.size();) {
+        size_t end = rest.find_first_of("<>", at);
+        end = end == std::string_view::npos ? rest.size() : end + 1;
+        QString part = QString::fromUtf8(rest.data() + at, qsizetype(end - at)), rewritten;
+        qsizetype from = 0;
+        for (auto it = percent.globalMatch(part); it.hasNext();) {
+            const auto m = it.next();
+            const double of = (m.captured(2) == u"x" || m.captured(2) == u"width") ? width : height;
+            rewritten += part.mid(from, m.capturedStart(0) - from) + m.captured(1) + m.captured(2) + QStringLiteral("=\"") +
+                         QString::number(m.captured(3).toDouble() * of / 100, 'g', 17) + u'"';
+            from = m.capturedEnd(0);
+        }
+        out += (rewritten + part.mid(from)).toStdString();
+        at = end;
+    }
+    return out;
+}
+
+// Random texts after a root with a view box, built of the pieces that matter
+// (delimiters, lengths in percent, other roots, text that is not ASCII), come
+// out as the stretch-by-stretch rewrite gives them.
+TEST(SvgView, PercentLengthsAsRewrittenStretchByStretch) {
+    struct Root {
+        const char* text;
+        double width, height;
+    };
+    static const Root kRoots[] = {{R"(<svg viewBox="0 0 200 80">)", 200, 80}, {R"(<svg viewBox="0,0,2026.0,13">)", 2026, 13}};
+    static const char* const kPieces[] = {"<", ">", "%", " ", "\n", "x", R"( x="50%")", R"( width = " 12.5% ")",
+                                          "\ny=\"1e1%\"", R"( height="-5%")", R"( r="5%")", "<rect", "/>", "\xC3\xA9",
+                                          R"(<svg viewBox="0 0 7 7">)", R"(width="100%")"};
+    std::mt19937 random(28);
+    auto next = [&] { return uint32_t(random()); };
+    for (int round = 0; round < 3000; ++round) {
+        const Root& root = kRoots[next() % std::size(kRoots)];
+        std::string rest;
+        for (int k = 0, n = int(next() % 24); k < n; ++k) rest += kPieces[next() % std::size(kPieces)];
+        SCOPED_TRACE(rest);
+        EXPECT_EQ(resolvePercentLengths(QByteArray::fromStdString(root.text + rest)).toStdString(),
+                  rewrittenStretchByStretch(root.text, rest, root.width, root.height));
+    }
 }
 
 }  // namespace

@@ -5,13 +5,26 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <cmath>
+#include <optional>
 #include <string_view>
+
+#include "quicklook/plugin/written_svg.h"
 
 namespace tavrik::ql {
 
 struct SvgView::Load {
     bool loading = false;
+    // The program's own SVG is read directly; any other through Qt's reader.
+    std::optional<WrittenSvg> written;
     std::unique_ptr<QSvgRenderer> renderer;
+
+    bool loaded() const { return !loading && (written || renderer); }
+    void render(QPainter& painter, const QRectF& bounds) const {
+        if (written)
+            written->render(painter, bounds);
+        else
+            renderer->render(&painter, bounds);
+    }
 };
 
 namespace {
@@ -42,12 +55,14 @@ void WebFrame::loadData(const QByteArray& data, std::string_view mimeType, std::
                         const char* /*baseURL*/) {
     auto load = view_.load_;
     load->loading = true;
+    load->written.reset();
     load->renderer.reset();
     const bool readable = mimeType == "image/svg+xml" && (textEncodingName == "UTF-8" || textEncodingName == "utf-8");
     // The source holds the load, not the view: a view dropped before the
     // loop turns leaves a source that only finishes its own load.
     RunLoop::current().addSource([load, data, readable] {
-        if (readable) {
+        if (readable) load->written = WrittenSvg::read(std::string_view(data.constData(), size_t(data.size())));
+        if (readable && !load->written) {
             auto renderer = std::make_unique<QSvgRenderer>();
             if (renderer->load(resolvePercentLengths(data))) {
                 renderer->setAspectRatioMode(Qt::KeepAspectRatio);
@@ -59,14 +74,14 @@ void WebFrame::loadData(const QByteArray& data, std::string_view mimeType, std::
 }
 
 void SvgView::displayRectIgnoringOpacity(const QRectF& rect, GraphicsContext& context) {
-    if (load_->loading || !load_->renderer) return;
+    if (!load_->loaded()) return;
     QPainter& painter = beginDrawing(context, rect, frame_.height());
-    load_->renderer->render(&painter, bounds());
+    load_->render(painter, bounds());
     painter.restore();
 }
 
 void SvgView::displayRectAsPicture(const QRectF& rect, GraphicsContext& context, double pixelsPerPoint) {
-    if (load_->loading || !load_->renderer) return;
+    if (!load_->loaded()) return;
     const QSize pixels(int(std::ceil(frame_.width() * pixelsPerPoint)), int(std::ceil(frame_.height() * pixelsPerPoint)));
     if (pixels.isEmpty()) return;
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -75,7 +90,7 @@ void SvgView::displayRectAsPicture(const QRectF& rect, GraphicsContext& context,
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(double(pixels.width()) / frame_.width(), double(pixels.height()) / frame_.height());
-        load_->renderer->render(&painter, bounds());
+        load_->render(painter, bounds());
     }
     QPainter& painter = beginDrawing(context, rect, frame_.height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -105,37 +120,38 @@ QByteArray resolvePercentLengths(const QByteArray& svg) {
     if (!std::isfinite(width) || !std::isfinite(height)) return svg;
 
     // A length in percent never holds "<" or ">": only the stretches between
-    // them that hold a "%" are looked at, the rest is copied as it is.
+    // them that hold a "%" are rewritten. Everything before the next "%" is
+    // whole stretches without one, copied in one piece.
     static const QRegularExpression percent(QStringLiteral("(\\s)(x|y|width|height)\\s*=\\s*\"\\s*([-+0-9.eE]+)%\\s*\""));
-    if (text.find('%', start) == std::string_view::npos) return svg;
+    size_t next = text.find('%', start);
+    if (next == std::string_view::npos) return svg;
     QByteArray out;
     out.reserve(svg.size());
-    out.append(text.data(), qsizetype(start));
-    size_t at = start;
-    while (at < text.size()) {
-        size_t end = text.find_first_of("<>", at);
+    size_t at = 0;
+    while (next != std::string_view::npos) {
+        // The root's own ">" comes before any "%" looked at.
+        const size_t from = text.find_last_of("<>", next) + 1;
+        size_t end = text.find_first_of("<>", next);
         end = end == std::string_view::npos ? text.size() : end + 1;
-        const std::string_view stretch = text.substr(at, end - at);
-        if (stretch.find('%') == std::string_view::npos) {
-            out.append(stretch.data(), qsizetype(stretch.size()));
-        } else {
-            const QString part = QString::fromUtf8(stretch.data(), qsizetype(stretch.size()));
-            QString rewritten;
-            qsizetype from = 0;
-            for (auto it = percent.globalMatch(part); it.hasNext();) {
-                const auto m = it.next();
-                const QString name = m.captured(2);
-                const double of = (name == u"x" || name == u"width") ? width : height;
-                rewritten += part.mid(from, m.capturedStart(0) - from);
-                rewritten += m.captured(1) + name + QStringLiteral("=\"") +
-                             QString::number(m.captured(3).toDouble() * of / 100, 'g', 17) + u'"';
-                from = m.capturedEnd(0);
-            }
-            rewritten += part.mid(from);
-            out += rewritten.toUtf8();
+        out.append(text.data() + at, qsizetype(from - at));
+        const QString part = QString::fromUtf8(text.data() + from, qsizetype(end - from));
+        QString rewritten;
+        qsizetype copied = 0;
+        for (auto it = percent.globalMatch(part); it.hasNext();) {
+            const auto m = it.next();
+            const QString name = m.captured(2);
+            const double of = (name == u"x" || name == u"width") ? width : height;
+            rewritten += part.mid(copied, m.capturedStart(0) - copied);
+            rewritten += m.captured(1) + name + QStringLiteral("=\"") +
+                         QString::number(m.captured(3).toDouble() * of / 100, 'g', 17) + u'"';
+            copied = m.capturedEnd(0);
         }
+        rewritten += part.mid(copied);
+        out += rewritten.toUtf8();
         at = end;
+        next = text.find('%', at);
     }
+    out.append(text.data() + at, qsizetype(text.size() - at));
     return out;
 }
 

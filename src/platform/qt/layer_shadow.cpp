@@ -283,10 +283,14 @@ void composeShadowed(unsigned char* pixels, long long stride, const QRect& to, c
         const __m128i zero = _mm_setzero_si128();
         const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
         for (; x + 4 <= to.width(); x += 4) {
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
             const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
             int k4;
             std::memcpy(&k4, cov + x, 4);
+            // No shadow and nothing of the layer here: what was there stays,
+            // exactly (a byte times 255 is the byte). Most of a strapwork
+            // layer's picture is such pixels.
+            if (k4 == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(c, zero)) == 0xffff) continue;
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
             const __m128i k16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(k4), zero);  // k0 k1 k2 k3
             const __m128i kk = _mm_unpacklo_epi16(k16, k16);                      // k0 k0 k1 k1 …
             const __m128i low = composeTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero),

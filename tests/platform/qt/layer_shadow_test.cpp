@@ -127,8 +127,14 @@ TEST(ComposeShadowed, TheShadowUnderThePictureOverWhatWasThere) {
         for (int x = 0; x < src.width(); ++x) src.setPixel(x, y, (x + y) % 5 == 0 ? 0u : premultiplied());
     std::vector<uint8_t> coverage(size_t(to.width() * to.height()));
     for (auto& c : coverage) c = uint8_t(random() % 256);
-    coverage[0] = 0;
-    coverage[1] = 255;
+    // The first four of the top row have neither shadow nor picture (left
+    // as they were); the first four of the next row a picture but no shadow.
+    for (int x = 0; x < 4; ++x) {
+        coverage[size_t(x)] = 0;
+        src.setPixel(x, 0, 0u);
+        coverage[size_t(to.width() + x)] = 0;
+    }
+    coverage[5] = 255;
     const QRgb tint = qPremultiply(qRgba(40, 10, 20, 200));
     const QImage before = dst.copy();
     composeShadowed(dst.bits(), dst.bytesPerLine(), to, coverage.data(), tint, src.constBits(), src.bytesPerLine(), {0, 0});

@@ -73,13 +73,7 @@ void Transaction::setAnimationDuration(double seconds) { duration_ = seconds; }
 bool Transaction::disableActions() { return innermost ? innermost->disableActions_ : false; }
 double Transaction::animationDuration() { return innermost ? innermost->duration_ : kDefaultDuration; }
 
-bool interpolable(const Path& from, const Path& to) {
-    const auto a = from.elements(), b = to.elements();
-    if (a.size() != b.size() || a.empty()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].kind != b[i].kind) return false;
-    return true;
-}
+bool interpolable(const Path& from, const Path& to) { return !from.isEmpty() && from.sameKinds(to); }
 
 Path interpolate(const Path& from, const Path& to, double t) {
     if (t >= 1 || from.sameAs(to) || !interpolable(from, to)) return to;

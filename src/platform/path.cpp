@@ -57,6 +57,16 @@ PathPlacement::Made& PathPlacement::made() const {
     return *m;  // another thread made it first
 }
 
+bool Path::sameKinds(const Path& other) const {
+    if (elements_ == other.elements_) return true;
+    const auto& a = *elements_;
+    const auto& b = *other.elements_;
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind) return false;
+    return true;
+}
+
 std::span<const PathElementData> Path::elements() const {
     if (!placement_) return *elements_;
     PathPlacement::Made& made = placement_->made();

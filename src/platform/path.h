@@ -68,6 +68,9 @@ public:
     template <typename F>
     void forEachElement(F&& f) const;
     bool sameAs(const Path& other) const { return elements_ == other.elements_ && placement_ == other.placement_; }
+    // Whether both have the same kinds of elements in the same order,
+    // wherever they lie (a placed path makes no list for this).
+    bool sameKinds(const Path& other) const;
 
     Path transformed(const AffineTransform& t) const;
     // This path placed by a shared transform, sharing this path's elements;

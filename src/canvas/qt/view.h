@@ -17,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
-#include <QPainterPath>
 #include <QPointF>
 #include <QRegion>
 #include <QWidget>
@@ -25,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "canvas/canvas_types.h"

@@ -90,7 +90,7 @@ struct Canvas {
         controller = ViewController::make(&host, std::move(s));
         controller->viewDidLoad();
         controller->setUndoManager(&undo);
-        controller->selectedTools = {layout == Layout::hexagonal ? Shapes::honeycomb : Shapes::square};
+        controller->selectTools({layout == Layout::hexagonal ? Shapes::honeycomb : Shapes::square});
         controller->setShapes(document(layout, count));
         controller->updateBorder();
         controller->updateTransform(false, 1);
@@ -103,7 +103,7 @@ struct Canvas {
         }
         scheduler->keep = false;
     }
-    Point window(Vertex v) const { return controller->shapesLayer->toRoot().apply({v.x, v.y}); }
+    Point window(Vertex v) const { return controller->layers().tiles()->toRoot().apply({v.x, v.y}); }
     void move(Vertex v) { controller->mouseMoved(MouseEvent{window(v), 0, 0, 1}); }
 };
 
@@ -115,9 +115,9 @@ void pointerMove(benchmark::State& state, Layout layout, int count) {
     for (auto _ : state) {
         canvas.move(flip ? a : b);
         flip = !flip;
-        benchmark::DoNotOptimize(canvas.controller->selectedShape.lock());
+        benchmark::DoNotOptimize(canvas.controller->hovered());
     }
-    if (!std::dynamic_pointer_cast<NeighborModel>(canvas.controller->selectedShape.lock()))
+    if (!std::dynamic_pointer_cast<NeighborModel>(canvas.controller->hovered()))
         state.SkipWithError("no candidate under the pointer");
 }
 
@@ -128,13 +128,13 @@ void pointerMoveOnTheQueue(benchmark::State& state, int count) {
     Host host;
     auto canvas = ViewController::make(&host);
     canvas->viewDidLoad();
-    canvas->selectedTools = {Shapes::square};
+    canvas->selectTools({Shapes::square});
     canvas->setShapes(document(Layout::squareGrid, count));
     canvas->updateBorder();
     canvas->updateTransform(false, 1);
     const auto [a, b] = pointerSpots(Layout::squareGrid);
     const auto move = [&](Vertex v) {
-        canvas->mouseMoved(MouseEvent{canvas->shapesLayer->toRoot().apply({v.x, v.y}), 0, 0, 1});
+        canvas->mouseMoved(MouseEvent{canvas->layers().tiles()->toRoot().apply({v.x, v.y}), 0, 0, 1});
     };
     for (int i = 0; i < 50; ++i) {  // warm: let the queue compute both spots
         move(a);
@@ -157,7 +157,7 @@ BENCHMARK(BM_SquareGrid_PointerMoveOnTheQueue_10000)->Unit(benchmark::kMicroseco
 // Places the candidate under the pointer and commits it, undoing each
 // placement outside the timing; false when there is no candidate.
 bool placeAndUndo(benchmark::State& state, Canvas& canvas) {
-    const auto candidate = std::dynamic_pointer_cast<NeighborModel>(canvas.controller->selectedShape.lock());
+    const auto candidate = std::dynamic_pointer_cast<NeighborModel>(canvas.controller->hovered());
     if (!candidate) {
         state.SkipWithError("no candidate under the pointer");
         return false;
@@ -180,8 +180,8 @@ void placeAndCommit(benchmark::State& state, Layout layout, int count) {
     const auto spot = pointerSpots(layout).first;
     canvas.move(spot);
     if (!placeAndUndo(state, canvas)) return;
-    state.counters["tiles"] = double(canvas.controller->shapes.size());
-    state.counters["border"] = double(canvas.controller->borderEdges.size());
+    state.counters["tiles"] = double(canvas.controller->tiles().size());
+    state.counters["border"] = double(canvas.controller->borderSearch().edges().size());
 }
 
 // Placing where the strapwork and its crossing marks are shown.

@@ -50,7 +50,7 @@ struct EditingCanvas {
         controller = ViewController::make(&host, std::make_unique<DropScheduler>());
         controller->viewDidLoad();
         controller->setUndoManager(&undo);
-        controller->selectedTools = {Shapes::square};
+        controller->selectTools({Shapes::square});
     }
     EditingCanvas(const EditingCanvas&) = delete;
     EditingCanvas& operator=(const EditingCanvas&) = delete;
@@ -61,7 +61,7 @@ struct EditingCanvas {
         controller->updateTransform(false, 1);
         undo.closeEventGroup();
     }
-    Point window(Vertex v) const { return controller->shapesLayer->toRoot().apply({v.x, v.y}); }
+    Point window(Vertex v) const { return controller->layers().tiles()->toRoot().apply({v.x, v.y}); }
     MouseEvent at(Vertex v, ModifierFlags modifiers = 0) const { return MouseEvent{window(v), modifiers, 1, 1}; }
 };
 

@@ -31,7 +31,7 @@ struct Canvas : bench::EditingCanvas {
             tiles.push_back(t);
         }
         controller->setShapes(tiles);
-        const auto& s = controller->shapes;
+        const auto& s = controller->tiles();
         for (int i = 1; i < count; ++i) {
             const int parent = i % side ? i - 1 : i - side;
             for (const auto& e : s[size_t(i)]->edges()) {
@@ -57,7 +57,7 @@ void dragStep(benchmark::State& state, int count) {
     c.controller->mouseMoved(c.at(grab));
     c.controller->mouseDown(c.at(grab));
     c.controller->mouseDragged(c.at({15, 10}));
-    if (c.controller->moving.size() != size_t(count)) state.SkipWithError("not every tile grabbed");
+    if (c.controller->marks().moving().size() != size_t(count)) state.SkipWithError("not every tile grabbed");
     bool flip = false;
     for (auto _ : state) {
         // Between the no-op and the copy zone: the zone changes at every step.
@@ -65,7 +65,7 @@ void dragStep(benchmark::State& state, int count) {
         flip = !flip;
     }
     c.controller->mouseDragged(c.at({40, 30}));
-    if (c.controller->dragAction != DragAction::copy) state.SkipWithError("the drag did not reach the copy zone");
+    if (c.controller->dragAction() != DragAction::copy) state.SkipWithError("the drag did not reach the copy zone");
     c.controller->mouseUp(c.at({15, 10}));
 }
 void BM_DragStep_100(benchmark::State& s) { dragStep(s, 100); }
@@ -107,9 +107,9 @@ void selectAllDelete(benchmark::State& state, int count) {
         c.undo.closeEventGroup();
         c.controller->deleteSelection();
         c.undo.closeEventGroup();
-        benchmark::DoNotOptimize(c.controller->shapes.size());
+        benchmark::DoNotOptimize(c.controller->tiles().size());
         state.PauseTiming();
-        const bool left = !c.controller->shapes.empty();
+        const bool left = !c.controller->tiles().empty();
         state.ResumeTiming();
         if (left) {
             state.SkipWithError("tiles left");
@@ -134,7 +134,7 @@ void undoDelete(benchmark::State& state, int count) {
         state.ResumeTiming();
         c.undo.undo();
         state.PauseTiming();
-        const bool missing = c.controller->shapes.size() != size_t(count);
+        const bool missing = c.controller->tiles().size() != size_t(count);
         state.ResumeTiming();
         if (missing) {
             state.SkipWithError("tiles missing");

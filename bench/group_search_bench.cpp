@@ -53,7 +53,7 @@ struct GrownCanvas {
         canvas = ViewController::make(&host, std::move(held));
         canvas->viewDidLoad();
         canvas->setUndoManager(&undo);
-        canvas->selectedTools.clear();  // the growth searches by itself
+        canvas->selectTools({});  // the growth searches by itself
         auto root = shapes::makeShape(Shapes::pentagon);
         root->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
         root->updateLayer();
@@ -61,8 +61,8 @@ struct GrownCanvas {
         canvas->updateBorder();
         const auto& figure = figures().pointer(Shapes::pentagon);
         std::mt19937 random(32);  // the engine's output is the same everywhere
-        while (canvas->shapes.size() < count) {
-            const auto& edges = canvas->borderEdges;
+        while (canvas->tiles().size() < count) {
+            const auto& edges = canvas->borderSearch().edges();
             const auto& edge = edges[random() % edges.size()];
             const auto tile = edge->shape.lock();
             for (auto& c : gluedCandidates(figure, parentEdgeMap(*edge, tile->transformation), edge, 0, figure->variantCount)) {
@@ -77,13 +77,13 @@ struct GrownCanvas {
         canvas->updateTransform(false, 1);
     }
 
-    Point window(Vertex v) const { return canvas->shapesLayer->toRoot().apply({v.x, v.y}); }
+    Point window(Vertex v) const { return canvas->layers().tiles()->toRoot().apply({v.x, v.y}); }
     void move(Vertex v) { canvas->mouseMoved(MouseEvent{window(v), 0, 0, 1}); }
 
     // Copies every tile into the group and selects the group kind alone.
     void copyAll() {
         canvas->selectAll(0);
-        canvas->hoverHitTest(canvas->shapes.front()->center());
+        canvas->hoverHitTest(canvas->tiles().front()->center());
         canvas->copy();
         canvas->selectAll(modifier::option);
         canvas->clearHover();
@@ -93,7 +93,7 @@ struct GrownCanvas {
     // A canvas point 10 points outside the middle of the border edge at the
     // given rank from the left.
     Vertex beside(size_t rank) const {
-        auto edges = canvas->borderEdges;
+        auto edges = canvas->borderSearch().edges();
         std::stable_sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) {
             return start(*a).x + end(*a).x < start(*b).x + end(*b).x;
         });
@@ -108,7 +108,7 @@ struct GrownCanvas {
         if (kind == Shapes::multi) {
             canvas->cancelNeighborOperations();
         } else {
-            for (const auto& e : canvas->borderEdges) e->neighbors->remove(kind);
+            for (const auto& e : canvas->borderSearch().edges()) e->neighbors->remove(kind);
         }
         scheduler->runAll();  // what was cancelled is only dropped
     }
@@ -142,11 +142,11 @@ void firstMove(benchmark::State& state, Shapes kind) {
         heap = std::max(heap, heapInUse() - before);
         state.ResumeTiming();
     }
-    if (!std::dynamic_pointer_cast<NeighborModel>(g.canvas->selectedShape.lock()))
+    if (!std::dynamic_pointer_cast<NeighborModel>(g.canvas->hovered()))
         state.SkipWithError("no candidate under the pointer");
     state.counters["heapMB"] = heap / 1e6;
-    state.counters["tiles"] = double(g.canvas->shapes.size());
-    state.counters["outline"] = double(g.canvas->multiShape->figure()->vertices.size());
+    state.counters["tiles"] = double(g.canvas->tiles().size());
+    state.counters["outline"] = double(g.canvas->multiShape()->figure()->vertices.size());
     g.dropCandidates(kind);
 }
 
@@ -165,7 +165,7 @@ void warmMove(benchmark::State& state, Shapes kind) {
         flip = !flip;
         g.scheduler->runAll();  // nothing left to compute
     }
-    if (!std::dynamic_pointer_cast<NeighborModel>(g.canvas->selectedShape.lock()))
+    if (!std::dynamic_pointer_cast<NeighborModel>(g.canvas->hovered()))
         state.SkipWithError("no candidate under the pointer");
     g.dropCandidates(kind);
 }

@@ -168,7 +168,7 @@ void BM_UndoSelectAll(benchmark::State& state) {
     timedEdit(
         state, [&] { return markedGrid(state); }, [](Canvas& c) { c.undo.undo(); },
         [](const Canvas& c) {
-            return c.controller->hasSelectedShapes() || !c.controller->markLayer->path().isEmpty() ? "marks left"
+            return c.controller->hasSelectedShapes() || !c.controller->layers().marks()->path().isEmpty() ? "marks left"
                                                                                                   : nullptr;
         });
 }
@@ -186,7 +186,7 @@ void BM_UndoDeleteAll(benchmark::State& state) {
             return c;
         },
         [](Canvas& c) { c.undo.undo(); },
-        [&](const Canvas& c) { return c.controller->shapes.size() != size_t(state.range(0)) ? "tiles missing" : nullptr; });
+        [&](const Canvas& c) { return c.controller->tiles().size() != size_t(state.range(0)) ? "tiles missing" : nullptr; });
 }
 BENCHMARK(BM_UndoDeleteAll)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -198,7 +198,7 @@ void BM_CopyAll(benchmark::State& state) {
             c.undo.closeEventGroup();
         },
         [](const Canvas& c) {
-            return !c.controller->multiShape || c.controller->multiShape->border().empty() ? "no group outline" : nullptr;
+            return !c.controller->multiShape() || c.controller->multiShape()->border().empty() ? "no group outline" : nullptr;
         });
 }
 BENCHMARK(BM_CopyAll)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -206,13 +206,13 @@ BENCHMARK(BM_CopyAll)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The copied group as a candidate glued by the left edge of its first tile
 // to the right edge of the tiling's first row: it lies beside the tiling.
 std::shared_ptr<NeighborModel> groupBesideTheTiling(Canvas& c) {
-    const auto& group = *c.controller->multiShape;
+    const auto& group = *c.controller->multiShape();
     const auto& first = group.templates().front();
     int offset = -1;
     for (size_t k = 0; k < group.border().size(); ++k)
         if (group.border()[k] == first->edges()[3]) offset = int(k);
     if (offset < 0) return nullptr;
-    const auto& tile = c.controller->shapes[size_t(c.side - 1)];
+    const auto& tile = c.controller->tiles()[size_t(c.side - 1)];
     const auto& edge = tile->edges()[1];
     return gluedCandidates(group.figure(), parentEdgeMap(*edge, tile->transformation), edge, offset, 1).front();
 }
@@ -241,7 +241,7 @@ void placeGroup(benchmark::State& state, bool undo) {
             c->undo.undo();
         }
         state.PauseTiming();
-        if (c->controller->shapes.size() != size_t(undo ? count : 2 * count)) failure = "wrong tile count";
+        if (c->controller->tiles().size() != size_t(undo ? count : 2 * count)) failure = "wrong tile count";
         c.reset();
         state.ResumeTiming();
     }
@@ -254,7 +254,7 @@ BENCHMARK(BM_UndoPlacedGroup)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterat
 
 // Every tile its own colour.
 void paintDistinct(Canvas& c) {
-    const auto& tiles = c.controller->shapes;
+    const auto& tiles = c.controller->tiles();
     for (size_t i = 0; i < tiles.size(); ++i)
         tiles[i]->setShapeColor({float(i % 100) / 100, float(i / 100 % 100) / 100, float(i / 10000) / 10, 1});
 }
@@ -265,7 +265,7 @@ void BM_SortColors(benchmark::State& state) {
     paintDistinct(*c);
     for (auto _ : state) {
         std::vector<Color> colors;
-        for (const auto& t : c->controller->shapes) colors.push_back(t->shapeColor());
+        for (const auto& t : c->controller->tiles()) colors.push_back(t->shapeColor());
         std::stable_sort(colors.begin(), colors.end(), colorPrecedes);
         benchmark::DoNotOptimize(colors.data());
     }
@@ -278,12 +278,8 @@ void BM_ColorList(benchmark::State& state) {
     paintDistinct(*c);
     const char* failure = nullptr;
     for (auto _ : state) {
-        c->controller->cachedColorList.reset();
-        auto list = c->controller->colorList();
+        auto list = makeColorList(c->controller->tiles(), "Tavrik");
         if (list->count() != size_t(state.range(0))) failure = "colours missing";
-        state.PauseTiming();
-        colorLists().removeList(*list);
-        state.ResumeTiming();
     }
     if (failure) state.SkipWithError(failure);
 }
@@ -301,7 +297,7 @@ std::unique_ptr<Canvas> deletedAndBack(int count, int layout) {
     return c;
 }
 
-const char* tilesLeft(const Canvas& c) { return c.controller->shapes.empty() ? nullptr : "tiles left"; }
+const char* tilesLeft(const Canvas& c) { return c.controller->tiles().empty() ? nullptr : "tiles left"; }
 
 void BM_DeleteAfterSelectAll(benchmark::State& state) {
     timedEdit(

@@ -232,8 +232,8 @@ void BM_FullRepaint(benchmark::State& state) {
 void BM_FullRepaintNoShadows(benchmark::State& state) {
     Window w(kGrids[state.range(0)]);
     ViewController& canvas = w.canvas();
-    for (Layer* l : {canvas.shapesLayer.get(), canvas.patternLayer.get(), canvas.starPatternLayer.get(),
-                     canvas.angleLayer.get(), static_cast<Layer*>(canvas.markLayer.get())})
+    for (Layer* l : {canvas.layers().tiles().get(), canvas.layers().pattern().get(), canvas.layers().star().get(),
+                     canvas.layers().angle().get(), static_cast<Layer*>(canvas.layers().marks().get())})
         l->setShadowOpacity(0);
     for (auto _ : state) {
         w.view().invalidateCache();
@@ -249,7 +249,7 @@ void BM_FullRepaintNoShadows(benchmark::State& state) {
 void BM_ZoomRepaint(benchmark::State& state) {
     Window w(kGrids[state.range(0)]);
     ViewController& canvas = w.canvas();
-    const double base = canvas.scale;
+    const double base = canvas.layout().scale();
     int step = 0;
     for (auto _ : state) {
         canvas.setScale(base * (1 + 0.0007 * (++step % 1000)));
@@ -270,12 +270,12 @@ void highlightMove(benchmark::State& state, bool allMarked) {
     }
     // Two neighbouring tiles near the middle of the window: the highlight
     // goes from one to the other and back.
-    const auto& tiles = canvas.shapes;
+    const auto& tiles = canvas.tiles();
     const auto& a = tiles[tiles.size() / 2];
     const auto& b = tiles[tiles.size() / 2 + 1];
-    const Point pa = canvas.shapesLayer->toRoot().apply({a->center().x, a->center().y});
-    const Point pb = canvas.shapesLayer->toRoot().apply({b->center().x, b->center().y});
-    canvas.selectedTools = {Shapes::square};
+    const Point pa = canvas.layers().tiles()->toRoot().apply({a->center().x, a->center().y});
+    const Point pb = canvas.layers().tiles()->toRoot().apply({b->center().x, b->center().y});
+    canvas.selectTools({Shapes::square});
     bool toB = false;
     double moveT = 0, paintT = 0;
     for (auto _ : state) {
@@ -291,7 +291,7 @@ void highlightMove(benchmark::State& state, bool allMarked) {
         w.scheduler->cancelAllOperations();  // the search runs elsewhere; keep the held list short
         state.ResumeTiming();
     }
-    if (canvas.selectedShape.expired()) state.SkipWithError("no tile under the pointer");
+    if (canvas.hovered() == nullptr) state.SkipWithError("no tile under the pointer");
     state.counters["move"] = moveT / state.iterations();
     state.counters["paint"] = paintT / state.iterations();
     state.SetLabel(kGridNames[state.range(0)]);
@@ -317,12 +317,12 @@ void BM_FullRepaintAllMarked(benchmark::State& state) {
 void BM_PanFrame(benchmark::State& state) {
     Window w(kGrids[state.range(0)]);
     ViewController& canvas = w.canvas();
-    canvas.selectedTools = {Shapes::square};
+    canvas.selectTools({Shapes::square});
     canvas.setScale(100);
     w.view().renderNow();
     const QPointF a(960, 540), b(966, 543);
     bool toB = false;
-    const double before = canvas.layer->transform().tx;
+    const double before = canvas.layers().content()->transform().tx;
     double moveT = 0, paintT = 0;
     for (auto _ : state) {
         toB = !toB;
@@ -340,7 +340,7 @@ void BM_PanFrame(benchmark::State& state) {
         w.scheduler->cancelAllOperations();
         state.ResumeTiming();
     }
-    if (canvas.layer->transform().tx == before) state.SkipWithError("the view did not pan");
+    if (canvas.layers().content()->transform().tx == before) state.SkipWithError("the view did not pan");
     state.counters["move"] = moveT / double(state.iterations());
     state.counters["paint"] = paintT / double(state.iterations());
     state.SetLabel(kGridNames[state.range(0)]);
@@ -363,13 +363,13 @@ void BM_AnimationFrame(benchmark::State& state) {
     ViewController& canvas = w.canvas();
     auto clock = std::make_shared<FrameClock>();
     w.view().setAnimationClock(clock);
-    canvas.selectedTools = {Shapes::square};
+    canvas.selectTools({Shapes::square});
     const int kind = int(state.range(0) / 3);  // 0 the highlight, 1 the view's fit, 2 the tiles' colour
-    const auto& tiles = canvas.shapes;
+    const auto& tiles = canvas.tiles();
     const auto& a = tiles[tiles.size() / 2];
     const auto& b = tiles[tiles.size() / 2 + 1];
-    const Point pa = canvas.shapesLayer->toRoot().apply({a->center().x, a->center().y});
-    const Point pb = canvas.shapesLayer->toRoot().apply({b->center().x, b->center().y});
+    const Point pa = canvas.layers().tiles()->toRoot().apply({a->center().x, a->center().y});
+    const Point pb = canvas.layers().tiles()->toRoot().apply({b->center().x, b->center().y});
     // A tile beyond the tiling's top right, placed and taken away again: each refits the view.
     Rect box = Rect::null();
     for (const auto& t : tiles) box = box.united(t->layer()->paintedBounds());
@@ -387,7 +387,7 @@ void BM_AnimationFrame(benchmark::State& state) {
                 canvas.place(t);
                 canvas.commitAddedTiles();
             } else {
-                canvas.removeTiles({int64_t(canvas.shapes.size() - 1)});
+                canvas.removeTiles({int64_t(canvas.tiles().size() - 1)});
             }
             break;
         case 2:
@@ -471,13 +471,13 @@ void BM_FirstDragFrame(benchmark::State& state) {
     ViewController& canvas = w.canvas();
     canvas.selectAll(0);
     w.document.undoManager()->closeEventGroup();
-    const auto& tile = canvas.shapes[canvas.shapes.size() / 2];
-    const Point at = canvas.shapesLayer->toRoot().apply({tile->center().x, tile->center().y});
+    const auto& tile = canvas.tiles()[canvas.tiles().size() / 2];
+    const Point at = canvas.layers().tiles()->toRoot().apply({tile->center().x, tile->center().y});
     const Point to{at.x + 7, at.y + 3};
     const WindowId id = w.view().windowId();
     w.view().renderNow();
     double stepT = 0, paintT = 0, nextT = 0;
-    size_t grabbed = canvas.shapes.size();
+    size_t grabbed = canvas.tiles().size();
     for (auto _ : state) {
         state.PauseTiming();
         canvas.mouseMoved(MouseEvent{at, 0, 0, id});
@@ -493,7 +493,7 @@ void BM_FirstDragFrame(benchmark::State& state) {
         paintT += std::chrono::duration<double, std::milli>(t2 - t1).count();
         benchmark::DoNotOptimize(w.view().cachedImage().constBits());
         state.PauseTiming();
-        grabbed = std::min(grabbed, canvas.moving.size());
+        grabbed = std::min(grabbed, canvas.marks().moving().size());
         // The frame after: the tiles move on with the pointer.
         auto t3 = std::chrono::steady_clock::now();
         canvas.mouseDragged(MouseEvent{{to.x + 1, to.y + 1}, 0, 1, id});  // in the same zone
@@ -505,7 +505,7 @@ void BM_FirstDragFrame(benchmark::State& state) {
         w.scheduler->cancelAllOperations();
         state.ResumeTiming();
     }
-    if (grabbed != canvas.shapes.size()) state.SkipWithError("not every tile grabbed");
+    if (grabbed != canvas.tiles().size()) state.SkipWithError("not every tile grabbed");
     state.counters["step"] = stepT / double(state.iterations());
     state.counters["paint"] = paintT / double(state.iterations());
     state.counters["next"] = nextT / double(state.iterations());

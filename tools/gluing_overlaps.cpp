@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         canvas->setShapes({root});
         canvas->updateBorder();
         const auto outline = mapped(root->transformation, root->figure().vertices);
-        for (const auto& edge : canvas->borderEdges) {
+        for (const auto& edge : canvas->borderSearch().edges()) {
             const int e = edge->index();
             const auto map = parentEdgeMap(*edge, root->transformation);
             for (Shapes kind : shapes::all()) {

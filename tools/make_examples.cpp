@@ -57,7 +57,7 @@ std::string grow(const Example& example) {
     canvas->updateBorder();
 
     for (;;) {
-        std::vector<std::shared_ptr<Edge>> edges = canvas->borderEdges;
+        std::vector<std::shared_ptr<Edge>> edges = canvas->borderSearch().edges();
         std::stable_sort(edges.begin(), edges.end(),
                          [](const auto& a, const auto& b) { return distanceOf(*a) < distanceOf(*b); });
         std::shared_ptr<NeighborModel> chosen;
@@ -79,13 +79,13 @@ std::string grow(const Example& example) {
         canvas->place(Shape::fromModel(chosen));
         canvas->commitAddedTiles();
     }
-    for (const auto& tile : canvas->shapes) {
+    for (const auto& tile : canvas->tiles()) {
         tile->setShapeColor(example.color(tile->figure().tool));
         tile->setFillColor(example.settings.fillColor);
         tile->setFillColor2(example.settings.fillColor2);
     }
-    std::fprintf(stderr, "%s: %zu tiles\n", example.fileName.c_str(), canvas->shapes.size());
-    return documentText(canvas->shapes, canvas->shapesLayer.get(), example.settings);
+    std::fprintf(stderr, "%s: %zu tiles\n", example.fileName.c_str(), canvas->tiles().size());
+    return documentText(canvas->tiles(), canvas->layers().tiles().get(), example.settings);
 }
 
 Color rgb(int r, int g, int b, float a = 1) { return {r / 255.f, g / 255.f, b / 255.f, a}; }

@@ -245,7 +245,7 @@ void addExampleImages(QMenu* menu, ExampleImages& images) {
 // What the exports read of a document in its window: the page and settings
 // from the document, the border and the counts from its canvas.
 qt::ExportSource exportSourceOf(TavrikDocument& document, ViewController& canvas) {
-    return qt::exportSource(document.document(), document.filePath(), canvas.borderEdges, canvas.counts);
+    return qt::exportSource(document.document(), document.filePath(), canvas.borderSearch().edges(), canvas.placed().counts());
 }
 
 // The page of the document as it is now, for a picture drawn later; nothing
@@ -351,7 +351,7 @@ void registerFileActions(WindowController& window, TavrikDocument& document) {
             anchor,
             [canvas] {
                 const auto c = canvas.lock();
-                return c ? rotatedBounds(c->borderEdges, c->rotation) : Rect{};
+                return c ? rotatedBounds(c->borderSearch().edges(), c->layout().rotation()) : Rect{};
             },
             livePage(*doc), doc->displayName());
     });

@@ -122,7 +122,7 @@ void fillSelectMenu(QMenu* menu, WindowController& window, const ActionRouter& r
             way->setProperty("selectVariant", qlonglong(o.variant));
             // Turned as the tiles lie on the screen: their own turn and the canvas's.
             const double angle =
-                std::atan2(o.transformation.b, o.transformation.a) + canvas->rotation * std::numbers::pi / 180;
+                std::atan2(o.transformation.b, o.transformation.a) + canvas->layout().rotation() * std::numbers::pi / 180;
             way->setIcon(pictureIcon(figure.angledImage({64, 64}, angle)));
         }
         item->setMenu(sub);

@@ -34,10 +34,10 @@ Path roundedRect(const Rect& r, double radius) {
 }  // namespace
 
 Repaint BandSelect::press(const MouseEvent&) {
-    const Vertex p = c_.canvasPoint(c_.locationInWindow);
-    c_.rubberband.origin = {p.x, p.y};
-    c_.rubberbandLayer->setPath(Path());
-    c_.layer->addSublayer(c_.rubberbandLayer);
+    const Vertex p = c_.canvasPoint(c_.locationInWindow_);
+    c_.rubberband_.origin = {p.x, p.y};
+    c_.layers_.rubberband()->setPath(Path());
+    c_.layers_.content()->addSublayer(c_.layers_.rubberband());
     c_.setDragAction(DragAction::rubberband);
     return Repaint::view;
 }
@@ -46,22 +46,22 @@ Repaint BandSelect::drag(const MouseEvent&, Vertex p) {
     // The band follows the pointer at once.
     Transaction following;
     following.setDisableActions(true);
-    Rect& band = c_.rubberband;
+    Rect& band = c_.rubberband_;
     band.size = {p.x - band.origin.x, p.y - band.origin.y};
     const double r = 0.5 * std::min({8.0, std::abs(band.size.width), std::abs(band.size.height)});
-    c_.rubberbandLayer->setPath(roundedRect(band, r));
+    c_.layers_.rubberband()->setPath(roundedRect(band, r));
     return Repaint::view;
 }
 
 Repaint BandSelect::release(const MouseEvent& event) {
     releaseClick(c_, event);
-    if (!c_.rubberbandLayer->superlayer()) return Repaint::view;
+    if (!c_.layers_.rubberband()->superlayer()) return Repaint::view;
     const bool keep = event.modifiers & (modifier::option | modifier::shift);
     const bool option = event.modifiers & modifier::option;
-    const Path band = c_.rubberbandLayer->path();
+    const Path band = c_.layers_.rubberband()->path();
     if (band.isEmpty()) {
         if (!keep) {
-            for (const auto& t : c_.shapes)
+            for (const auto& t : c_.placed_.list())
                 if (t->marked) c_.deselectTile(t->index);
             c_.updateMarkLayer();
         }
@@ -69,12 +69,12 @@ Repaint BandSelect::release(const MouseEvent& event) {
         c_.impl_->commitRubberband(c_, band, option, keep);
         c_.updateMarkLayer();
     }
-    c_.rubberbandLayer->removeFromSuperlayer();
+    c_.layers_.rubberband()->removeFromSuperlayer();
     return Repaint::view;
 }
 
 Repaint BandSelect::cancel() {
-    c_.rubberbandLayer->removeFromSuperlayer();
+    c_.layers_.rubberband()->removeFromSuperlayer();
     return Repaint::view;
 }
 

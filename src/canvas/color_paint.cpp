@@ -14,12 +14,12 @@ Repaint ColorPaint::drag(const MouseEvent& event, Vertex at) {
 
 void ColorPaint::paintColor(ViewController& c, const MouseEvent& event) {
     c.mouseMoved(event);
-    if (auto T = std::dynamic_pointer_cast<Shape>(c.selectedShape.lock())) c.setShapeColor(c.shapeColor, *T);
+    if (auto T = std::dynamic_pointer_cast<Shape>(c.search_.hovered())) c.setShapeColor(c.style_.shapeColor, *T);
 }
 
 void ColorPaint::paintMarks(ViewController& c, const MouseEvent& event) {
     c.mouseMoved(event);
-    if (auto T = std::dynamic_pointer_cast<Shape>(c.selectedShape.lock())) {
+    if (auto T = std::dynamic_pointer_cast<Shape>(c.search_.hovered())) {
         const bool grouped = T->hasGroupJoin();
         if (event.modifiers & modifier::option) {
             if (grouped)

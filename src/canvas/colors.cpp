@@ -58,8 +58,8 @@ struct ImageState {
 };
 
 ImageState currentImage(const ViewController& c) {
-    if (!c.imageLayer) return {};
-    return {c.imageLayer->contents(), c.imageLayer->bounds(), !c.imageLayer->path().isEmpty()};
+    if (!c.layers().image()) return {};
+    return {c.layers().image()->contents(), c.layers().image()->bounds(), !c.layers().image()->path().isEmpty()};
 }
 
 std::shared_ptr<ShapeLayer> makeImageLayer() {
@@ -116,14 +116,12 @@ bool colorPrecedes(const Color& a, const Color& b) {
 }
 
 void ViewController::setImageLayer(std::shared_ptr<ShapeLayer> next, std::shared_ptr<const Bitmap> image) {
-    if (imageLayer && imageLayer != next) imageLayer->removeFromSuperlayer();
-    bitmap.reset();
-    imageLayer = std::move(next);
-    if (imageLayer) {
-        imageLayer->setContents(image);
-        if (image) bitmap = BitmapSize{double(image->pixelsWide()), double(image->pixelsHigh())};
-        if (imageLayer->superlayer() != rootLayer_.get()) rootLayer_->addSublayer(imageLayer);
+    layout_.setImageSize(std::nullopt);
+    if (next) {
+        next->setContents(image);
+        if (image) layout_.setImageSize(PageLayout::ImageSize{double(image->pixelsWide()), double(image->pixelsHigh())});
     }
+    layers_.setImage(std::move(next));
     updateBoundsLayer();
     if (host_) host_->requestRedraw();
 }
@@ -135,11 +133,11 @@ void ViewController::setImage(std::shared_ptr<const Bitmap> image, const std::st
         return;
     }
     auto next = makeImageLayer();
-    if (imageLayer) {
-        next->setBounds(imageLayer->bounds());
-        next->setPath(imageLayer->path());
+    if (layers_.image()) {
+        next->setBounds(layers_.image()->bounds());
+        next->setPath(layers_.image()->path());
     } else {
-        next->setBounds(pageBounds);
+        next->setBounds(layout_.pageBounds());
     }
     setImageLayer(next, std::move(image));
 }
@@ -164,7 +162,7 @@ void ViewController::setShapeColor(const Color& color, Shape& tile) {
 
 void ViewController::setShapeColor(const Color& color, Point location) {
     const Vertex p = canvasPoint(location);
-    for (const auto& tile : shapes) {
+    for (const auto& tile : placed_.list()) {
         const Line& box = tile->bounds();
         if (!(box.vertex0.x < p.x && p.x < box.vertex1.x && box.vertex0.y < p.y && p.y < box.vertex1.y)) continue;
         if (!insideOutline(tile->border(), p)) continue;
@@ -176,20 +174,20 @@ void ViewController::setShapeColor(const Color& color, Point location) {
 void ViewController::changeColors() { setColorsWithImage(); }
 
 void ViewController::setColorsWithImage() {
-    if (!bitmap || !imageLayer || !imageLayer->contents()) return;
-    const Bitmap& pixels = *imageLayer->contents();
-    const Rect b = imageLayer->bounds();
+    if (!layout_.imageSize() || !layers_.image() || !layers_.image()->contents()) return;
+    const Bitmap& pixels = *layers_.image()->contents();
+    const Rect b = layers_.image()->bounds();
     const double w = double(pixels.pixelsWide()), h = double(pixels.pixelsHigh());
     const double sx = w / b.size.width, sy = h / b.size.height;
     // An image rectangle without area, or not finite, has no pixel under any point.
     if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(b.midX()) || !std::isfinite(b.midY())) return;
     const auto m = AffineTransform::concat(
-        AffineTransform::rotation(rotation * std::numbers::pi / 180),
+        AffineTransform::rotation(layout_.rotation() * std::numbers::pi / 180),
         AffineTransform::concat(AffineTransform::translation(-b.midX(), -b.midY()),
                                 AffineTransform::concat(AffineTransform::scaling(sx, -sy),
                                                         AffineTransform::translation(w / 2, h / 2))));
     const bool onlyMarked = hasSelectedShapes();
-    for (const auto& tile : shapes) {
+    for (const auto& tile : placed_.list()) {
         if (onlyMarked && !tile->marked) continue;
         const Vertex c = tile->center();
         const Point q = m.apply({c.x, c.y});
@@ -201,16 +199,22 @@ void ViewController::setColorsWithImage() {
 }
 
 std::shared_ptr<ColorList> ViewController::colorList() {
-    if (cachedColorList) return cachedColorList;
+    if (cachedColorList_) return cachedColorList_;
     std::string name = "Tavrik";
     if (windowController_ && !windowController_->documentDisplayName().empty())
         name = windowController_->documentDisplayName();
+    cachedColorList_ = makeColorList(placed_.list(), name);
+    colorLists().addList(cachedColorList_);
+    return cachedColorList_;
+}
+
+std::shared_ptr<ColorList> makeColorList(const std::vector<std::shared_ptr<Shape>>& tiles, const std::string& name) {
     auto list = std::make_shared<ColorList>(name);
     // Each colour once, in the order first met, by its components: a
     // component that is not a number equals nothing, so such a colour is kept every time.
     std::vector<Color> colors;
     std::unordered_map<uint64_t, std::vector<size_t>> byHash;
-    for (const auto& tile : shapes) {
+    for (const auto& tile : tiles) {
         const Color& c = tile->shapeColor();
         const uint64_t h = colorHash(c);
         auto& same = byHash[h];
@@ -224,8 +228,6 @@ std::shared_ptr<ColorList> ViewController::colorList() {
     entries.reserve(colors.size());
     for (const Color& c : colors) entries.emplace_back(colorText(c), c);
     list->setColors(entries);
-    cachedColorList = list;
-    colorLists().addList(list);
     return list;
 }
 

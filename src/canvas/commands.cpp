@@ -24,9 +24,9 @@ void ViewController::cut() {
 }
 
 void ViewController::rightMouseDown(const MouseEvent& /*event*/) {
-    auto tile = std::dynamic_pointer_cast<Shape>(selectedShape.lock());
+    auto tile = std::dynamic_pointer_cast<Shape>(search_.hovered());
     if (tile && !tile->marked) {
-        for (const auto& other : shapes)
+        for (const auto& other : placed_.list())
             if (other->marked) deselectTile(other->index);
         updateMarkLayer();
         selectTile(tile->index);
@@ -43,41 +43,41 @@ bool ViewController::validateMenuItem(MenuItemState& item) const {
         const auto& group = MultiShape::current();
         if (!group) return item.enabled = false;
         // The group is already what the Multi tool alone places: pasting again changes nothing.
-        const bool done = selectedTools.size() == 1 && selectedTools.count(Shapes::multi) && multiShape == group;
+        const bool done = selectedTools_.size() == 1 && selectedTools_.count(Shapes::multi) && multiShape_ == group;
         return item.enabled = !done;
     }
-    if (item.action == "removeImage:") return item.enabled = imageLayer != nullptr;
+    if (item.action == "removeImage:") return item.enabled = layers_.image() != nullptr;
     if (item.action == "selectTool:") {
         const auto kind = shapes::fromRawValue(item.tag);
         if (kind && *kind != Shapes::multi && item.image != kind) item.image = kind;
     }
     const auto kind = shapes::fromRawValue(item.tag);
-    item.checked = kind && selectedTools.count(*kind);
+    item.checked = kind && selectedTools_.count(*kind);
     return item.enabled = true;
 }
 
 void ViewController::paste(bool addToTools) {
     bool changed = false;
-    if (const auto& group = MultiShape::current(); group && multiShape != group) {
+    if (const auto& group = MultiShape::current(); group && multiShape_ != group) {
         setMultiShape(group);
         changed = true;
     }
-    if (!multiShape) return;
+    if (!multiShape_) return;
     if (addToTools) {
-        if (selectedTools.count(Shapes::multi)) {
+        if (selectedTools_.count(Shapes::multi)) {
             if (!changed) return;
         } else {
             addTools({Shapes::multi});
         }
     } else {
-        if (selectedTools.size() == 1 && selectedTools.count(Shapes::multi)) {
+        if (selectedTools_.size() == 1 && selectedTools_.count(Shapes::multi)) {
             if (!changed) return;
         } else {
             selectTools({Shapes::multi});
         }
     }
-    if (shapes.empty()) updateNeighborModels();
-    hoverHitTest(selectedPoint);
+    if (placed_.list().empty()) updateNeighborModels();
+    hoverHitTest(search_.hoverPoint());
     if (host_) host_->requestRedraw();
 }
 

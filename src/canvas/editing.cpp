@@ -216,12 +216,12 @@ private:
 // Moving set
 
 void ViewController::moveSelection() {
-    moving.clear();
-    for (const auto& tile : shapes)
-        if (tile->marked) moving.push_back(tile);
-    auto hovered = std::dynamic_pointer_cast<Shape>(selectedShape.lock());
-    if (hovered && std::find(moving.begin(), moving.end(), hovered) == moving.end()) {
-        moving.assign(1, hovered);
+    marks_.moving().clear();
+    for (const auto& tile : placed_.list())
+        if (tile->marked) marks_.moving().push_back(tile);
+    auto hovered = std::dynamic_pointer_cast<Shape>(search_.hovered());
+    if (hovered && std::find(marks_.moving().begin(), marks_.moving().end(), hovered) == marks_.moving().end()) {
+        marks_.moving().assign(1, hovered);
         if (hovered->hasGroupJoin()) collectGroup(*hovered);
     }
 }
@@ -252,9 +252,9 @@ std::vector<std::shared_ptr<Shape>> groupOf(const std::shared_ptr<Shape>& start)
 
 void ViewController::collectGroup(Shape& start) {
     std::unordered_set<const Shape*> in;
-    for (const auto& t : moving) in.insert(t.get());
+    for (const auto& t : marks_.moving()) in.insert(t.get());
     in.insert(&start);
-    walkGroup(start, in, moving);
+    walkGroup(start, in, marks_.moving());
 }
 
 void ViewController::markGroup(const std::shared_ptr<Shape>& tile, bool collect) {
@@ -263,7 +263,7 @@ void ViewController::markGroup(const std::shared_ptr<Shape>& tile, bool collect)
     for (const auto& t : groupOf(tile)) {
         if (t->marked) continue;
         selectTile(t->index);
-        if (collect) moving.push_back(t);
+        if (collect) marks_.moving().push_back(t);
     }
 }
 
@@ -271,7 +271,7 @@ void ViewController::unmarkGroup(const std::shared_ptr<Shape>& tile, bool collec
     for (const auto& t : groupOf(tile)) {
         if (!t->marked) continue;
         deselectTile(t->index);
-        if (collect) moving.push_back(t);
+        if (collect) marks_.moving().push_back(t);
     }
 }
 
@@ -286,29 +286,29 @@ void ViewController::propagateStatus(Shape& tile) { StatusWalks().propagateStatu
 void ViewController::flipParentLink(const std::shared_ptr<Edge>& e) { tavrik::flipParentLink(e); }
 
 void ViewController::reroot(Shape& X) {
-    TileMembers members(moving);
+    TileMembers members(marks_.moving());
     rerootAt(X, members);
 }
 
 void ViewController::markMovingTiles() {
-    impl_->links.take(shapes);
+    marks_.links().take(placed_.list());
     // A parentless grabbed tile hands the root to a child that stays, on
     // every path, so that a delete takes that tile only and not the tree.
     {
-        TileMembers members(moving);
-        for (const auto& g : moving)
+        TileMembers members(marks_.moving());
+        for (const auto& g : marks_.moving())
             if (g->parent.expired()) rerootAt(*g, members);
     }
-    const size_t grabbed = moving.size();
-    StatusWalks walks(shapes);
+    const size_t grabbed = marks_.moving().size();
+    StatusWalks walks(placed_.list());
     for (size_t i = 0; i < grabbed; ++i) {
-        Shape& g = *moving[i];
+        Shape& g = *marks_.moving()[i];
         if (walks.anyLive()) walks.markMoving(g);
         walks.set(g, ShapeStatus::marked);
         if (walks.anyLive() && walks.anyMoving()) walks.propagateStatus(g);
     }
-    for (const auto& tile : shapes)
-        if (tile->status() == ShapeStatus::moving) moving.push_back(tile);
+    for (const auto& tile : placed_.list())
+        if (tile->status() == ShapeStatus::moving) marks_.moving().push_back(tile);
 }
 
 namespace {
@@ -421,39 +421,39 @@ void ViewController::Impl::attachTiles(ViewController& c, const std::vector<std:
 }
 
 std::array<Layer*, 9> ViewController::Impl::moveContainers(const ViewController& c) {
-    return {c.moveShapesLayer.get(),       c.moveBorderLayer.get(),   c.moveBallsLayer.get(),
-            c.movePatternLayer.get(),      c.movePatternLayer2.get(), c.moveStarPatternLayer.get(),
-            c.moveStarPatternLayer2.get(), c.moveAngleLayer.get(),    c.moveAngleLayer2.get()};
+    return {c.layers_.moveTiles().get(),       c.layers_.moveBorders().get(),   c.layers_.moveBalls().get(),
+            c.layers_.movePattern().get(),      c.layers_.movePattern2().get(), c.layers_.moveStar().get(),
+            c.layers_.moveStar2().get(), c.layers_.moveAngle().get(),    c.layers_.moveAngle2().get()};
 }
 
 void ViewController::dragMovingTiles(Point offset) {
-    moveLayer->setPosition(offset);
-    if (markLayer->hidden()) return;
-    markLayer->setHidden(true);
+    layers_.move()->setPosition(offset);
+    if (layers_.marks()->hidden()) return;
+    layers_.marks()->setHidden(true);
     const auto into = Impl::moveContainers(*this);
-    if (handOverRoutedLayers(moving, restingContainers(), into)) return;
-    detachRoutedLayers(moving);
-    attachRoutedLayers(moving, into);
+    if (handOverRoutedLayers(marks_.moving(), restingContainers(), into)) return;
+    detachRoutedLayers(marks_.moving());
+    attachRoutedLayers(marks_.moving(), into);
 }
 
 std::array<Layer*, 9> ViewController::restingContainers() const {
-    return {shapesLayer.get(),       borderLayer.get(),   ballsLayer.get(),
-            patternLayer.get(),      patternLayer2.get(), starPatternLayer.get(),
-            starPatternLayer2.get(), angleLayer.get(),    angleLayer2.get()};
+    return {layers_.tiles().get(),       layers_.borders().get(),   layers_.balls().get(),
+            layers_.pattern().get(),      layers_.pattern2().get(), layers_.star().get(),
+            layers_.star2().get(), layers_.angle().get(),    layers_.angle2().get()};
 }
 
 void ViewController::resetMoveLayer() {
-    moveLayer->setPosition({0, 0});
-    moveLayer->setTransform(AffineTransform::identity());
+    layers_.move()->setPosition({0, 0});
+    layers_.move()->setTransform(AffineTransform::identity());
     // Tiles whose layers never left the canvas only need their status back.
     std::vector<std::shared_ptr<Shape>> away;
-    for (const auto& t : moving)
-        if (t->layer()->superlayer() != shapesLayer.get()) away.push_back(t);
-    if (away.size() == moving.size() && handOverRoutedLayers(away, Impl::moveContainers(*this), restingContainers())) {
-        for (const auto& t : moving) t->setStatus(ShapeStatus::live);
+    for (const auto& t : marks_.moving())
+        if (t->layer()->superlayer() != layers_.tiles().get()) away.push_back(t);
+    if (away.size() == marks_.moving().size() && handOverRoutedLayers(away, Impl::moveContainers(*this), restingContainers())) {
+        for (const auto& t : marks_.moving()) t->setStatus(ShapeStatus::live);
     } else {
         detachRoutedLayers(away);
-        for (const auto& t : moving) t->setStatus(ShapeStatus::live);
+        for (const auto& t : marks_.moving()) t->setStatus(ShapeStatus::live);
         attachRoutedLayers(away, restingContainers());
     }
     updateCrossingVisibility();
@@ -462,15 +462,15 @@ void ViewController::resetMoveLayer() {
 void ViewController::hideCrossingLayers() {
     Transaction now;
     now.setDisableActions(true);
-    crossingLayer->setHidden(true);
-    starCrossingLayer->setHidden(true);
-    angleCrossingLayer->setHidden(true);
+    layers_.crossings()->setHidden(true);
+    layers_.starCrossings()->setHidden(true);
+    layers_.angleCrossings()->setHidden(true);
 }
 
 void ViewController::updateCrossingVisibility() {
-    crossingLayer->setHidden(patternLayer->hidden());
-    starCrossingLayer->setHidden(starPatternLayer->hidden());
-    angleCrossingLayer->setHidden(angleLayer->hidden());
+    layers_.crossings()->setHidden(layers_.pattern()->hidden());
+    layers_.starCrossings()->setHidden(layers_.star()->hidden());
+    layers_.angleCrossings()->setHidden(layers_.angle()->hidden());
 }
 
 // ---------------------------------------------------------------------------
@@ -481,20 +481,19 @@ class ViewController::Impl::Tiles final : public TileSet {
 public:
     explicit Tiles(ViewController& c) : c_(c) {}
 
-    std::vector<std::shared_ptr<Shape>>& tileList() override { return c_.shapes; }
+    std::vector<std::shared_ptr<Shape>>& tileList() override { return c_.placed_.list(); }
     bool resting(const Shape& tile) const override {
-        return const_cast<Shape&>(tile).layer()->superlayer() == c_.shapesLayer.get();
+        return const_cast<Shape&>(tile).layer()->superlayer() == c_.layers_.tiles().get();
     }
     void tilesRemoved(const std::vector<std::shared_ptr<Shape>>& tiles) override {
         detachRoutedLayers(tiles);
-        c_.impl_->contentBoxValid = false;
-        c_.impl_->borderValid = false;
+        c_.search_.invalidate();
     }
 
     void willRestore() override {
         c_.impl_->cancelAll(c_);
         c_.impl_->makeShownFamilies(c_);
-        c_.impl_->borderValid = false;
+        c_.search_.invalidate();
     }
     void styleRestored(Shape& T, bool laidAnew) override {
         // The document's settings read the tiles: read once the list is
@@ -502,7 +501,7 @@ public:
         if (!styleRead_ && c_.document()) style_ = canvas_document::settings(*c_.document());
         styleRead_ = true;
         T.updateLayer();
-        T.borderWidth = c_.borderWidth;
+        T.borderWidth = c_.style_.borderWidth;
         T.updateBorderWidth();
         if (style_) {
             T.setStrokeColor(style_->strokeColor);
@@ -520,20 +519,20 @@ public:
         if (!restored.empty()) {
             // As for a placement: the highlight and the empty canvas's candidates go.
             c_.clearHover();
-            c_.neighbors.clear();
+            c_.search_.freeCandidates().clear();
         }
-        c_.added = restored;
+        c_.placed_.added() = restored;
         c_.commitAddedTiles();
         c_.updateMarkLayer();
     }
 
     void markForRemoval(std::vector<std::shared_ptr<Shape>>& tiles) override {
-        c_.moving.swap(tiles);
+        c_.marks_.moving().swap(tiles);
         c_.markMovingTiles();
-        c_.moving.swap(tiles);
+        c_.marks_.moving().swap(tiles);
     }
     void deleteTiles(std::vector<std::shared_ptr<Shape>> tiles) override {
-        c_.moving = std::move(tiles);
+        c_.marks_.moving() = std::move(tiles);
         c_.deleteMovingTiles();
         c_.updateHover(false);
     }
@@ -547,56 +546,55 @@ private:
 void ViewController::Impl::dropTiles(ViewController& c) {
     cancelAll(c);
     c.clearHover();
-    c.selectedShape.reset();
+    c.search_.setHovered(nullptr);
     // Wherever an edit left them, the routed layers leave their containers.
-    detachRoutedLayers(c.shapes);
-    c.shapes.clear();
-    c.moving.clear();
-    c.added.clear();
-    removal.reset();
-    links.clear();
-    c.moveLayer->setPosition({0, 0});
-    c.moveLayer->setTransform(AffineTransform::identity());
-    c.markLayer->setPath(Path());
-    c.markLayer->setHidden(false);
+    detachRoutedLayers(c.placed_.list());
+    c.placed_.list().clear();
+    c.marks_.moving().clear();
+    c.placed_.added().clear();
+    c.marks_.removal().reset();
+    c.marks_.links().clear();
+    c.layers_.move()->setPosition({0, 0});
+    c.layers_.move()->setTransform(AffineTransform::identity());
+    c.layers_.marks()->setPath(Path());
+    c.layers_.marks()->setHidden(false);
     c.updateCrossingVisibility();
-    contentBoxValid = false;
-    borderValid = false;
+    c.search_.invalidate();
 }
 
 void ViewController::deleteMovingTiles() {
-    impl_->removal = std::make_shared<RemoveTilesEdit>(impl_->links.changes(shapes));
-    const size_t before = shapes.size();
+    marks_.removal() = std::make_shared<RemoveTilesEdit>(marks_.links().changes(placed_.list()));
+    const size_t before = placed_.list().size();
     Impl::Tiles set(*this);
-    impl_->removal->apply(set, moving);
-    const bool many = before - shapes.size() >= kManyTiles;
+    marks_.removal()->apply(set, marks_.moving());
+    const bool many = before - placed_.list().size() >= kManyTiles;
     registerRemovedTiles();
     bool builtGroup = false;
-    if (moving.size() > 1 && dragAction == DragAction::cutAndPaste) {
-        auto hovered = std::dynamic_pointer_cast<Shape>(selectedShape.lock());
-        auto selected = hovered && std::find(moving.begin(), moving.end(), hovered) != moving.end() ? hovered
-                                                                                                      : moving.front();
-        setMultiShape(MultiShape::make(selected, moving));
+    if (marks_.moving().size() > 1 && dragAction_ == DragAction::cutAndPaste) {
+        auto hovered = std::dynamic_pointer_cast<Shape>(search_.hovered());
+        auto selected = hovered && std::find(marks_.moving().begin(), marks_.moving().end(), hovered) != marks_.moving().end() ? hovered
+                                                                                                      : marks_.moving().front();
+        setMultiShape(MultiShape::make(selected, marks_.moving()));
         builtGroup = true;
     }
-    moving.clear();  // the removal renumbered the tiles
+    marks_.moving().clear();  // the removal renumbered the tiles
     updateBorder();
     resetNeighborChecks(selectedToolList());
     if (builtGroup)
         selectTools({Shapes::multi});
-    else if (shapes.empty())
+    else if (placed_.list().empty())
         updateNeighborModels();
     updateCounts();
-    selectedShape.reset();
-    selectedLayer->setHidden(true);
-    selectedLayer->setPath(Path());
+    search_.setHovered(nullptr);
+    layers_.hover()->setHidden(true);
+    layers_.hover()->setPath(Path());
     if (!host_ || !(host_->modifierFlags() & modifier::control)) updateTransform(true, 1);
     // The removed tiles are freed by now (unless a copied group keeps them).
     if (many) releaseFreeMemory();
 }
 
 void ViewController::registerRemovedTiles() {
-    if (const std::shared_ptr<const RemoveTilesEdit> edit = std::move(impl_->removal); edit && !edit->empty()) {
+    if (const std::shared_ptr<const RemoveTilesEdit> edit = std::move(marks_.removal()); edit && !edit->empty()) {
         std::weak_ptr<ViewController> weak = weak_from_this();
         canvas_document::registerUndo(undoManager_, this, edit->actionName(), [weak, edit] {
             if (auto c = weak.lock()) Impl::revert(*c, *edit);
@@ -606,7 +604,7 @@ void ViewController::registerRemovedTiles() {
 }
 
 void ViewController::Impl::revert(ViewController& c, const AddTilesEdit& edit) {
-    c.moving.clear();
+    c.marks_.moving().clear();
     Tiles set(c);
     edit.revert(set);
 }
@@ -627,13 +625,13 @@ void ViewController::restore(const std::vector<ShapeInfo>& records) {
 // Copying as a group
 
 void ViewController::groupMovingTiles() {
-    auto hovered = std::dynamic_pointer_cast<Shape>(selectedShape.lock());
-    if (moving.size() == 1) {
-        pickUp(*moving.front());
-    } else if (moving.size() > 1) {
+    auto hovered = std::dynamic_pointer_cast<Shape>(search_.hovered());
+    if (marks_.moving().size() == 1) {
+        pickUp(*marks_.moving().front());
+    } else if (marks_.moving().size() > 1) {
         std::vector<std::shared_ptr<Shape>> copies;
-        copies.reserve(moving.size());
-        for (const auto& t : moving) copies.push_back(t->copy());
+        copies.reserve(marks_.moving().size());
+        for (const auto& t : marks_.moving()) copies.push_back(t->copy());
         // Each copy joined with every copy whose box it touches, in list
         // order, found through a grid of the boxes.
         const auto touching = overlappingBoxes(copies);
@@ -641,15 +639,15 @@ void ViewController::groupMovingTiles() {
             for (size_t b : touching[a]) copies[a]->joinEdges(*copies[b]);
         size_t at = 0;
         if (hovered) {
-            auto it = std::find(moving.begin(), moving.end(), hovered);
-            if (it != moving.end()) at = size_t(it - moving.begin());
+            auto it = std::find(marks_.moving().begin(), marks_.moving().end(), hovered);
+            if (it != marks_.moving().end()) at = size_t(it - marks_.moving().begin());
         }
         setMultiShape(MultiShape::make(copies[at], copies));
         selectTools({Shapes::multi});
     } else if (hovered) {
         pickUp(*hovered);
     }
-    moving.clear();
+    marks_.moving().clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -666,7 +664,7 @@ void refreshMarkLayerAfterGroup(ViewController& c) {
         return;
     }
     std::weak_ptr<ViewController> weak = c.weak_from_this();
-    manager->runOnceAfterGroup(c.markLayer.get(), [weak] {
+    manager->runOnceAfterGroup(c.layers().marks().get(), [weak] {
         if (auto canvas = weak.lock()) canvas->updateMarkLayer();
     });
 }
@@ -674,8 +672,8 @@ void refreshMarkLayerAfterGroup(ViewController& c) {
 }  // namespace
 
 void ViewController::selectTile(int64_t i) {
-    if (i < 0 || size_t(i) >= shapes.size()) return;
-    Shape& t = *shapes[size_t(i)];
+    if (i < 0 || size_t(i) >= placed_.list().size()) return;
+    Shape& t = *placed_.list()[size_t(i)];
     if (t.marked) return;
     t.marked = true;
     std::weak_ptr<ViewController> weak = weak_from_this();
@@ -688,8 +686,8 @@ void ViewController::selectTile(int64_t i) {
 }
 
 void ViewController::deselectTile(int64_t i) {
-    if (i < 0 || size_t(i) >= shapes.size()) return;
-    Shape& t = *shapes[size_t(i)];
+    if (i < 0 || size_t(i) >= placed_.list().size()) return;
+    Shape& t = *placed_.list()[size_t(i)];
     if (!t.marked) return;
     t.marked = false;
     std::weak_ptr<ViewController> weak = weak_from_this();
@@ -702,8 +700,8 @@ void ViewController::deselectTile(int64_t i) {
 }
 
 void ViewController::selectAll(ModifierFlags modifiers) {
-    const size_t n = shapes.size();
-    for (size_t i = 0; i < n && i < shapes.size(); ++i) {
+    const size_t n = placed_.list().size();
+    for (size_t i = 0; i < n && i < placed_.list().size(); ++i) {
         if (modifiers & modifier::option)
             deselectTile(int64_t(i));
         else
@@ -713,27 +711,27 @@ void ViewController::selectAll(ModifierFlags modifiers) {
 }
 
 void ViewController::selectTiles(Shapes kind) {
-    for (const auto& t : shapes)
+    for (const auto& t : placed_.list())
         if (t->figure().tool == kind && !t->hasGroupJoin()) selectTile(t->index);
 }
 
 void ViewController::selectTiles(Shapes kind, int64_t variant) {
-    for (const auto& t : shapes)
+    for (const auto& t : placed_.list())
         if (t->figure().tool == kind && !t->hasGroupJoin() && t->variant() == variant) selectTile(t->index);
 }
 
 void ViewController::selectSimilar(Shapes kind, const Color& color) {
-    for (const auto& t : shapes)
+    for (const auto& t : placed_.list())
         if (t->figure().tool == kind && t->shapeColor() == color && !t->hasGroupJoin()) selectTile(t->index);
 }
 
 void ViewController::selectSimilar(const Color& color) {
-    for (const auto& t : shapes)
+    for (const auto& t : placed_.list())
         if (t->shapeColor() == color) selectTile(t->index);
 }
 
 void ViewController::Impl::commitRubberband(ViewController& c, const Path& band, bool option, bool keep) {
-    const auto& tiles = c.shapes;
+    const auto& tiles = c.placed_.list();
     const size_t n = tiles.size();
     bool numbered = true;
     for (size_t i = 0; i < n && numbered; ++i) numbered = tiles[i]->index == int64_t(i);
@@ -821,19 +819,19 @@ void ViewController::Impl::commitRubberband(ViewController& c, const Path& band,
 }
 
 void ViewController::pickUp(Shape& t) {
-    marked = t.marked;
+    style_.marked = t.marked;
     const Color c = t.shapeColor();
-    const Color before = shapeColor;
+    const Color before = style_.shapeColor;
     shapeColorWillChange(c);
-    shapeColor = c;
+    style_.shapeColor = c;
     shapeColorDidChange(before);
-    fillColor = t.fillColor();
-    fillColor2 = t.fillColor2();
+    style_.fillColor = t.fillColor();
+    style_.fillColor2 = t.fillColor2();
     const Shapes k = t.figure().tool;
     const ModifierFlags now = host_ ? host_->modifierFlags() : 0;
     if (now & modifier::shift) {
-        if (!selectedTools.count(k)) addTools({k});
-    } else if (!(selectedTools.size() == 1 && selectedTools.count(k))) {
+        if (!selectedTools_.count(k)) addTools({k});
+    } else if (!(selectedTools_.size() == 1 && selectedTools_.count(k))) {
         selectTools({k});
     }
 }
@@ -845,7 +843,7 @@ void ViewController::deleteSelection() {
     moveSelection();
     markMovingTiles();
     deleteMovingTiles();
-    hoverHitTest(canvasPoint(locationInWindow));
+    hoverHitTest(canvasPoint(locationInWindow_));
     // The hover test changes the drag action only when the highlight changes.
     updateHover(false);
     if (host_) host_->requestRedraw();
@@ -856,7 +854,7 @@ void ViewController::group() {
     canvas_document::registerUndo(undoManager_, this, "Group Shapes", [weak] {
         if (auto c = weak.lock()) c->ungroup();
     });
-    for (const auto& t : shapes) {
+    for (const auto& t : placed_.list()) {
         if (!t->marked) continue;
         bool any = false;
         for (const auto& e : t->edges()) {
@@ -877,7 +875,7 @@ void ViewController::ungroup() {
     canvas_document::registerUndo(undoManager_, this, "Ungroup Shapes", [weak] {
         if (auto c = weak.lock()) c->group();
     });
-    for (const auto& t : shapes) {
+    for (const auto& t : placed_.list()) {
         if (!t->marked) continue;
         bool any = false;
         for (const auto& e : t->edges()) {

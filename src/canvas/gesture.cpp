@@ -8,12 +8,12 @@
 namespace tavrik {
 
 Repaint Gesture::press(const MouseEvent&) {
-    if (grabbed_) TileDrag::grab(c_, grabbed_, c_.canvasPoint(c_.locationInWindow));
+    if (grabbed_) TileDrag::grab(c_, grabbed_, c_.canvasPoint(c_.locationInWindow_));
     return Repaint::view;
 }
 
 Repaint Gesture::releaseClick(ViewController& c, const MouseEvent& event) {
-    const auto hovered = c.selectedShape.lock();
+    const auto hovered = c.search_.hovered();
     if (!hovered) {
         if (event.clickCount > 1) {
             if (c.pageEditing()) c.resetPageBounds();
@@ -21,9 +21,9 @@ Repaint Gesture::releaseClick(ViewController& c, const MouseEvent& event) {
         }
         return Repaint::view;
     }
-    c.markLayer->setHidden(false);
+    c.layers_.marks()->setHidden(false);
     auto T = std::dynamic_pointer_cast<Shape>(hovered);
-    if (c.dragged || !T) return Repaint::view;
+    if (c.dragged_ || !T) return Repaint::view;
     if (T->hasGroupJoin()) {
         if (event.clickCount <= 1) {
             if (T->marked)
@@ -31,7 +31,7 @@ Repaint Gesture::releaseClick(ViewController& c, const MouseEvent& event) {
             else
                 c.markGroup(T, false);
         } else {
-            c.moving.clear();
+            c.marks_.moving().clear();
             if (T->marked)
                 c.unmarkGroup(T, true);
             else

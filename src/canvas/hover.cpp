@@ -16,8 +16,6 @@ namespace tavrik {
 
 namespace {
 
-double roundToGrid(double v) { return std::round(v * 1024) / 1024; }
-
 Vertex apply(const AffineTransform& t, Vertex v) {
     const Point p = t.apply({v.x, v.y});
     return {p.x, p.y};
@@ -78,203 +76,75 @@ bool holds(const NeighborModel& candidate, Vertex p) {
 
 void ViewController::updateBorder() {
     impl_->cancelAll(*this);
-    border.clear();
-    borderEdges.clear();
-    auto& points = impl_->borderPoints;
-    points.clear();
-    for (const auto& tile : shapes) {
-        const auto& t = tile->transformation;
-        for (const auto& edge : tile->edges()) {
-            if (!edge->join.expired()) continue;
-            const auto next = edge->next.lock();
-            const Vertex p = apply(t, edge->vertex);
-            const Vertex q = apply(t, next ? next->vertex : edge->vertex);
-            border.push_back({{roundToGrid(p.x), roundToGrid(p.y)}, {roundToGrid(q.x), roundToGrid(q.y)}});
-            borderEdges.push_back(edge);
-            points.push_back({p, std::sqrt(squared(p, q))});
-        }
-    }
-    impl_->borderPointsOf = borderEdges.data();
-    impl_->borderPointsCount = borderEdges.size();
-    impl_->contentBoxValid = false;
-    impl_->overlapIndexValid = false;
-    impl_->borderValid = true;
-    impl_->borderTiles = shapes.size();
+    search_.rebuild(placed_.list());
     updateCrossings();
-    searchNeighbors(selectedPoint);
+    searchNeighbors(search_.hoverPoint());
 }
 
 void ViewController::Impl::extendBorder(ViewController& c, size_t count) {
     cancelAll(c);
-    overlapIndexValid = false;
-    const size_t first = c.shapes.size() - count;
-    // Old edges that the new tiles joined, and the tiles they belong to.
-    std::vector<const Edge*> joined;
-    std::vector<const Shape*> touched;
-    for (size_t i = first; i < c.shapes.size(); ++i)
-        for (const auto& edge : c.shapes[i]->edges())
-            if (const auto j = edge->join.lock()) {
-                const auto owner = j->shape.lock();
-                if (owner && size_t(owner->index) < first) {
-                    joined.push_back(j.get());
-                    touched.push_back(owner.get());
-                }
-            }
-    if (!joined.empty()) {
-        size_t out = 0;
-        for (size_t i = 0; i < c.borderEdges.size(); ++i) {
-            const Edge* e = c.borderEdges[i].get();
-            if (std::find(joined.begin(), joined.end(), e) != joined.end()) {
-                const Vertex s = borderPoints[i].start;
-                const auto turn = AffineTransform::rotation(c.rotation * std::numbers::pi / 180);
-                const Point r = turn.apply({s.x, s.y});
-                // A point on the box's side may have been what held it out.
-                if (r.x <= boxMinX || r.x >= boxMaxX || r.y <= boxMinY || r.y >= boxMaxY) contentBoxValid = false;
-                continue;
-            }
-            if (out != i) {
-                c.border[out] = c.border[i];
-                c.borderEdges[out] = std::move(c.borderEdges[i]);
-                borderPoints[out] = borderPoints[i];
-            }
-            ++out;
-        }
-        c.border.resize(out);
-        c.borderEdges.resize(out);
-        borderPoints.resize(out);
-    }
-    const auto turn = AffineTransform::rotation(c.rotation * std::numbers::pi / 180);
-    for (size_t i = first; i < c.shapes.size(); ++i) {
-        const auto& tile = c.shapes[i];
-        const auto& t = tile->transformation;
-        for (const auto& edge : tile->edges()) {
-            if (!edge->join.expired()) continue;
-            const auto next = edge->next.lock();
-            const Vertex p = apply(t, edge->vertex);
-            const Vertex q = apply(t, next ? next->vertex : edge->vertex);
-            c.border.push_back({{roundToGrid(p.x), roundToGrid(p.y)}, {roundToGrid(q.x), roundToGrid(q.y)}});
-            c.borderEdges.push_back(edge);
-            borderPoints.push_back({p, std::sqrt(squared(p, q))});
-            if (contentBoxValid && contentBoxRotation == c.rotation) {
-                const Point r = turn.apply({p.x, p.y});
-                if (!boxAny) {
-                    boxMinX = boxMaxX = r.x;
-                    boxMinY = boxMaxY = r.y;
-                    boxAny = true;
-                } else {
-                    boxMinX = std::min(boxMinX, r.x), boxMaxX = std::max(boxMaxX, r.x);
-                    boxMinY = std::min(boxMinY, r.y), boxMaxY = std::max(boxMaxY, r.y);
-                }
-            }
-        }
-    }
-    borderPointsOf = c.borderEdges.data();
-    borderPointsCount = c.borderEdges.size();
-    borderTiles = c.shapes.size();
+    const size_t first = c.placed_.list().size() - count;
+    const std::vector<const Shape*> touched = c.search_.extend(c.placed_.list(), count, c.layout_.rotation());
     if (crossingTiles == first) crossingTouched = &touched;
     c.updateCrossings();
     crossingTouched = nullptr;
-    c.searchNeighbors(c.selectedPoint);
+    c.searchNeighbors(c.search_.hoverPoint());
 }
 
 void ViewController::cancelNeighborOperations() {
     scheduler_->cancelOperations(
         [](const Operation& op) { return dynamic_cast<const EdgeMultiNeighborsOperation*>(&op) != nullptr; });
-    impl_->groupOperations.clear();
-    for (const auto& edge : borderEdges)
+    search_.groupOperations().clear();
+    for (const auto& edge : search_.edges())
         if (NeighborSlot* slot = edge->neighbors.existing()) slot->remove(Shapes::multi);
 }
 
 void ViewController::searchNeighbors(Vertex near) {
     const auto tools = selectedToolList();
     const bool hasMulti = std::find(tools.begin(), tools.end(), Shapes::multi) != tools.end();
-    const bool group = hasMulti && multiShape != nullptr;
+    const bool group = hasMulti && multiShape_ != nullptr;
     const bool catalogue = group ? tools.size() > 1 : !tools.empty();
     if (!group && !catalogue) return;
-    if (!impl_->borderPointsCurrent(*this)) impl_->refreshBorderPoints(*this);
-    for (size_t i = 0; i < borderEdges.size(); ++i) {
-        if (!(squared(impl_->borderPoints[i].start, near) < 100.0 * 100.0)) continue;
-        const auto& edge = borderEdges[i];
+    const auto& points = search_.points();
+    for (size_t i = 0; i < search_.edges().size(); ++i) {
+        if (!(squared(points[i].start, near) < 100.0 * 100.0)) continue;
+        const auto& edge = search_.edges()[i];
         if (edge->shape.expired()) continue;
         if (catalogue) {
             scheduler_->addOperation(EdgeNeighborsOperation::make(edge, tools));
         }
         if (group && !edge->neighbors->has(Shapes::multi)) {
             edge->neighbors->preset(Shapes::multi);
-            auto op = EdgeMultiNeighborsOperation::make(edge, *multiShape);
-            impl_->groupOperations[edge.get()] = {edge, op};
+            auto op = EdgeMultiNeighborsOperation::make(edge, *multiShape_);
+            search_.groupOperations()[edge.get()] = {edge, op};
             scheduler_->addOperation(op);
         }
     }
 }
 
 void ViewController::resetNeighborChecks(const std::vector<Shapes>& kinds) {
-    for (const auto& edge : borderEdges) {
+    for (const auto& edge : search_.edges()) {
         if (edge->neighbors.empty()) continue;
         for (Shapes kind : kinds)
             for (const auto& c : edge->neighbors->candidates(kind)) c->checked = Checked::unknown;
     }
 }
 
-// Most candidates that overlap have a corner of their inset outline well
-// inside a tile, most often near where they are glued: the corners are
-// mapped one by one, outwards from the glued edge either way, up to `limit`
-// of them, into `mapped`; true at the first such corner.
-bool ViewController::Impl::cornerInside(const ViewController& c, const NeighborModel& candidate, size_t limit,
-                                        std::vector<Vertex>& mapped) {
-    const auto& inset = candidate.figure().points();
-    const BorderIndex& index = borderIndex(c);
-    const size_t n = inset.size();
-    mapped.resize(n);
-    if (n == 0) return false;
-    const size_t glued = size_t(std::max(candidate.edgeOffset, 0)) % n;
-    for (size_t k = 0; k < n && k < limit; ++k) {
-        const size_t i = (k % 2 == 0 ? glued + k / 2 : glued + n - (k + 1) / 2) % n;
-        mapped[i] = apply(candidate.transformation, inset[i]);
-        if (index.wellInside(mapped[i])) return true;
-    }
-    return false;
-}
-
-bool ViewController::overlapsBorder(const NeighborModel& candidate) const {
-    std::vector<Vertex> p;
-    if (impl_->cornerInside(*this, candidate, SIZE_MAX, p)) return true;
-    return impl_->borderIndex(*this).overlaps(p);
-}
+bool ViewController::overlapsBorder(const NeighborModel& candidate) { return search_.overlaps(candidate); }
 
 bool ViewController::candidateFits(NeighborModel& candidate) {
     // A free candidate has nothing to overlap: it is what an empty canvas offers.
-    if (candidate.parent.expired() && shapes.empty()) return true;
+    if (candidate.parent.expired() && placed_.list().empty()) return true;
     if (candidate.checked == Checked::unknown)
         candidate.checked = overlapsBorder(candidate) ? Checked::overlapping : Checked::ok;
     return candidate.checked == Checked::ok;
 }
 
-void ViewController::Impl::refreshBorderPoints(const ViewController& c) {
-    borderPoints.clear();
-    borderPoints.reserve(c.borderEdges.size());
-    for (const auto& edge : c.borderEdges) {
-        const auto tile = edge->shape.lock();
-        const auto next = edge->next.lock();
-        if (!tile || !next) {
-            // Nothing can be glued there; keep the list parallel to the edges.
-            borderPoints.push_back({{INFINITY, INFINITY}, 0});
-            continue;
-        }
-        const Vertex p = apply(tile->transformation, edge->vertex);
-        const Vertex q = apply(tile->transformation, next->vertex);
-        borderPoints.push_back({p, std::sqrt(squared(p, q))});
-    }
-    borderPointsOf = c.borderEdges.data();
-    borderPointsCount = c.borderEdges.size();
-    contentBoxValid = false;
-}
-
 double ViewController::Impl::reachFactor(const ViewController& c) const {
     double r = 0.5;
-    for (Shapes kind : c.selectedTools) {
+    for (Shapes kind : c.selectedTools_) {
         if (kind == Shapes::multi) {
-            if (c.multiShape) r = std::max(r, c.multiShape->figure()->radius());
+            if (c.multiShape_) r = std::max(r, c.multiShape_->figure()->radius());
         } else {
             r = std::max(r, figures()[kind].radius());
         }
@@ -292,21 +162,21 @@ void ViewController::hoverHitTest(Vertex at) {
 
 void ViewController::Impl::pick(ViewController& c, Vertex P) {
     std::shared_ptr<ShapeModel> best;
-    if (c.shapes.empty() && c.neighbors.size() == 1) {
-        best = c.neighbors.front();
+    if (c.placed_.list().empty() && c.search_.freeCandidates().size() == 1) {
+        best = c.search_.freeCandidates().front();
     } else {
         std::shared_ptr<NeighborModel> found;
         const auto tools = c.selectedToolList();
-        if (!borderPointsCurrent(c)) refreshBorderPoints(c);
+        const auto& points = c.search_.points();
         // A candidate holds its edge's start as a vertex: edges farther from
         // the point than the candidates can reach are skipped, which changes
         // neither the choice nor the order of the others.
         const double reach = reachFactor(c);
-        for (size_t i = 0; i < c.borderEdges.size(); ++i) {
-            const BorderPoint& bp = borderPoints[i];
+        for (size_t i = 0; i < c.search_.edges().size(); ++i) {
+            const BorderSearch::Point& bp = points[i];
             const double r = reach * bp.length + 1;
             if (squared(bp.start, P) > r * r) continue;
-            const auto& edge = c.borderEdges[i];
+            const auto& edge = c.search_.edges()[i];
             if (edge->neighbors.empty()) continue;
             for (Shapes kind : tools) {
                 for (auto& cand : edge->neighbors->candidates(kind)) {
@@ -327,7 +197,7 @@ void ViewController::Impl::pick(ViewController& c, Vertex P) {
             NeighborModel& cand = *n.candidate;
             // A corner inside a tile, near the glued edge, settles most of
             // those that overlap before the outline is walked for the point.
-            if (cand.checked == Checked::unknown && cornerInside(c, cand, 16, corners)) {
+            if (cand.checked == Checked::unknown && c.search_.cornerInside(cand, 16, corners)) {
                 cand.checked = Checked::overlapping;
                 continue;
             }
@@ -341,16 +211,16 @@ void ViewController::Impl::pick(ViewController& c, Vertex P) {
         }
         pickList.clear();
         best = found;
-        if (!best && c.shapes.empty()) {
+        if (!best && c.placed_.list().empty()) {
             double nearest = 0;
-            for (const auto& cand : c.neighbors) {
-                if (!c.selectedTools.count(cand->figure().tool)) continue;
+            for (const auto& cand : c.search_.freeCandidates()) {
+                if (!c.selectedTools_.count(cand->figure().tool)) continue;
                 const double dd = squared(P, cand->center());
                 if (!best || dd < nearest) best = cand, nearest = dd;
             }
         }
         if (!best) {
-            for (const auto& tile : c.shapes) {
+            for (const auto& tile : c.placed_.list()) {
                 if (strictlyInsideBox(tile->bounds(), P) && insideLines(tile->border(), P)) {
                     best = tile;
                     break;
@@ -363,53 +233,53 @@ void ViewController::Impl::pick(ViewController& c, Vertex P) {
         }
     }
     c.showHover(best);
-    c.selectedPoint = P;
+    c.search_.setHoverPoint(P);
 }
 
 void ViewController::showHover(const std::shared_ptr<ShapeModel>& model) {
     // The same model again is nothing new, unless a drag hid its highlight.
-    if (!model || (selectedShape.lock() == model && !selectedLayer->hidden())) return;
-    selectedShape = model;
+    if (!model || (search_.hovered() == model && !layers_.hover()->hidden())) return;
+    search_.setHovered(model);
     updateHover(false);
     // The highlight slides from the last tile to this one.
-    selectedStrokeLayer->addAnimation(AnimatedProperty::path, 0.1);
-    selectedLayer->addAnimation(AnimatedProperty::path, 0.1);
-    selectedLayer->setPath(model->figure().path().transformed(model->transformation));
-    selectedLayer->setHidden(false);
+    layers_.hoverStroke()->addAnimation(AnimatedProperty::path, 0.1);
+    layers_.hover()->addAnimation(AnimatedProperty::path, 0.1);
+    layers_.hover()->setPath(model->figure().path().transformed(model->transformation));
+    layers_.hover()->setHidden(false);
     const bool candidate = dynamic_cast<const NeighborModel*>(model.get()) != nullptr;
-    selectedLayer->setFillColor(candidate ? Color{0, 0, 0.75f, 1} : Color{0.1f, 0.1f, 0.1f, 1});
-    if (model->figure().tool == Shapes::multi && multiShape) {
+    layers_.hover()->setFillColor(candidate ? Color{0, 0, 0.75f, 1} : Color{0.1f, 0.1f, 0.1f, 1});
+    if (model->figure().tool == Shapes::multi && multiShape_) {
         PathBuilder b;
-        const Vertex m = multiShape->selected()->center();
+        const Vertex m = multiShape_->selected()->center();
         b.addEllipse(Rect{{m.x - 0.5, m.y - 0.5}, {1, 1}});
-        for (const auto& t : multiShape->templates())
+        for (const auto& t : multiShape_->templates())
             if (t->index == 1) b.addPath(t->layer()->path());
         const Path group = b.build().transformed(AffineTransform::scaling(0.05, 0.05));
-        selectedStrokeLayer->setPath(group.transformed(model->transformation));
-        selectedStrokeLayer->setLineWidth(1);
+        layers_.hoverStroke()->setPath(group.transformed(model->transformation));
+        layers_.hoverStroke()->setLineWidth(1);
     } else {
-        selectedStrokeLayer->setLineWidth(0);
-        selectedStrokeLayer->setPath(Path());
+        layers_.hoverStroke()->setLineWidth(0);
+        layers_.hoverStroke()->setPath(Path());
     }
 }
 
 void ViewController::clearHover() {
     // A drag hides the highlight but keeps what it holds: that is cleared too.
-    if (selectedLayer->hidden() && selectedShape.expired()) return;
-    selectedShape.reset();
-    selectedLayer->setHidden(true);
-    selectedLayer->setPath(Path());
+    if (layers_.hover()->hidden() && search_.nothingHovered()) return;
+    search_.setHovered(nullptr);
+    layers_.hover()->setHidden(true);
+    layers_.hover()->setPath(Path());
     updateHover(false);
 }
 
 void ViewController::setDragAction(DragAction action) {
-    if (action == dragAction) return;
-    dragAction = action;
+    if (action == dragAction_) return;
+    dragAction_ = action;
     if (host_) host_->invalidateCursorRects();
 }
 
 void ViewController::updateHover(bool skipPageEdges) {
-    if (dragged) return;
+    if (dragged_) return;
     const auto handleAction = [](const Rect& r, Point q) {
         const auto near = [](double a, double b) { return std::abs(a - b) < 10; };
         if (near(q.x, r.minX())) {
@@ -429,16 +299,16 @@ void ViewController::updateHover(bool skipPageEdges) {
     };
     const auto local = [&](const Layer& l) {
         const auto t = l.toSuperlayer();
-        return t.isInvertible() ? t.inverted().apply(locationInWindow) : locationInWindow;
+        return t.isInvertible() ? t.inverted().apply(locationInWindow_) : locationInWindow_;
     };
     if (!skipPageEdges && pageEditing()) {
-        point2 = local(*boundsLayer);
-        setDragAction(handleAction(snappedPageBounds, point2));
+        point2_ = local(*layers_.page());
+        setDragAction(handleAction(layout_.snappedPageBounds(), point2_));
     } else if (imageEditing()) {
-        point2 = local(*imageLayer);
-        setDragAction(handleAction(imageLayer->bounds(), point2));
+        point2_ = local(*layers_.image());
+        setDragAction(handleAction(layers_.image()->bounds(), point2_));
     } else if (windowController_ && windowController_->isColorWellActive()) {
-        const auto hovered = selectedShape.lock();
+        const auto hovered = search_.hovered();
         const auto tile = std::dynamic_pointer_cast<Shape>(hovered);
         const bool paint = !hovered || (tile && !tile->marked);
         setDragAction(paint ? DragAction::color : DragAction::ignore);
@@ -449,9 +319,9 @@ void ViewController::updateHover(bool skipPageEdges) {
 
 void ViewController::neighborResultsArrived() {
     // Show what arrived where the pointer last was, without queueing again.
-    if (dragged || shapes.empty() || keyHighlight_) return;
+    if (dragged_ || placed_.list().empty() || keyHighlight_) return;
     if (pageEditing() || imageEditing()) return;
-    impl_->pick(*this, canvasPoint(locationInWindow));
+    impl_->pick(*this, canvasPoint(locationInWindow_));
     if (host_) host_->requestRedraw();
 }
 
@@ -459,7 +329,7 @@ void ViewController::neighborResultsArrived() {
 // Tools
 
 std::vector<Shapes> ViewController::selectedToolList() const {
-    return std::vector<Shapes>(selectedTools.begin(), selectedTools.end());
+    return std::vector<Shapes>(selectedTools_.begin(), selectedTools_.end());
 }
 
 void ViewController::selectTools(const std::vector<Shapes>& tools) {
@@ -470,11 +340,11 @@ void ViewController::selectTools(const std::vector<Shapes>& tools) {
             if (auto c = weak.lock()) c->selectTools(old);
         });
     }
-    selectedTools = std::set<Shapes>(tools.begin(), tools.end());
+    selectedTools_ = std::set<Shapes>(tools.begin(), tools.end());
     if (windowController_) windowController_->setSelectedTools(tools);
-    if (shapes.empty()) updateNeighborModels();
+    if (placed_.list().empty()) updateNeighborModels();
     resetNeighborChecks(tools);
-    hoverHitTest(selectedPoint);
+    hoverHitTest(search_.hoverPoint());
 }
 
 void ViewController::addTools(const std::vector<Shapes>& tools) {
@@ -484,11 +354,11 @@ void ViewController::addTools(const std::vector<Shapes>& tools) {
             if (auto c = weak.lock()) c->removeTools(tools);
         });
     }
-    selectedTools.insert(tools.begin(), tools.end());
+    selectedTools_.insert(tools.begin(), tools.end());
     if (windowController_) windowController_->setSelectedTools(selectedToolList());
-    if (shapes.empty()) updateNeighborModels();
+    if (placed_.list().empty()) updateNeighborModels();
     resetNeighborChecks(tools);
-    hoverHitTest(selectedPoint);
+    hoverHitTest(search_.hoverPoint());
 }
 
 void ViewController::removeTools(const std::vector<Shapes>& tools) {
@@ -498,10 +368,10 @@ void ViewController::removeTools(const std::vector<Shapes>& tools) {
             if (auto c = weak.lock()) c->addTools(tools);
         });
     }
-    for (Shapes kind : tools) selectedTools.erase(kind);
+    for (Shapes kind : tools) selectedTools_.erase(kind);
     if (windowController_) windowController_->setSelectedTools(selectedToolList());
-    if (shapes.empty()) updateNeighborModels();
-    hoverHitTest(selectedPoint);
+    if (placed_.list().empty()) updateNeighborModels();
+    hoverHitTest(search_.hoverPoint());
 }
 
 void ViewController::selectTool(long long tag, ModifierFlags modifiers) {
@@ -509,16 +379,16 @@ void ViewController::selectTool(long long tag, ModifierFlags modifiers) {
     // The copied group is chosen by pasting, never by a tag.
     if (!kind || *kind == Shapes::multi) return;
     if (modifiers & modifier::shift) {
-        if (!selectedTools.count(*kind)) addTools({*kind});
-    } else if (!(selectedTools.size() == 1 && selectedTools.count(*kind))) {
+        if (!selectedTools_.count(*kind)) addTools({*kind});
+    } else if (!(selectedTools_.size() == 1 && selectedTools_.count(*kind))) {
         selectTools({*kind});
     }
     if (host_) host_->requestRedraw();
 }
 
 void ViewController::setMultiShape(std::shared_ptr<MultiShape> group) {
-    const bool changed = group != multiShape;
-    multiShape = std::move(group);
+    const bool changed = group != multiShape_;
+    multiShape_ = std::move(group);
     if (changed) cancelNeighborOperations();
 }
 
@@ -534,9 +404,9 @@ std::shared_ptr<TouchBarItem> ViewController::touchBarMakeItem(const std::string
 
 void ViewController::updateMarkLayer() {
     PathBuilder b;
-    for (const auto& tile : shapes)
+    for (const auto& tile : placed_.list())
         if (tile->marked) b.addPath(tile->layer()->path());
-    markLayer->setPath(b.build());
+    layers_.marks()->setPath(b.build());
     // Every change of the marks ends here: what the document answers from
     // the marked tiles (their count, the first one's colours) may be new.
     if (document_) canvas_document::marksDidChange(*document_);

@@ -8,12 +8,12 @@
 namespace tavrik {
 
 Repaint ImageResize::drag(const MouseEvent& event, Vertex at) {
-    if (!c_.imageLayer) return Repaint::view;
+    if (!c_.layers_.image()) return Repaint::view;
     // Step by step: each drag moves the sides by the pointer's move since the last.
-    const Point q = pointInLayer(*c_.imageLayer, c_.locationInWindow);
-    const Point o = c_.point2;
-    c_.point2 = q;
-    const DragAction handle = c_.dragAction;
+    const Point q = pointInLayer(*c_.layers_.image(), c_.locationInWindow_);
+    const Point o = c_.point2_;
+    c_.point2_ = q;
+    const DragAction handle = c_.dragAction_;
     if (!isResizeHandle(handle)) {
         c_.dragStep(event, at);
         return Repaint::view;
@@ -21,7 +21,7 @@ Repaint ImageResize::drag(const MouseEvent& event, Vertex at) {
     // The outline follows the pointer at once.
     Transaction following;
     following.setDisableActions(true);
-    c_.imageLayer->setBounds(resizeByHandle(c_.imageLayer->bounds(), handle, q.x - o.x, q.y - o.y, ResizeAnchor::centre));
+    c_.layers_.image()->setBounds(resizeByHandle(c_.layers_.image()->bounds(), handle, q.x - o.x, q.y - o.y, ResizeAnchor::centre));
     const HandleSides sides = handleSides(handle);
     if (sides.y == 0 && sides.x != 0) c_.fitImageHeight();
     if (sides.x == 0 && sides.y != 0) c_.fitImageWidth();

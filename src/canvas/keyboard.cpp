@@ -30,7 +30,7 @@ bool isArrow(char32_t k) {
 bool ViewController::keyDown(const KeyEvent& event) {
     if (event.characters.empty()) return false;
     const char32_t k = event.characters.front();
-    const auto highlight = selectedShape.lock();
+    const auto highlight = search_.hovered();
 
     if (k == key::carriageReturn) {
         auto candidate = std::dynamic_pointer_cast<NeighborModel>(highlight);
@@ -56,7 +56,7 @@ bool ViewController::keyDown(const KeyEvent& event) {
     if (!isArrow(k)) return false;
 
     if (!highlight) {
-        for (auto it = neighbors.rbegin(); it != neighbors.rend(); ++it) {
+        for (auto it = search_.freeCandidates().rbegin(); it != search_.freeCandidates().rend(); ++it) {
             if (!candidateFits(**it)) continue;
             showHover(*it);
             keyHighlight_ = true;
@@ -70,7 +70,7 @@ bool ViewController::keyDown(const KeyEvent& event) {
     std::shared_ptr<NeighborModel> best;
     double bestDistance = std::numeric_limits<double>::infinity();
     const auto tools = selectedToolList();
-    for (const auto& edge : borderEdges) {
+    for (const auto& edge : search_.edges()) {
         if (edge->neighbors.empty()) continue;
         for (Shapes kind : tools) {
             for (const auto& candidate : edge->neighbors->candidates(kind)) {

@@ -20,26 +20,26 @@ const Color kManualBounds{236.f / 255, 131.f / 255, 26.f / 255, 1};
 }  // namespace
 
 void ViewController::beginPageEditing() {
-    if (!boundsLayer) return;
-    boundsLayer->setHidden(false);
+    if (!layers_.page()) return;
+    layers_.page()->setHidden(false);
     repaint(Repaint::view);
 }
 
 void ViewController::endPageEditing() {
-    if (!boundsLayer) return;
-    boundsLayer->setHidden(true);
+    if (!layers_.page()) return;
+    layers_.page()->setHidden(true);
     repaint(Repaint::view);
 }
 
 void ViewController::beginImageEditing() {
-    if (!imageLayer) return;
-    imageLayer->setPath(PathBuilder().addRect(imageLayer->bounds()).build());
+    if (!layers_.image()) return;
+    layers_.image()->setPath(PathBuilder().addRect(layers_.image()->bounds()).build());
     repaint(Repaint::view);
 }
 
 void ViewController::endImageEditing() {
-    if (!imageLayer) return;
-    imageLayer->setPath(Path());
+    if (!layers_.image()) return;
+    layers_.image()->setPath(Path());
     repaint(Repaint::view);
 }
 
@@ -54,9 +54,9 @@ void ViewController::setGesture(bool inProgress) {
 }
 
 std::unique_ptr<Gesture> ViewController::heldGesture(std::shared_ptr<Shape> grabbed) {
-    if (pageEditing()) return std::make_unique<PageResize>(*this, dragAction);
-    if (imageEditing() && isResizeHandle(dragAction)) return std::make_unique<ImageResize>(*this, std::move(grabbed));
-    if (dragAction == DragAction::color) return std::make_unique<ColorPaint>(*this, std::move(grabbed));
+    if (pageEditing()) return std::make_unique<PageResize>(*this, dragAction_);
+    if (imageEditing() && isResizeHandle(dragAction_)) return std::make_unique<ImageResize>(*this, std::move(grabbed));
+    if (dragAction_ == DragAction::color) return std::make_unique<ColorPaint>(*this, std::move(grabbed));
     return std::make_unique<TileDrag>(*this, std::move(grabbed), false);
 }
 
@@ -64,24 +64,24 @@ std::unique_ptr<Gesture> ViewController::pressedGesture(const MouseEvent& event)
     if (pageEditing()) return heldGesture(nullptr);
     const bool band = event.modifiers & (modifier::option | modifier::shift | modifier::function);
     if (!band) {
-        const auto hovered = selectedShape.lock();
+        const auto hovered = search_.hovered();
         if (hovered && !std::dynamic_pointer_cast<Shape>(hovered))
             return std::make_unique<TileDrag>(*this, nullptr, true);
-        const Vertex p = canvasPoint(locationInWindow);
-        for (auto it = shapes.rbegin(); it != shapes.rend(); ++it)
+        const Vertex p = canvasPoint(locationInWindow_);
+        for (auto it = placed_.list().rbegin(); it != placed_.list().rend(); ++it)
             if ((*it)->layer()->path().contains({p.x, p.y}, FillRule::nonZero)) return heldGesture(*it);
         if (hovered) return heldGesture(nullptr);
     }
-    if (dragAction != DragAction::ignore && dragAction != DragAction::color) return nullptr;
+    if (dragAction_ != DragAction::ignore && dragAction_ != DragAction::color) return nullptr;
     return std::make_unique<BandSelect>(*this);
 }
 
 void ViewController::mouseDown(const MouseEvent& event) {
-    dragged = false;
+    dragged_ = false;
     gestureCancelled_ = false;
     setGesture(true);
     mouseMoved(event);
-    if (!pageEditing()) locationInWindow = event.locationInWindow;
+    if (!pageEditing()) locationInWindow_ = event.locationInWindow;
     gesture_ = pressedGesture(event);
     if (gesture_) {
         repaint(gesture_->press(event));
@@ -92,17 +92,17 @@ void ViewController::mouseDown(const MouseEvent& event) {
 }
 
 void ViewController::mouseDragged(const MouseEvent& event) {
-    if (event.clickCount > 1 || scale == 0 || gestureCancelled_) return;
-    dragged = true;
-    locationInWindow = event.locationInWindow;
-    const Vertex p = canvasPoint(locationInWindow);
+    if (event.clickCount > 1 || layout_.scale() == 0 || gestureCancelled_) return;
+    dragged_ = true;
+    locationInWindow_ = event.locationInWindow;
+    const Vertex p = canvasPoint(locationInWindow_);
     updateTransform(false, 1);
     if (!gesture_) gesture_ = heldGesture(nullptr);
     repaint(gesture_->drag(event, p));
 }
 
 void ViewController::dragStep(const MouseEvent& event, Vertex p) {
-    if (dragAction == DragAction::color)
+    if (dragAction_ == DragAction::color)
         ColorPaint::paintColor(*this, event);
     else if (event.modifiers & modifier::control)
         ColorPaint::paintMarks(*this, event);
@@ -112,40 +112,40 @@ void ViewController::dragStep(const MouseEvent& event, Vertex p) {
 
 void ViewController::mouseUp(const MouseEvent& event) {
     resetMoveLayer();
-    const bool wasDragged = dragged;
+    const bool wasDragged = dragged_;
     if (!gesture_) gesture_ = heldGesture(nullptr);
     // A press that placed a tile, and a gesture Escape ended, commit nothing.
     if (gesture_->commits() && !gestureCancelled_) {
         gesture_->release(event);
     } else {
         gesture_->cancel();
-        markLayer->setHidden(false);
+        layers_.marks()->setHidden(false);
     }
     gesture_.reset();
     if (document_ && !canvas_document::pageBounds(*document_).isEmpty()) {
-        if (manualPageBounds == pageBounds) {
+        if (layout_.manualPageBounds() == layout_.pageBounds()) {
             canvas_document::setPageBounds(*document_, Rect{{0, 0}, {0, 0}});
-            boundsLayer->setStrokeColor(kAutomaticBounds);
+            layers_.page()->setStrokeColor(kAutomaticBounds);
             updatePageBoundsLayer();
         } else {
-            canvas_document::setPageBounds(*document_, manualPageBounds);
-            boundsLayer->setStrokeColor(kManualBounds);
+            canvas_document::setPageBounds(*document_, layout_.manualPageBounds());
+            layers_.page()->setStrokeColor(kManualBounds);
         }
     }
     // A gesture that removed nothing leaves the parent tree as it found it.
-    applyLinks(shapes, impl_->links.changes(shapes));
-    moving.clear();
-    dragged = false;
+    applyLinks(placed_.list(), marks_.links().changes(placed_.list()));
+    marks_.moving().clear();
+    dragged_ = false;
     updateHover(false);
     // The drag hid the highlight of what it held: what lies under the
     // pointer now is hovered, as a move there would find it.
     if (wasDragged || gestureCancelled_) {
-        selectedShape.reset();
-        selectedLayer->setHidden(true);
-        selectedLayer->setPath(Path());
+        search_.setHovered(nullptr);
+        layers_.hover()->setHidden(true);
+        layers_.hover()->setPath(Path());
         if (!pageEditing() && !imageEditing() && event.window == (host_ ? host_->windowId() : 0)) {
-            locationInWindow = event.locationInWindow;
-            hoverHitTest(canvasPoint(locationInWindow));
+            locationInWindow_ = event.locationInWindow;
+            hoverHitTest(canvasPoint(locationInWindow_));
         }
         updateHover(false);
     }
@@ -157,22 +157,22 @@ void ViewController::mouseUp(const MouseEvent& event) {
 }
 
 void ViewController::resetPageBounds() {
-    boundsLayer->setStrokeColor(kAutomaticBounds);
-    boundsLayer->addAnimation(AnimatedProperty::path, 0.2);
+    layers_.page()->setStrokeColor(kAutomaticBounds);
+    layers_.page()->addAnimation(AnimatedProperty::path, 0.2);
     if (document_) canvas_document::setPageBounds(*document_, Rect{{0, 0}, {0, 0}});
-    if (!(manualPageBounds == pageBounds)) {
-        manualPageBounds = pageBounds;
-        setSnappedPageBounds(snapPageBounds(manualPageBounds));
+    if (!(layout_.manualPageBounds() == layout_.pageBounds())) {
+        layout_.setManualPageBounds(layout_.pageBounds());
+        setSnappedPageBounds(snapPageBounds(layout_.manualPageBounds()));
     }
     // The outline shows the automatic page as every automatic page is shown.
     updatePageBoundsLayer();
 }
 
 void ViewController::fitImageLayerToPageBounds() {
-    if (!imageLayer) return;
-    imageLayer->addAnimation(AnimatedProperty::path, 0.2);
-    imageLayer->setBounds(pageBounds);
-    imageLayer->setPath(PathBuilder().addRect(imageLayer->bounds()).build());
+    if (!layers_.image()) return;
+    layers_.image()->addAnimation(AnimatedProperty::path, 0.2);
+    layers_.image()->setBounds(layout_.pageBounds());
+    layers_.image()->setPath(PathBuilder().addRect(layers_.image()->bounds()).build());
     updateBoundsLayer();
 }
 

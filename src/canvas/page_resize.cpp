@@ -15,8 +15,8 @@ const Color kEditingBounds{236.f / 255, 201.f / 255, 26.f / 255, 1};
 }  // namespace
 
 Repaint PageResize::press(const MouseEvent&) {
-    if (Document* doc = c_.document()) canvas_document::setPageBounds(*doc, c_.snappedPageBounds);
-    c_.boundsLayer->setStrokeColor(kEditingBounds);
+    if (Document* doc = c_.document()) canvas_document::setPageBounds(*doc, c_.layout_.snappedPageBounds());
+    c_.layers_.page()->setStrokeColor(kEditingBounds);
     return Repaint::view;
 }
 
@@ -29,14 +29,14 @@ Repaint PageResize::drag(const MouseEvent& event, Vertex at) {
     Transaction following;
     following.setDisableActions(true);
     // From where the press was, against the page as the press took it.
-    const Point b = pointInLayer(*c_.boundsLayer, c_.locationInWindow);
-    const double dx = b.x - c_.point2.x, dy = b.y - c_.point2.y;
-    const Rect P = c_.document() ? canvas_document::pageBounds(*c_.document()) : c_.snappedPageBounds;
+    const Point b = pointInLayer(*c_.layers_.page(), c_.locationInWindow_);
+    const double dx = b.x - c_.point2_.x, dy = b.y - c_.point2_.y;
+    const Rect P = c_.document() ? canvas_document::pageBounds(*c_.document()) : c_.layout_.snappedPageBounds();
     Rect R = resizeByHandle(P, handle_, dx, dy, ResizeAnchor::oppositeSide);
     const HandleSides sides = handleSides(handle_);
     if ((sides.x != 0 && !(R.size.width > 0)) || (sides.y != 0 && !(R.size.height > 0))) R = P;
-    if (!(R == c_.manualPageBounds)) {
-        c_.manualPageBounds = R;
+    if (!(R == c_.layout_.manualPageBounds())) {
+        c_.layout_.setManualPageBounds(R);
         c_.setSnappedPageBounds(c_.snapPageBounds(R));
     }
     return Repaint::view;

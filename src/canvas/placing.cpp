@@ -48,13 +48,13 @@ void ViewController::addLike(const std::shared_ptr<Shape>& tile, const Shape& te
 void ViewController::Impl::cancelAll(ViewController& c) {
     // Group operations that have not run to the end leave an entry that would
     // never be searched again: drop those entries.
-    for (auto& [key, entry] : groupOperations) {
+    for (auto& [key, entry] : c.search_.groupOperations()) {
         auto edge = entry.first.lock();
         auto op = entry.second.lock();
         if (edge && op && !op->isFinished())
             if (NeighborSlot* slot = edge->neighbors.existing()) slot->remove(Shapes::multi);
     }
-    groupOperations.clear();
+    c.search_.groupOperations().clear();
     c.scheduler_->cancelAllOperations();
 }
 
@@ -74,7 +74,7 @@ void ViewController::place(const std::shared_ptr<Shape>& tile) {
         return;
     }
     // A group candidate stands for new tiles made from the group's templates.
-    const auto group = multiShape;
+    const auto group = multiShape_;
     if (group && tile->edgeOffset >= 0 && size_t(tile->edgeOffset) < group->border().size()) {
         const auto& T = group->border()[size_t(tile->edgeOffset)];
         const auto S = T->shape.lock();
@@ -86,12 +86,12 @@ void ViewController::place(const std::shared_ptr<Shape>& tile) {
             P->edge = A;
         else
             N->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
-        const size_t first = shapes.size();
+        const size_t first = placed_.list().size();
         impl_->joinsDeferred = true;
         addLike(N, *S, style);
         placeGroupTemplates(A, T, style);
         impl_->joinsDeferred = false;
-        linkAppendedTiles(shapes, first);
+        linkAppendedTiles(placed_.list(), first);
     }
     if (tile->marked) updateMarkLayer();
 }
@@ -99,25 +99,25 @@ void ViewController::place(const std::shared_ptr<Shape>& tile) {
 void ViewController::add(const std::shared_ptr<Shape>& tile, const DocumentSettings* style) {
     impl_->makeShownFamilies(*this);
     Shape& X = *tile;
-    X.index = int64_t(shapes.size());
-    shapes.push_back(tile);
+    X.index = int64_t(placed_.list().size());
+    placed_.list().push_back(tile);
     if (auto P = X.parent.lock()) P->edge = X.edges()[size_t(X.edgeOffset)];
     clearHover();
     // The empty canvas's candidates are not glued to anything: placed beside
     // a tile they would start a second tree, which the text cannot hold.
-    neighbors.clear();
+    search_.freeCandidates().clear();
     if (!impl_->joinsDeferred) connectOverlapping(X);
     applyDocumentStyle(X, style);
     if (!X.customShapesColors) {
-        X.marked = marked;
-        X.setShapeColor(shapeColor);
-        X.setFillColor(fillColor);
-        X.setFillColor2(fillColor2);
+        X.marked = style_.marked;
+        X.setShapeColor(style_.shapeColor);
+        X.setFillColor(style_.fillColor);
+        X.setFillColor2(style_.fillColor2);
     }
-    shapesLayer->addSublayer(X.layer());
-    borderLayer->addSublayer(X.borderLayer());
+    layers_.tiles()->addSublayer(X.layer());
+    layers_.borders()->addSublayer(X.borderLayer());
     impl_->makeFamilies(*this, X, true);
-    added.push_back(tile);
+    placed_.added().push_back(tile);
     // The crossing marks follow at the border rebuild that ends every
     // placement: rebuilding them per added tile would redo a group's N times.
     addRecentTool(X.figure().tool);
@@ -125,12 +125,12 @@ void ViewController::add(const std::shared_ptr<Shape>& tile, const DocumentSetti
 
 void ViewController::connectOverlapping(Shape& tile) {
     const Line box = tile.bounds();
-    for (const auto& other : shapes)
+    for (const auto& other : placed_.list())
         if (boxesOverlap(box, other->bounds())) tile.joinEdges(*other);
 }
 
 void ViewController::applyDocumentStyle(Shape& tile, const DocumentSettings* style) {
-    tile.borderWidth = borderWidth;
+    tile.borderWidth = style_.borderWidth;
     tile.updateBorderWidth();
     std::optional<DocumentSettings> read;
     if (!style && document_) style = &read.emplace(canvas_document::settings(*document_));
@@ -178,25 +178,24 @@ void ViewController::commitAddedTiles() {
     resetNeighborChecks(selectedToolList());
     // Placing only appends tiles: the border grows from the one already there
     // when that one is current, which spares a pass over every tile.
-    const bool appended = !added.empty() && added.size() <= shapes.size() &&
-                          impl_->borderValid && impl_->borderPointsCurrent(*this) &&
-                          impl_->borderTiles == shapes.size() - added.size() &&
-                          added.front() == shapes[shapes.size() - added.size()];
+    const bool appended = !placed_.added().empty() && placed_.added().size() <= placed_.list().size() &&
+                          search_.extendable(placed_.list().size() - placed_.added().size()) &&
+                          placed_.added().front() == placed_.list()[placed_.list().size() - placed_.added().size()];
     if (appended)
-        impl_->extendBorder(*this, added.size());
+        impl_->extendBorder(*this, placed_.added().size());
     else
         updateBorder();
-    if (!added.empty()) {
+    if (!placed_.added().empty()) {
         // A placement that made no tile is no step to undo.
         std::vector<int64_t> indices;
-        for (const auto& tile : added) indices.push_back(tile->index);
+        for (const auto& tile : placed_.added()) indices.push_back(tile->index);
         const auto edit = std::make_shared<const AddTilesEdit>(std::move(indices));
         std::weak_ptr<ViewController> weak = weak_from_this();
         canvas_document::registerUndo(undoManager_, this, edit->actionName(), [weak, edit] {
             if (auto c = weak.lock()) c->impl_->revert(*c, *edit);
         });
     }
-    added.clear();
+    placed_.added().clear();
     updateCounts();
     updateTransform(true, 1);
 }
@@ -211,18 +210,18 @@ void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
     updateTransform(false, 1);
     const WindowId own = host_ ? host_->windowId() : 0;
     if (event.window == own) {
-        locationInWindow = event.locationInWindow;
+        locationInWindow_ = event.locationInWindow;
         keyHighlight_ = false;
         updateHover(skipPageEdges);
     }
     if (pageEditing() || imageEditing()) {
         clearHover();
     } else {
-        const Vertex p = canvasPoint(locationInWindow);
+        const Vertex p = canvasPoint(locationInWindow_);
         hoverHitTest(p);
-        const bool inside = markLayer->path().contains({p.x, p.y}, FillRule::nonZero);
-        if (inside != markSelected) {
-            markSelected = inside;
+        const bool inside = layers_.marks()->path().contains({p.x, p.y}, FillRule::nonZero);
+        if (inside != marks_.filled()) {
+            marks_.setFilled(inside);
             updateMarkHighlight();
         }
     }
@@ -237,16 +236,16 @@ void ViewController::popoverMouseMoved(Point location, bool skipPageEdges) {
 void ViewController::scrollWheel(const ScrollEvent& event) {
     if (event.deltaY == 0 || !std::isfinite(event.deltaY)) return;
     if (event.modifiers & modifier::option) {
-        const double next = std::fmod(rotation + (event.deltaY > 0 ? -3 : 3), 360);
+        const double next = std::fmod(layout_.rotation() + (event.deltaY > 0 ? -3 : 3), 360);
         if (document_)
             canvas_document::setRotation(*document_, next);
         else
             setRotation(next);
     } else {
         // The scale stays at 1 or more: at 0 the view collapses, below it mirrors.
-        const double next = std::max(1.0, scale + (event.deltaY > 0 ? -1 : 1));
-        if (next != scale) {
-            scale = next;
+        const double next = std::max(1.0, layout_.scale() + (event.deltaY > 0 ? -1 : 1));
+        if (next != layout_.scale()) {
+            layout_.setScale(next);
             updateTransform(false, 1);
         }
     }

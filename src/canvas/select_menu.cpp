@@ -11,7 +11,7 @@ namespace tavrik {
 std::vector<SelectMenuEntry> ViewController::updateSelectMenu() const {
     std::vector<SelectMenuEntry> entries;
     for (Shapes kind : shapes::all()) {
-        const int64_t n = counts[size_t(shapes::rawValue(kind))];
+        const int64_t n = placed_.count(kind);
         if (n <= 0) continue;
         SelectMenuEntry entry;
         entry.kind = kind;
@@ -23,7 +23,7 @@ std::vector<SelectMenuEntry> ViewController::updateSelectMenu() const {
                      [](const SelectMenuEntry& a, const SelectMenuEntry& b) { return a.count > b.count; });
     // One pass over the tiles collects every listed kind's orientations.
     std::map<Shapes, std::map<int64_t, AffineTransform>> orientations;
-    for (const auto& tile : shapes) {
+    for (const auto& tile : placed_.list()) {
         const Shapes kind = tile->figure().tool;
         if (kind == Shapes::multi) continue;
         orientations[kind].emplace(tile->variant(), tile->transformation);

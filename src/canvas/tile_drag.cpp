@@ -21,7 +21,7 @@ constexpr double kDeleteZone = 7200;
 
 Repaint TileDrag::press(const MouseEvent& event) {
     if (place_) {
-        if (auto candidate = std::dynamic_pointer_cast<NeighborModel>(c_.selectedShape.lock())) {
+        if (auto candidate = std::dynamic_pointer_cast<NeighborModel>(c_.search_.hovered())) {
             c_.place(Shape::fromModel(candidate));
             c_.commitAddedTiles();
         }
@@ -32,8 +32,8 @@ Repaint TileDrag::press(const MouseEvent& event) {
 
 void TileDrag::grab(ViewController& c, const std::shared_ptr<Shape>& tile, Vertex at) {
     c.showHover(tile);
-    c.selectedPoint = at;
-    if (c.dragAction != DragAction::color) {
+    c.search_.setHoverPoint(at);
+    if (c.dragAction_ != DragAction::color) {
         c.moveSelection();
         c.markMovingTiles();  // re-roots the parentless grabbed tiles first
     }
@@ -45,16 +45,16 @@ Repaint TileDrag::drag(const MouseEvent& event, Vertex at) {
 }
 
 void TileDrag::step(ViewController& c, const MouseEvent&, Vertex p) {
-    auto T = std::dynamic_pointer_cast<Shape>(c.selectedShape.lock());
+    auto T = std::dynamic_pointer_cast<Shape>(c.search_.hovered());
     if (!T) return;
     c.hideCrossingLayers();
     {
         // The tiles follow the pointer without lag; the zone's look below eases in.
         Transaction following;
         following.setDisableActions(true);
-        c.dragMovingTiles({p.x - c.selectedPoint.x, p.y - c.selectedPoint.y});
+        c.dragMovingTiles({p.x - c.search_.hoverPoint().x, p.y - c.search_.hoverPoint().y});
     }
-    const Point at = c.moveLayer->position();
+    const Point at = c.layers_.move()->position();
     const double d = at.x * at.x + at.y * at.y;
     DragAction zone;
     ShapeStatus status;
@@ -66,7 +66,7 @@ void TileDrag::step(ViewController& c, const MouseEvent&, Vertex p) {
         zone = DragAction::copy;
         status = ShapeStatus::copy;
         look = AffineTransform::scaling(1.5, 1.5);
-    } else if (d < kDeleteZone && c.moving.size() > 1) {
+    } else if (d < kDeleteZone && c.marks_.moving().size() > 1) {
         zone = DragAction::cutAndPaste;
         status = ShapeStatus::cut;
     } else {
@@ -82,24 +82,24 @@ void TileDrag::step(ViewController& c, const MouseEvent&, Vertex p) {
     }
     // The zone's look is centred on the grab point, so the tile under the
     // pointer grows or tilts in place.
-    const Vertex g = c.selectedPoint;
+    const Vertex g = c.search_.hoverPoint();
     const AffineTransform about = AffineTransform::concat(
         AffineTransform::translation(-g.x, -g.y),
         AffineTransform::concat(look, AffineTransform::translation(g.x, g.y)));
-    c.moveLayer->setTransform(look.isIdentity() ? AffineTransform::identity() : about);
+    c.layers_.move()->setTransform(look.isIdentity() ? AffineTransform::identity() : about);
     c.setDragAction(zone);
     T->setStatus(status);
-    c.selectedLayer->setHidden(true);
-    c.selectedLayer->setPath(Path());
+    c.layers_.hover()->setHidden(true);
+    c.layers_.hover()->setPath(Path());
 }
 
 Repaint TileDrag::release(const MouseEvent& event) { return finish(c_, event); }
 
 Repaint TileDrag::finish(ViewController& c, const MouseEvent& event) {
-    const DragAction zone = c.dragAction;
+    const DragAction zone = c.dragAction_;
     const bool removes = zone == DragAction::remove || zone == DragAction::cutAndPaste;
-    if (c.selectedShape.expired() || !(removes || zone == DragAction::copy)) return releaseClick(c, event);
-    c.markLayer->setHidden(false);
+    if (c.search_.nothingHovered() || !(removes || zone == DragAction::copy)) return releaseClick(c, event);
+    c.layers_.marks()->setHidden(false);
     if (removes)
         c.deleteMovingTiles();
     else

@@ -20,9 +20,6 @@ namespace tavrik {
 
 namespace {
 
-// The desktop's selection highlight, standing in for the selected-menu-item colour.
-constexpr Color kSelectionColor{0.188f, 0.451f, 0.878f, 1};
-
 bool finite(const Rect& r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
            std::isfinite(r.size.height);
@@ -65,21 +62,12 @@ std::shared_ptr<ViewController> ViewController::make(CanvasHost* host, std::uniq
 ViewController::ViewController(CanvasHost* host, std::unique_ptr<NeighborScheduler> scheduler)
     : host_(host), scheduler_(std::move(scheduler)), impl_(std::make_unique<Impl>()) {
     TAVRIK_CHECK(scheduler_ != nullptr, "a canvas needs a scheduler for its neighbour search");
-    for (auto* slot : {&layer, &shapesLayer, &borderLayer, &ballsLayer, &patternLayer, &patternLayer2, &starPatternLayer,
-                       &starPatternLayer2, &angleLayer, &angleLayer2, &moveLayer, &moveShapesLayer, &moveBorderLayer,
-                       &moveBallsLayer, &movePatternLayer, &movePatternLayer2, &moveStarPatternLayer,
-                       &moveStarPatternLayer2, &moveAngleLayer, &moveAngleLayer2})
-        *slot = Layer::make();
-    for (auto* slot : {&selectedLayer, &selectedStrokeLayer, &rubberbandLayer, &boundsLayer, &crossingLayer,
-                       &starCrossingLayer, &angleCrossingLayer, &markLayer, &hingeLayer})
-        *slot = ShapeLayer::make();
-    rootLayer_ = Layer::make();
 }
 
 ViewController::~ViewController() {
     scheduler_->cancelAllOperations();
     // The document's colours leave the palette with its window.
-    if (cachedColorList) colorLists().removeList(*cachedColorList);
+    if (cachedColorList_) colorLists().removeList(*cachedColorList_);
     // The tiles' layers go with their containers; taking them out one by one
     // first would only cost time when a large document closes.
 }
@@ -90,116 +78,20 @@ void ViewController::setDocument(Document* document) {
 }
 
 void ViewController::setBackgroundColor(const Color& color) {
-    backgroundColor = color;
+    style_.backgroundColor = color;
     if (host_) host_->requestRedraw();
 }
 
-int64_t ViewController::selectedShapeCount() const {
-    return int64_t(std::count_if(shapes.begin(), shapes.end(), [](const auto& t) { return t->marked; }));
-}
-
-bool ViewController::hasSelectedShapes() const {
-    return std::any_of(shapes.begin(), shapes.end(), [](const auto& t) { return t->marked; });
-}
-
-int64_t ViewController::edgeCount() const {
-    int64_t n = 0;
-    for (const auto& tile : shapes)
-        for (const auto& edge : tile->edges()) {
-            const auto joined = edge->join.lock();
-            const auto other = joined ? joined->shape.lock() : nullptr;
-            if (!other || other->index < tile->index) ++n;
-        }
-    return n;
-}
-
-int64_t ViewController::vertexCount() const {
-    // Distinct start points; a grid of cells as wide as the tolerance finds
-    // the points already taken without comparing against every one.
-    constexpr double tolerance = 1.0 / 512;  // squared distance
-    GridIndex<Point> grid(std::sqrt(tolerance));
-    int64_t n = 0;
-    for (const auto& tile : shapes)
-        for (const auto& edge : tile->edges()) {
-            const auto joined = edge->join.lock();
-            const auto other = joined ? joined->shape.lock() : nullptr;
-            if (other && !(other->index < tile->index)) continue;
-            const Point p = tile->transformation.apply({edge->vertex.x, edge->vertex.y});
-            if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-            const GridCell cell = grid.cellOf(p.x, p.y);
-            bool seen = false;
-            grid.forEachNear(cell, [&](const Point& q) { seen = seen || squaredDistance(p, q) < tolerance; });
-            if (seen) continue;
-            grid.insert(cell, p);
-            ++n;
-        }
-    return n;
-}
+int64_t ViewController::selectedShapeCount() const { return placed_.markedCount(); }
+bool ViewController::hasSelectedShapes() const { return placed_.anyMarked(); }
+int64_t ViewController::edgeCount() const { return placed_.edgeCount(); }
+int64_t ViewController::vertexCount() const { return placed_.vertexCount(); }
 
 void ViewController::viewDidLoad() {
     if (loaded_) return;
     loaded_ = true;
     if (host_) windowController_ = host_->windowController();
-    shapesLayer->setShadowOpacity(0.5f);
-    moveLayer->setShadowOpacity(1);
-    markLayer->setShadowOpacity(1);
-    markLayer->setShadowColor(kSelectionColor);
-    markLayer->setShadowRadius(1);
-    markLayer->setStrokeColor(Color{1, 0, 0, 1});
-    markLayer->setLineWidth(3);
-    markLayer->setLineJoin(LineJoin::round);
-    markLayer->setLineCap(LineCap::round);
-    markLayer->setFillColor(std::nullopt);
-    markLayer->setPath(Path());
-    for (auto& l : {patternLayer, starPatternLayer, angleLayer}) {
-        l->setShadowOpacity(1);
-        l->setShadowRadius(1);
-    }
-    crossingLayer->setHidden(true);
-    starCrossingLayer->setHidden(true);
-    angleCrossingLayer->setHidden(true);
-    // Crossing marks are strokes; the default black fill would close their segments.
-    for (auto& l : {crossingLayer, starCrossingLayer, angleCrossingLayer}) l->setFillColor(std::nullopt);
-    hingeLayer->setLineWidth(1);
-    hingeLayer->setStrokeColor(Color::black());
-    hingeLayer->setFillColor(Color{0.77685654f, 0.45348594f, 0.96862745f, 1});
-    hingeLayer->setShadowOpacity(1);
-    hingeLayer->setShadowColor(Color::black());
-    hingeLayer->setShadowRadius(1);
-    selectedLayer->setFillColor(Color{0, 0, 0.75f, 1});
-    selectedLayer->setOpacity(0.6f);
-    selectedStrokeLayer->setLineWidth(1);
-    selectedStrokeLayer->setStrokeColor(Color::white());
-    selectedStrokeLayer->setLineJoin(LineJoin::round);
-    selectedStrokeLayer->setFillColor(std::nullopt);
-    selectedLayer->addSublayer(selectedStrokeLayer);
-
-    for (auto& child : {std::static_pointer_cast<Layer>(selectedLayer), shapesLayer, borderLayer, ballsLayer,
-                        std::static_pointer_cast<Layer>(hingeLayer), patternLayer, patternLayer2, starPatternLayer,
-                        starPatternLayer2, angleLayer, angleLayer2, moveLayer,
-                        std::static_pointer_cast<Layer>(crossingLayer), std::static_pointer_cast<Layer>(starCrossingLayer),
-                        std::static_pointer_cast<Layer>(angleCrossingLayer), std::static_pointer_cast<Layer>(markLayer)})
-        layer->addSublayer(child);
-    for (auto& child : {moveShapesLayer, moveBorderLayer, moveBallsLayer, movePatternLayer, movePatternLayer2,
-                        moveStarPatternLayer, moveStarPatternLayer2, moveAngleLayer, moveAngleLayer2})
-        moveLayer->addSublayer(child);
-    rootLayer_->addSublayer(boundsLayer);
-
-    rubberbandLayer->setStrokeColor(kSelectionColor);
-    rubberbandLayer->setFillColor(Color{kSelectionColor.red, kSelectionColor.green, kSelectionColor.blue, 0.1f});
-    rubberbandLayer->setShadowOpacity(0.5f);
-    rubberbandLayer->setShadowColor(kSelectionColor);
-
-    boundsLayer->setStrokeColor(Color{236.f / 255, 26.f / 255, 61.f / 255, 1});
-    boundsLayer->setFillColor(Color{56.f / 255, 2.f / 255, 218.f / 255, 0.2f});
-    boundsLayer->setFillRule(FillRule::evenOdd);
-    boundsLayer->setShadowOpacity(1);
-    boundsLayer->setShadowColor(Color::black());
-    boundsLayer->setShadowOffset({0, -0.5});
-    boundsLayer->setShadowRadius(0.5);
-    boundsLayer->setZPosition(1);
-    boundsLayer->setHidden(true);
-    rootLayer_->addSublayer(layer);
+    layers_.build();
 }
 
 std::vector<std::shared_ptr<Pattern>>& ViewController::anglePatterns() {
@@ -211,49 +103,44 @@ std::vector<std::shared_ptr<Pattern>>& ViewController::anglePatterns() {
 // Visibility and line widths
 
 void ViewController::updateShapeLayerVisibility() {
-    const bool tiles = pattern_mode::showsTiles(patternMode);
-    const bool faces = tiles && shapeMode != ShapeMode::balls;
-    const bool balls = tiles && shapeMode != ShapeMode::polygon;
-    for (auto& l : {shapesLayer, borderLayer, moveShapesLayer, moveBorderLayer}) l->setHidden(!faces);
-    for (auto& l : {ballsLayer, moveBallsLayer}) l->setHidden(!balls);
+    const bool tiles = pattern_mode::showsTiles(style_.patternMode);
+    const bool faces = tiles && style_.shapeMode != ShapeMode::balls;
+    const bool balls = tiles && style_.shapeMode != ShapeMode::polygon;
+    for (auto& l : {layers_.tiles(), layers_.borders(), layers_.moveTiles(), layers_.moveBorders()}) l->setHidden(!faces);
+    for (auto& l : {layers_.balls(), layers_.moveBalls()}) l->setHidden(!balls);
 }
 
 void ViewController::shapeModeDidChange(ShapeMode from) {
     updateShapeLayerVisibility();
-    const auto differs = [&](ShapeMode m) { return (from == m) != (shapeMode == m); };
+    const auto differs = [&](ShapeMode m) { return (from == m) != (style_.shapeMode == m); };
     if (impl_->families[Impl::ballsFamily] && (differs(ShapeMode::ballsLinePolygon) || differs(ShapeMode::smallerBallsLinePolygon)))
-        for (auto& tile : shapes) tile->updateBallsLayer(shapeMode);
+        for (auto& tile : placed_.list()) tile->updateBallsLayer(style_.shapeMode);
     impl_->makeShownFamilies(*this);
 }
 
-void ViewController::updateMarkHighlight() {
-    if (markSelected)
-        markLayer->setFillColor(Color{kSelectionColor.red, kSelectionColor.green, kSelectionColor.blue, 0.1f});
-    else
-        markLayer->setFillColor(std::nullopt);
-}
+void ViewController::updateMarkHighlight() { layers_.fillMarks(marks_.filled()); }
 
 double ViewController::totalLineWidth() const {
-    return pattern_mode::doubleLines(patternMode) ? lineWidth + 2 * lineWidth2 : lineWidth;
+    return pattern_mode::doubleLines(style_.patternMode) ? style_.lineWidth + 2 * style_.lineWidth2 : style_.lineWidth;
 }
 
 void ViewController::updateLineWidths() {
     const double t = totalLineWidth();
     using L = Shape::LayerName;
-    for (auto& tile : shapes) {
+    for (auto& tile : placed_.list()) {
         for (L name : {L::pattern, L::star, L::angle})
             if (ShapeLayer* l = tile->existingLayer(name)) l->setLineWidth(t);
         for (L name : {L::pattern2, L::star2, L::angle2})
-            if (ShapeLayer* l = tile->existingLayer(name)) l->setLineWidth(lineWidth);
+            if (ShapeLayer* l = tile->existingLayer(name)) l->setLineWidth(style_.lineWidth);
     }
     updateCrossings();
-    for (auto& l : {crossingLayer, starCrossingLayer, angleCrossingLayer}) l->setLineWidth((t - lineWidth) / 2);
+    for (auto& l : {layers_.crossings(), layers_.starCrossings(), layers_.angleCrossings()}) l->setLineWidth((t - style_.lineWidth) / 2);
     impl_->syncCrossingStyle(*this);
 }
 
 void ViewController::updateBorderWidth(double width) {
-    borderWidth = width;
-    for (auto& tile : shapes) {
+    style_.borderWidth = width;
+    for (auto& tile : placed_.list()) {
         tile->borderWidth = width;
         tile->borderLayer()->setLineWidth(width);
         if (ShapeLayer* balls = tile->existingLayer(Shape::LayerName::balls)) balls->setLineWidth(width);
@@ -261,65 +148,63 @@ void ViewController::updateBorderWidth(double width) {
 }
 
 void ViewController::setLineWidth(double width) {
-    lineWidth = width;
+    style_.lineWidth = width;
     updateLineWidths();
 }
 
 void ViewController::setLineWidth2(double width) {
-    lineWidth2 = width;
+    style_.lineWidth2 = width;
     updateLineWidths();
 }
 
 void ViewController::setPatternMode(PatternMode mode) {
-    patternMode = mode;
+    style_.patternMode = mode;
     updatePatternLayers();
 }
 
 void ViewController::setShapeMode(ShapeMode mode) {
-    const ShapeMode old = shapeMode;
-    shapeMode = mode;
+    const ShapeMode old = style_.shapeMode;
+    style_.shapeMode = mode;
     shapeModeDidChange(old);
 }
 
 void ViewController::setScale(double value) {
-    if (!std::isfinite(value) || value == scale) return;
-    scale = value;
+    if (!std::isfinite(value) || value == layout_.scale()) return;
+    layout_.setScale(value);
     updateTransform(false, 1);
 }
 
 void ViewController::setRotation(double degrees) {
-    if (!std::isfinite(degrees) || degrees == rotation) return;
-    rotation = degrees;
+    if (!std::isfinite(degrees) || degrees == layout_.rotation()) return;
+    layout_.setRotation(degrees);
     updateTransform(false, 1);
-    setSnappedPageBounds(snapPageBounds(manualPageBounds));
+    setSnappedPageBounds(snapPageBounds(layout_.manualPageBounds()));
 }
 
 // ---------------------------------------------------------------------------
 // Page rectangle
 
 void ViewController::setPageBounds(const Rect& bounds) {
-    pageBounds = bounds;
+    layout_.setPageBounds(bounds);
     if (!document_) return;
     if (!canvas_document::pageBounds(*document_).isEmpty()) return;
-    if (manualPageBounds == bounds) return;
-    manualPageBounds = bounds;
-    setSnappedPageBounds(snapPageBounds(manualPageBounds));
+    if (layout_.manualPageBounds() == bounds) return;
+    layout_.setManualPageBounds(bounds);
+    setSnappedPageBounds(snapPageBounds(layout_.manualPageBounds()));
 }
 
 void ViewController::setSnappedPageBounds(const Rect& bounds) {
-    const Rect previous = snappedPageBounds;
-    snappedPageBounds = bounds;
-    updateExportSize(previous);
+    updateExportSize(layout_.setSnappedPageBounds(bounds));
 }
 
 void ViewController::updateExportSize(const Rect& previous) {
-    if (snappedPageBounds == previous) return;
+    if (layout_.snappedPageBounds() == previous) return;
     updatePageBoundsLayer();
     updateBoundsLayer();
     if (!document_) return;
     const double s = canvas_document::exportScale(*document_);
-    const auto w = ceilingSize(s * snappedPageBounds.size.width);
-    const auto h = ceilingSize(s * snappedPageBounds.size.height);
+    const auto w = ceilingSize(s * layout_.snappedPageBounds().size.width);
+    const auto h = ceilingSize(s * layout_.snappedPageBounds().size.height);
     // A page or scale that is not a finite size leaves the export size as it was.
     if (w && h) canvas_document::setExportSize(*document_, *w, *h);
 }
@@ -327,30 +212,30 @@ void ViewController::updateExportSize(const Rect& previous) {
 void ViewController::updatePageBoundsLayer() {
     const bool automatic = !document_ || canvas_document::pageBounds(*document_).isEmpty();
     if (automatic) {
-        const Rect grown{{pageBounds.origin.x - 20, pageBounds.origin.y - 20},
-                         {pageBounds.size.width + 40, pageBounds.size.height + 40}};
+        const Rect grown{{layout_.pageBounds().origin.x - 20, layout_.pageBounds().origin.y - 20},
+                         {layout_.pageBounds().size.width + 40, layout_.pageBounds().size.height + 40}};
         setSnappedPageBounds(grown);
     }
-    boundsLayer->setPath(PathBuilder().addRect(snappedPageBounds).build());
+    layers_.page()->setPath(PathBuilder().addRect(layout_.snappedPageBounds()).build());
 }
 
 Rect ViewController::snapPageBounds(const Rect& r) const {
-    if (borderEdges.empty()) return r;
+    if (search_.edges().empty()) return r;
     if (host_ && (host_->modifierFlags() & modifier::option)) return r;
     const Point lo{r.minX(), r.minY()};
     const Point hi{r.maxX(), r.maxY()};
-    const Vertex first = borderEdges.front()->vertex;
+    const Vertex first = search_.edges().front()->vertex;
     Point bestLo{first.x, first.y}, bestHi{first.x, first.y};
     Point dLo{std::abs(bestLo.x - lo.x), std::abs(bestLo.y - lo.y)};
     Point dHi{std::abs(bestHi.x - hi.x), std::abs(bestHi.y - hi.y)};
-    const auto turn = AffineTransform::rotation(rotation * std::numbers::pi / 180);
+    const auto turn = AffineTransform::rotation(layout_.rotation() * std::numbers::pi / 180);
     const auto consider = [&](Point c) {
         if (std::abs(c.x - lo.x) < dLo.x) bestLo.x = c.x, dLo.x = std::abs(c.x - lo.x);
         if (std::abs(c.y - lo.y) < dLo.y) bestLo.y = c.y, dLo.y = std::abs(c.y - lo.y);
         if (std::abs(c.x - hi.x) < dHi.x) bestHi.x = c.x, dHi.x = std::abs(c.x - hi.x);
         if (std::abs(c.y - hi.y) < dHi.y) bestHi.y = c.y, dHi.y = std::abs(c.y - hi.y);
     };
-    for (const auto& tile : shapes) {
+    for (const auto& tile : placed_.list()) {
         const auto t = AffineTransform::concat(tile->transformation, turn);
         for (const auto& edge : tile->edges()) {
             const auto next = edge->next.lock();
@@ -382,126 +267,81 @@ void ViewController::updateTransform(bool animated, double duration) {
     }
     const Rect R = host_->contentRect();
     if (!usable(R)) return;
-    const double s = scale / 20;
-    const double r = rotation * std::numbers::pi / 180;
-    const double k = s * scaleFactor;
-    const auto page = AffineTransform::concat(AffineTransform::translation(offsetX, offsetY),
-                                              AffineTransform::concat(AffineTransform::scaling(k, k),
-                                                                      AffineTransform::translation(R.size.width / 2,
-                                                                                                   R.size.height / 2)));
-    const auto tiling = AffineTransform::concat(AffineTransform::rotation(r), page);
-    if (tiling == layer->transform()) return;
-    // The shadows fall down the screen whatever the rotation: their offsets
-    // turn back against it. The rubber band's keeps the last rotation's.
-    const Point down{-std::sin(r), -std::cos(r)};
-    if (!(rubberbandLayer->shadowOffset() == down)) {
-        Transaction offsets;
-        offsets.setDisableActions(true);
-        shapesLayer->setShadowOffset(down * 3);
-        moveLayer->setShadowOffset(down * 3);
-        for (auto& l : {std::static_pointer_cast<Layer>(markLayer), patternLayer, starPatternLayer, angleLayer,
-                        std::static_pointer_cast<Layer>(hingeLayer)})
-            l->setShadowOffset(down * 0.5);
-        rubberbandLayer->setShadowOffset(down);
-    }
+    const auto page = layout_.pageTransform(R.size);
+    const auto tiling = layout_.tilingTransform(R.size);
+    if (tiling == layers_.content()->transform()) return;
+    layers_.turnShadows(layout_.radians());
     Transaction placement;
     timed(placement);
-    layer->setTransform(tiling);
-    boundsLayer->setTransform(page);
+    layers_.content()->setTransform(tiling);
+    layers_.page()->setTransform(page);
     updateBoundsLayer();
 }
 
 void ViewController::updateContentLayout() {
     // The box changes only with the border or the rotation; pointer moves reuse it.
-    auto& m = *impl_;
-    if (!m.borderPointsCurrent(*this)) m.refreshBorderPoints(*this);
-    if (!m.contentBoxValid || m.contentBoxRotation != rotation) {
-        const auto turn = AffineTransform::rotation(rotation * std::numbers::pi / 180);
-        m.boxAny = false;
-        m.boxMinX = m.boxMinY = m.boxMaxX = m.boxMaxY = 0;
-        for (size_t i = 0; i < borderEdges.size(); ++i) {
-            const Vertex s = m.borderPoints[i].start;
-            if (!std::isfinite(s.x) || borderEdges[i]->shape.expired()) continue;
-            const Point p = turn.apply({s.x, s.y});
-            if (!m.boxAny) {
-                m.boxMinX = m.boxMaxX = p.x;
-                m.boxMinY = m.boxMaxY = p.y;
-                m.boxAny = true;
-            } else {
-                m.boxMinX = std::min(m.boxMinX, p.x), m.boxMaxX = std::max(m.boxMaxX, p.x);
-                m.boxMinY = std::min(m.boxMinY, p.y), m.boxMaxY = std::max(m.boxMaxY, p.y);
-            }
-        }
-        m.contentBoxValid = true;
-        m.contentBoxRotation = rotation;
-    }
-    const double minX = m.boxMinX, minY = m.boxMinY, maxX = m.boxMaxX, maxY = m.boxMaxY;
+    const BorderSearch::Box box = search_.contentBox(layout_.rotation());
+    const double minX = box.minX, minY = box.minY, maxX = box.maxX, maxY = box.maxY;
     const double W = maxX - minX, H = maxY - minY;
     setPageBounds(Rect{{minX, minY}, {W, H}});
-    offsetX = -(minX + maxX) / 2;
-    offsetY = -(minY + maxY) / 2;
+    layout_.setOffset({-(minX + maxX) / 2, -(minY + maxY) / 2});
     if (!host_ || !host_->isInWindow()) return;
     const Rect R = host_->contentRect();
     // A window without area, or a tiling without a finite size, keeps the last fit.
     if (!usable(R) || !std::isfinite(W) || !std::isfinite(H)) return;
-    scaleFactor = std::min(R.size.width * std::min(1 / (W + 80), 0.0025), R.size.height * std::min(1 / (H + 80), 0.0025));
-    const double extent = std::max((W + 80) / R.size.width, (H + 80) / R.size.height) * scaleFactor * scale;
+    layout_.setScaleFactor(std::min(R.size.width * std::min(1 / (W + 80), 0.0025), R.size.height * std::min(1 / (H + 80), 0.0025)));
+    const double extent = std::max((W + 80) / R.size.width, (H + 80) / R.size.height) * layout_.scaleFactor() * layout_.scale();
     if (extent > 20 + 1.0 / 512) {
         const Point mouse = host_->mouseLocation();
         if (!std::isfinite(mouse.x) || !std::isfinite(mouse.y)) return;
         const double fx = std::clamp(mouse.x / R.size.width - 0.5, -0.5, 0.5);
         const double fy = std::clamp(mouse.y / R.size.height - 0.5, -0.5, 0.5);
-        offsetX -= W * fx;
-        offsetY -= H * fy;
+        layout_.setOffset({layout_.offset().x - W * fx, layout_.offset().y - H * fy});
     }
 }
 
 void ViewController::updateBoundsLayer() {
-    if (!imageLayer || !host_ || !host_->isInWindow()) return;
+    if (!layers_.image() || !host_ || !host_->isInWindow()) return;
     const Rect R = host_->contentRect();
     if (!usable(R)) return;
-    const Rect b = imageLayer->bounds();
-    const double k = scale / 20 * scaleFactor;
+    const Rect b = layers_.image()->bounds();
     // The image lies in the page's frame: the tiling's turned frame, unturned on screen.
-    imageLayer->setTransform(AffineTransform::concat(
-        AffineTransform::translation(offsetX, offsetY),
-        AffineTransform::concat(AffineTransform::scaling(k, k),
-                                AffineTransform::translation(R.size.width / 2, R.size.height / 2))));
-    if (!imageLayer->path().isEmpty())
-        imageLayer->setPath(PathBuilder().addRect(b).build());
+    layers_.image()->setTransform(layout_.pageTransform(R.size));
+    if (!layers_.image()->path().isEmpty())
+        layers_.image()->setPath(PathBuilder().addRect(b).build());
 }
 
 namespace {
 // Whether the rectangle is off the bitmap's aspect by more than the tolerance.
-bool offAspect(const ViewController::BitmapSize& bitmap, const Rect& b) {
+bool offAspect(const PageLayout::ImageSize& bitmap, const Rect& b) {
     return std::abs(bitmap.pixelsWide * b.size.height - bitmap.pixelsHigh * b.size.width) > 1.0 / 512;
 }
 }  // namespace
 
 void ViewController::fitImageHeight() {
-    if (!imageLayer || !bitmap || !offAspect(*bitmap, imageLayer->bounds())) return;
+    if (!layers_.image() || !layout_.imageSize() || !offAspect(*layout_.imageSize(), layers_.image()->bounds())) return;
     // An empty bitmap gives no aspect to keep.
-    if (!(bitmap->pixelsWide > 0) || !std::isfinite(bitmap->pixelsHigh)) return;
-    Rect b = imageLayer->bounds();
-    const double h = b.size.width / bitmap->pixelsWide * bitmap->pixelsHigh;
+    if (!(layout_.imageSize()->pixelsWide > 0) || !std::isfinite(layout_.imageSize()->pixelsHigh)) return;
+    Rect b = layers_.image()->bounds();
+    const double h = b.size.width / layout_.imageSize()->pixelsWide * layout_.imageSize()->pixelsHigh;
     b.origin.y += (b.size.height - h) / 2;
     b.size.height = h;
-    imageLayer->setBounds(b);
+    layers_.image()->setBounds(b);
 }
 
 void ViewController::fitImageWidth() {
-    if (!imageLayer || !bitmap || !offAspect(*bitmap, imageLayer->bounds())) return;
-    if (!(bitmap->pixelsHigh > 0) || !std::isfinite(bitmap->pixelsWide)) return;
-    Rect b = imageLayer->bounds();
-    const double w = b.size.height / bitmap->pixelsHigh * bitmap->pixelsWide;
+    if (!layers_.image() || !layout_.imageSize() || !offAspect(*layout_.imageSize(), layers_.image()->bounds())) return;
+    if (!(layout_.imageSize()->pixelsHigh > 0) || !std::isfinite(layout_.imageSize()->pixelsWide)) return;
+    Rect b = layers_.image()->bounds();
+    const double w = b.size.height / layout_.imageSize()->pixelsHigh * layout_.imageSize()->pixelsWide;
     b.origin.x += (b.size.width - w) / 2;
     b.size.width = w;
-    imageLayer->setBounds(b);
+    layers_.image()->setBounds(b);
 }
 
 Vertex ViewController::canvasPoint(Point location) const {
-    const Point local = location - shapesLayer->position();
-    const auto toRoot = shapesLayer->toRoot();
+    const Point local = location - layers_.tiles()->position();
+    const auto toRoot = layers_.tiles()->toRoot();
     if (!toRoot.isInvertible()) return {local.x, local.y};
     const Point p = toRoot.inverted().apply(location);
     return {p.x, p.y};
@@ -512,61 +352,56 @@ Vertex ViewController::canvasPoint(Point location) const {
 
 void ViewController::updateCounts() {
     auto* wc = windowController_;
-    if (wc) wc->setCountTitle(std::to_string(shapes.size()));
-    counts.fill(0);
-    for (const auto& tile : shapes) {
-        const Shapes kind = tile->figure().tool;
-        if (kind == Shapes::multi) continue;
-        ++counts[size_t(shapes::rawValue(kind))];
-    }
+    if (wc) wc->setCountTitle(std::to_string(placed_.list().size()));
+    placed_.recount();
     if (!wc) return;
     for (int raw = 1; raw <= kCatalogueCount; ++raw) {
         const Shapes kind = *shapes::fromRawValue(raw);
-        const auto n = counts[size_t(raw)];
+        const auto n = placed_.count(kind);
         wc->setToolbarItemLabel(kind, n == 0 ? std::string(shapes::displayName(kind)) : std::to_string(n));
     }
     wc->updatePalette();
 }
 
 void ViewController::renumberTiles() {
-    renumber(shapes);
+    renumber(placed_.list());
 }
 
 // ---------------------------------------------------------------------------
 // Pushes from the document
 
 void ViewController::shapeColorWillChange(const Color& to) {
-    if (to != shapeColor && document_) canvas_document::shapeColorWillChange(*document_);
+    if (to != style_.shapeColor && document_) canvas_document::shapeColorWillChange(*document_);
 }
 
 void ViewController::shapeColorDidChange(const Color& from) {
-    if (from != shapeColor && document_) canvas_document::shapeColorDidChange(*document_);
-    if (host_ && host_->isInWindow() && dragAction == DragAction::color) host_->invalidateCursorRects();
+    if (from != style_.shapeColor && document_) canvas_document::shapeColorDidChange(*document_);
+    if (host_ && host_->isInWindow() && dragAction_ == DragAction::color) host_->invalidateCursorRects();
 }
 
 void ViewController::setShapeColorValue(const Color& color) {
-    const Color old = shapeColor;
+    const Color old = style_.shapeColor;
     shapeColorWillChange(color);
-    shapeColor = color;
+    style_.shapeColor = color;
     shapeColorDidChange(old);
 }
 
 void ViewController::updateStrokeColor(const Color& color) {
-    for (auto& tile : shapes) tile->setStrokeColor(color);
-    for (auto& l : {crossingLayer, starCrossingLayer, angleCrossingLayer}) l->setStrokeColor(color);
+    for (auto& tile : placed_.list()) tile->setStrokeColor(color);
+    for (auto& l : {layers_.crossings(), layers_.starCrossings(), layers_.angleCrossings()}) l->setStrokeColor(color);
     impl_->syncCrossingStyle(*this);
 }
 
 void ViewController::updateStrokeColor2(const Color& color) {
-    for (auto& tile : shapes) tile->setStrokeColor2(color);
+    for (auto& tile : placed_.list()) tile->setStrokeColor2(color);
 }
 
 void ViewController::updateShadowColor(const Color& color) {
-    for (auto& l : {patternLayer, starPatternLayer, angleLayer}) l->setShadowColor(color);
+    for (auto& l : {layers_.pattern(), layers_.star(), layers_.angle()}) l->setShadowColor(color);
 }
 
 void ViewController::updateBorderColor(const Color& color) {
-    for (auto& tile : shapes) {
+    for (auto& tile : placed_.list()) {
         tile->borderColor = color;
         tile->borderLayer()->setStrokeColor(color);
         if (ShapeLayer* balls = tile->existingLayer(Shape::LayerName::balls)) balls->setStrokeColor(color);
@@ -574,25 +409,25 @@ void ViewController::updateBorderColor(const Color& color) {
 }
 
 void ViewController::updatePatternLayers() {
-    const int i = pattern_mode::index(patternMode);
+    const int i = pattern_mode::index(style_.patternMode);
     const bool pattern1 = i == 0 || i == 2 || i == 6 || i == 8;
     const bool pattern2 = i == 6 || i == 8;
     const bool star1 = i == 1 || i == 3 || i == 7 || i == 9;
     const bool star2 = i == 7 || i == 9;
     const bool angle1 = i >= 11;
     const bool angle2 = i == 13 || i == 14;
-    patternLayer->setHidden(!pattern1);
-    patternLayer2->setHidden(!pattern2);
-    starPatternLayer->setHidden(!star1);
-    starPatternLayer2->setHidden(!star2);
-    angleLayer->setHidden(!angle1);
-    angleLayer2->setHidden(!angle2);
-    movePatternLayer->setHidden(!pattern1);
-    movePatternLayer2->setHidden(!pattern2);
-    moveStarPatternLayer->setHidden(!star1);
-    moveStarPatternLayer2->setHidden(!star2);
-    moveAngleLayer->setHidden(!angle1);
-    moveAngleLayer2->setHidden(!angle2);
+    layers_.pattern()->setHidden(!pattern1);
+    layers_.pattern2()->setHidden(!pattern2);
+    layers_.star()->setHidden(!star1);
+    layers_.star2()->setHidden(!star2);
+    layers_.angle()->setHidden(!angle1);
+    layers_.angle2()->setHidden(!angle2);
+    layers_.movePattern()->setHidden(!pattern1);
+    layers_.movePattern2()->setHidden(!pattern2);
+    layers_.moveStar()->setHidden(!star1);
+    layers_.moveStar2()->setHidden(!star2);
+    layers_.moveAngle()->setHidden(!angle1);
+    layers_.moveAngle2()->setHidden(!angle2);
     updateCrossingVisibility();
     updateShapeLayerVisibility();
     impl_->makeShownFamilies(*this);
@@ -617,7 +452,7 @@ void ViewController::updateAnglePatterns() {
                                                       b * std::numbers::pi / 180);
     }
     if (impl_->families[Impl::angleFamily] || impl_->families[Impl::angle2Family])
-        for (auto& tile : shapes) {
+        for (auto& tile : placed_.list()) {
             const auto k = size_t(shapes::index(tile->figure().tool));
             if (k < patterns.size()) tile->anglePatternPath(*patterns[k]);
         }
@@ -625,19 +460,19 @@ void ViewController::updateAnglePatterns() {
 }
 
 void ViewController::updateNeighborModels() {
-    neighbors.clear();
+    search_.freeCandidates().clear();
     for (Shapes kind : selectedToolList()) {
         std::shared_ptr<const Figure> figure;
         if (kind == Shapes::multi) {
             // Without a copied group there is nothing to offer for the group kind.
-            if (!multiShape) continue;
-            figure = multiShape->figure();
+            if (!multiShape_) continue;
+            figure = multiShape_->figure();
         } else {
             figure = figures().pointer(kind);
         }
         auto candidate = std::make_shared<NeighborModel>(figure);
         candidate->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
-        neighbors.push_back(std::move(candidate));
+        search_.freeCandidates().push_back(std::move(candidate));
     }
     updateTransform(true, 0.1);
 }
@@ -646,7 +481,7 @@ void ViewController::Impl::updateCrossingLayer(ViewController& c, int family, Sh
     auto& cache = crossingCache[family];
     auto& chunks = crossingChunks[family];
     auto& patterns = c.anglePatterns();
-    const size_t n = c.shapes.size();
+    const size_t n = c.placed_.list().size();
     const size_t chunkCount = (n + kCrossingChunk - 1) / kCrossingChunk;
     std::vector<bool> dirty(chunkCount, false);
     size_t live = 0;
@@ -655,13 +490,13 @@ void ViewController::Impl::updateCrossingLayer(ViewController& c, int family, Sh
     const bool partial = crossingTouched && crossingFamily == family && crossingTiles <= n;
     if (partial) {
         for (const Shape* t : *crossingTouched)
-            if (t->index >= 0 && size_t(t->index) < n && c.shapes[size_t(t->index)].get() == t) positions.push_back(size_t(t->index));
+            if (t->index >= 0 && size_t(t->index) < n && c.placed_.list()[size_t(t->index)].get() == t) positions.push_back(size_t(t->index));
         for (size_t i = crossingTiles; i < n; ++i) positions.push_back(i);
     }
     const size_t passes = partial ? positions.size() : n;
     for (size_t pass = 0; pass < passes; ++pass) {
         const size_t i = partial ? positions[pass] : pass;
-        const auto& tile = c.shapes[i];
+        const auto& tile = c.placed_.list()[i];
         const Pattern* pattern = nullptr;
         uint64_t generation = 0;
         if (family == 0) {
@@ -725,13 +560,13 @@ void ViewController::Impl::updateCrossingLayer(ViewController& c, int family, Sh
         auto& chunk = chunks[k];
         const size_t begin = k * kCrossingChunk, end = std::min(n, begin + kCrossingChunk);
         bool same = chunk.tiles.size() == end - begin;
-        for (size_t i = begin; same && i < end; ++i) same = chunk.tiles[i - begin] == c.shapes[i].get();
+        for (size_t i = begin; same && i < end; ++i) same = chunk.tiles[i - begin] == c.placed_.list()[i].get();
         if (same && !dirty[k]) continue;
         chunk.tiles.clear();
         PathBuilder builder;
         for (size_t i = begin; i < end; ++i) {
-            chunk.tiles.push_back(c.shapes[i].get());
-            builder.addPath(cache[c.shapes[i].get()].path);
+            chunk.tiles.push_back(c.placed_.list()[i].get());
+            builder.addPath(cache[c.placed_.list()[i].get()].path);
         }
         chunk.layer->setPath(builder.build());
     }
@@ -739,7 +574,7 @@ void ViewController::Impl::updateCrossingLayer(ViewController& c, int family, Sh
 }
 
 void ViewController::Impl::syncCrossingStyle(ViewController& c) {
-    const ShapeLayer* parents[3] = {c.crossingLayer.get(), c.starCrossingLayer.get(), c.angleCrossingLayer.get()};
+    const ShapeLayer* parents[3] = {c.layers_.crossings().get(), c.layers_.starCrossings().get(), c.layers_.angleCrossings().get()};
     for (int f = 0; f < 3; ++f)
         for (auto& chunk : crossingChunks[f]) {
             chunk.layer->setStrokeColor(parents[f]->strokeColor());
@@ -756,7 +591,7 @@ void ViewController::Impl::dropCrossingLayer(int family) {
     if (crossingFamily == family) crossingFamily = -1;
 }
 
-bool ViewController::crossingMarksDrawn() const { return (totalLineWidth() - lineWidth) / 2 > 0; }
+bool ViewController::crossingMarksDrawn() const { return (totalLineWidth() - style_.lineWidth) / 2 > 0; }
 
 void ViewController::updateCrossings() {
     // The marks are stroked at half the width the double line adds: in the
@@ -765,22 +600,22 @@ void ViewController::updateCrossings() {
         for (int family = 0; family < 3; ++family) impl_->dropCrossingLayer(family);
         return;
     }
-    if (!crossingLayer->hidden()) {
-        impl_->updateCrossingLayer(*this, 0, *crossingLayer);
-    } else if (!starCrossingLayer->hidden()) {
-        impl_->updateCrossingLayer(*this, 1, *starCrossingLayer);
+    if (!layers_.crossings()->hidden()) {
+        impl_->updateCrossingLayer(*this, 0, *layers_.crossings());
+    } else if (!layers_.starCrossings()->hidden()) {
+        impl_->updateCrossingLayer(*this, 1, *layers_.starCrossings());
     } else {
         updateAngleCrossings();
     }
 }
 
 void ViewController::updateAngleCrossings() {
-    if (angleCrossingLayer->hidden()) return;
+    if (layers_.angleCrossings()->hidden()) return;
     if (!crossingMarksDrawn()) {
         impl_->dropCrossingLayer(2);
         return;
     }
-    impl_->updateCrossingLayer(*this, 2, *angleCrossingLayer);
+    impl_->updateCrossingLayer(*this, 2, *layers_.angleCrossings());
 }
 
 // ---------------------------------------------------------------------------
@@ -790,36 +625,36 @@ void ViewController::setShapes(std::vector<std::shared_ptr<Shape>> tiles) {
     // What the canvas showed goes, layers and all: a file read into an open
     // window replaces the tiles, it does not add to them.
     impl_->dropTiles(*this);
-    shapes = std::move(tiles);
-    if (!shapes.empty()) neighbors.clear();
-    impl_->borderValid = false;
+    placed_.list() = std::move(tiles);
+    if (!placed_.list().empty()) search_.freeCandidates().clear();
+    search_.invalidate();
     // Opening a document does not animate thousands of layers.
     Transaction install;
     install.setDisableActions(true);
-    for (auto& tile : shapes) {
+    for (auto& tile : placed_.list()) {
         // Tiles come from a reading without their layers.
         tile->updateLayer();
-        tile->borderWidth = borderWidth;
+        tile->borderWidth = style_.borderWidth;
         tile->updateBorderWidth();
     }
     // The families shown or made before, for the new tiles: made family by
     // family, then every tile's layers into their containers at once.
     for (int f = 0; f < int(impl_->families.size()); ++f)
         if (impl_->families[size_t(f)] || Impl::familyShown(*this, f)) impl_->families[size_t(f)] = true;
-    for (auto& tile : shapes) impl_->makeFamilies(*this, *tile, false);
-    Impl::attachTiles(*this, shapes);
-    linkEdgesInParallel(shapes);
+    for (auto& tile : placed_.list()) impl_->makeFamilies(*this, *tile, false);
+    Impl::attachTiles(*this, placed_.list());
+    linkEdgesInParallel(placed_.list());
 }
 
 bool ViewController::Impl::familyShown(const ViewController& c, int family) {
     switch (family) {
-    case ballsFamily: return !c.ballsLayer->hidden();
-    case patternFamily: return !c.patternLayer->hidden();
-    case pattern2Family: return !c.patternLayer2->hidden();
-    case starFamily: return !c.starPatternLayer->hidden();
-    case star2Family: return !c.starPatternLayer2->hidden();
-    case angleFamily: return !c.angleLayer->hidden();
-    case angle2Family: return !c.angleLayer2->hidden();
+    case ballsFamily: return !c.layers_.balls()->hidden();
+    case patternFamily: return !c.layers_.pattern()->hidden();
+    case pattern2Family: return !c.layers_.pattern2()->hidden();
+    case starFamily: return !c.layers_.star()->hidden();
+    case star2Family: return !c.layers_.star2()->hidden();
+    case angleFamily: return !c.layers_.angle()->hidden();
+    case angle2Family: return !c.layers_.angle2()->hidden();
     }
     return false;
 }
@@ -845,17 +680,17 @@ constexpr FamilyLayers kFamilyLayers[] = {
 void ViewController::Impl::makeFamily(ViewController& c, Shape& tile, int family, double outer, bool attach) {
     using Lines = Shape::Lines;
     switch (family) {
-    case ballsFamily: tile.updateBallsLayer(c.shapeMode); break;
-    case patternFamily: tile.updatePatternLayers(outer, c.lineWidth, Lines::outer); break;
-    case pattern2Family: tile.updatePatternLayers(outer, c.lineWidth, Lines::inner); break;
-    case starFamily: tile.updateStarPatternLayers(outer, c.lineWidth, Lines::outer); break;
-    case star2Family: tile.updateStarPatternLayers(outer, c.lineWidth, Lines::inner); break;
+    case ballsFamily: tile.updateBallsLayer(c.style_.shapeMode); break;
+    case patternFamily: tile.updatePatternLayers(outer, c.style_.lineWidth, Lines::outer); break;
+    case pattern2Family: tile.updatePatternLayers(outer, c.style_.lineWidth, Lines::inner); break;
+    case starFamily: tile.updateStarPatternLayers(outer, c.style_.lineWidth, Lines::outer); break;
+    case star2Family: tile.updateStarPatternLayers(outer, c.style_.lineWidth, Lines::inner); break;
     case angleFamily:
     case angle2Family: {
         auto& patterns = c.anglePatterns();
         const auto k = size_t(shapes::index(tile.figure().tool));
         if (k < patterns.size())
-            tile.updateAngleLayers(*patterns[k], outer, c.lineWidth, family == angleFamily ? Lines::outer : Lines::inner);
+            tile.updateAngleLayers(*patterns[k], outer, c.style_.lineWidth, family == angleFamily ? Lines::outer : Lines::inner);
         break;
     }
     }
@@ -864,7 +699,7 @@ void ViewController::Impl::makeFamily(ViewController& c, Shape& tile, int family
     for (size_t i = 0; i < f.count; ++i) tile.layerOf(f.names[i]);
     if (!attach) return;
     const ShapeLayer* face = tile.existingLayer(L::face);
-    const bool away = face && face->superlayer() && face->superlayer() == c.moveShapesLayer.get();
+    const bool away = face && face->superlayer() && face->superlayer() == c.layers_.moveTiles().get();
     Layer* into = (away ? moveContainers(c) : c.restingContainers())[f.container];
     for (size_t i = 0; i < f.count; ++i) into->addSublayer(tile.layerOf(f.names[i]));
 }
@@ -886,10 +721,10 @@ void ViewController::Impl::makeShownFamilies(ViewController& c) {
         // Made tile by tile, then put in their container in one pass.
         const FamilyLayers& f = kFamilyLayers[family];
         std::vector<std::shared_ptr<Layer>> resting, away;
-        for (const auto& tile : c.shapes) {
+        for (const auto& tile : c.placed_.list()) {
             makeFamily(c, *tile, family, outer, false);
             const ShapeLayer* face = tile->existingLayer(L::face);
-            auto& list = face && face->superlayer() == c.moveShapesLayer.get() ? away : resting;
+            auto& list = face && face->superlayer() == c.layers_.moveTiles().get() ? away : resting;
             for (size_t i = 0; i < f.count; ++i) list.push_back(tile->layerOf(f.names[i]));
         }
         if (!resting.empty()) c.restingContainers()[f.container]->addSublayers(std::move(resting));
@@ -907,8 +742,8 @@ void ViewController::syncFromDocument() {
         // The containers show what the document's modes show before the
         // tiles arrive, so that the tiles get only the layers shown.
         const auto modes = canvas_document::settings(doc);
-        patternMode = modes.patternMode;
-        shapeMode = modes.shapeMode;
+        style_.patternMode = modes.patternMode;
+        style_.shapeMode = modes.shapeMode;
         updatePatternLayers();
         setShapes(std::move(*model));
         updateCounts();
@@ -916,30 +751,30 @@ void ViewController::syncFromDocument() {
     const auto s = canvas_document::settings(doc);
     const auto colors = canvas_document::newTileColors(doc);
     setShapeColorValue(colors.shapeColor);
-    fillColor = colors.fillColor;
-    fillColor2 = colors.fillColor2;
+    style_.fillColor = colors.fillColor;
+    style_.fillColor2 = colors.fillColor2;
     updateStrokeColor(s.strokeColor);
     updateStrokeColor2(s.strokeColor2);
     // The widths reach the tiles with the pattern mode below, in one pass.
-    lineWidth = s.lineWidth;
-    lineWidth2 = s.lineWidth2;
+    style_.lineWidth = s.lineWidth;
+    style_.lineWidth2 = s.lineWidth2;
     updateBorderWidth(s.borderWidth);
     updateShadowColor(s.shadowColor);
     updateBorderColor(s.borderColor);
-    backgroundColor = s.backgroundColor;
+    style_.backgroundColor = s.backgroundColor;
     // The window's store pushes the mode back into the canvas: one pass over the tiles.
-    patternMode = s.patternMode;
+    style_.patternMode = s.patternMode;
     setShapeMode(s.shapeMode);
-    windowController_->setPatternMode(patternMode);
-    windowController_->setShapeMode(shapeMode);
+    windowController_->setPatternMode(style_.patternMode);
+    windowController_->setShapeMode(style_.shapeMode);
     setShapeMode(windowController_->shapeMode());
     windowController_->updateShapePopover();
     setScale(s.scale);
     setRotation(s.rotation);
     updateBorder();
-    if (manualPageBounds != s.pageBounds) {
-        manualPageBounds = s.pageBounds;
-        setSnappedPageBounds(snapPageBounds(manualPageBounds));
+    if (layout_.manualPageBounds() != s.pageBounds) {
+        layout_.setManualPageBounds(s.pageBounds);
+        setSnappedPageBounds(snapPageBounds(layout_.manualPageBounds()));
     }
     selectTools(windowController_->selectedTools());
     updateTransform(true, 1);

@@ -14,7 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "canvas/border_search.h"
+#include "canvas/canvas_layers.h"
+#include "canvas/canvas_style.h"
 #include "canvas/canvas_types.h"
+#include "canvas/marks.h"
+#include "canvas/page_layout.h"
+#include "canvas/placed_tiles.h"
 #include "document/document_links.h"
 #include "platform/color.h"
 #include "platform/layer.h"
@@ -61,6 +67,8 @@ struct SelectMenuEntry {
 // The order of the document's colour list: hue, then brightness, then
 // saturation, then alpha, each ascending.
 bool colorPrecedes(const Color& a, const Color& b);
+// The tiles' colours, each once, in that order, as a named list (not yet in the palette).
+std::shared_ptr<ColorList> makeColorList(const std::vector<std::shared_ptr<Shape>>& tiles, const std::string& name);
 
 // Every kind placed at least once since launch, in order of first placement.
 const std::vector<Shapes>& recentTools();
@@ -79,7 +87,7 @@ public:
     // Builds the layer tree (once).
     void viewDidLoad();
     // The view's backing layer: paint this tree, y up, in window coordinates.
-    const std::shared_ptr<Layer>& rootLayer() const { return rootLayer_; }
+    const std::shared_ptr<Layer>& rootLayer() const { return layers_.root(); }
     CanvasHost* host() const { return host_; }
 
     // Events from the view. The view opens one undo group around each.
@@ -117,16 +125,17 @@ public:
     void setShapes(std::vector<std::shared_ptr<Shape>> tiles);
 
     // Pushes of document settings.
-    std::vector<std::shared_ptr<Shape>>& tiles() override { return shapes; }
-    const Layer* tilesContainer() const override { return shapesLayer.get(); }
+    std::vector<std::shared_ptr<Shape>>& tiles() override { return placed_.list(); }
+    const std::vector<std::shared_ptr<Shape>>& tiles() const { return placed_.list(); }
+    const Layer* tilesContainer() const override { return layers_.tiles().get(); }
     void shapeColorWillChange(const Color& to) override;
     void shapeColorDidChange(const Color& from) override;
     void setShapeColorValue(const Color& color) override;  // between the two announcements
-    Color shapeColorValue() const override { return shapeColor; }
-    Color fillColorValue() const override { return fillColor; }
-    void setFillColorValue(const Color& color) override { fillColor = color; }
-    Color fillColor2Value() const override { return fillColor2; }
-    void setFillColor2Value(const Color& color) override { fillColor2 = color; }
+    Color shapeColorValue() const override { return style_.shapeColor; }
+    Color fillColorValue() const override { return style_.fillColor; }
+    void setFillColorValue(const Color& color) override { style_.fillColor = color; }
+    Color fillColor2Value() const override { return style_.fillColor2; }
+    void setFillColor2Value(const Color& color) override { style_.fillColor2 = color; }
     void updateStrokeColor(const Color& color) override;
     void updateStrokeColor2(const Color& color) override;
     void updateShadowColor(const Color& color) override;
@@ -139,10 +148,10 @@ public:
     void setShapeMode(ShapeMode mode) override;  // then shapeModeDidChange
     void setScale(double scale);                 // the transform follows when it changed
     void setRotation(double degrees);            // the transform and the snapped page follow when it changed
-    double scaleValue() const override { return scale; }
-    void setScaleValue(double value) override { scale = value; }
-    double rotationValue() const override { return rotation; }
-    void setRotationValue(double degrees) override { rotation = degrees; }
+    double scaleValue() const override { return layout_.scale(); }
+    void setScaleValue(double value) override { layout_.setScale(value); }
+    double rotationValue() const override { return layout_.rotation(); }
+    void setRotationValue(double degrees) override { layout_.setRotation(degrees); }
     void updatePatternLayers();
     void updateAnglePatterns() override;
     void updateNeighborModels();
@@ -156,9 +165,11 @@ public:
     void shapeModeDidChange(ShapeMode from);
     void updateMarkHighlight();
     void setPageBounds(const Rect& bounds);
-    void setSnappedPageBounds(const Rect& bounds) override;  // runs updateExportSize with the old value
-    Rect snappedPageBoundsValue() const override { return snappedPageBounds; }
-    Rect manualPageBoundsValue() const override { return manualPageBounds; }
+    void setSnappedPageBounds(const Rect& bounds) override;
+    // The page as the user set it, before it snaps to the tiles.
+    void setManualPageBounds(const Rect& bounds) { layout_.setManualPageBounds(bounds); }  // runs updateExportSize with the old value
+    Rect snappedPageBoundsValue() const override { return layout_.snappedPageBounds(); }
+    Rect manualPageBoundsValue() const override { return layout_.manualPageBounds(); }
     void updateExportSize(const Rect& previous);
     void updatePageBoundsLayer();
     Rect snapPageBounds(const Rect& bounds) const override;
@@ -177,7 +188,7 @@ public:
     bool hasSelectedShapes() const override;
     int64_t edgeCount() const override;
     int64_t vertexCount() const override;
-    int64_t borderCount() const override { return int64_t(border.size()); }
+    int64_t borderCount() const override { return int64_t(search_.lines().size()); }
     void updateLineWidths();
     // The canvas point of a window location (the tiles' container space).
     Vertex canvasPoint(Point locationInWindow) const;
@@ -187,11 +198,13 @@ public:
     void cancelNeighborOperations();
     virtual void searchNeighbors(Vertex near);
     void resetNeighborChecks(const std::vector<Shapes>& kinds);
-    bool overlapsBorder(const NeighborModel& candidate) const;
+    bool overlapsBorder(const NeighborModel& candidate);
     void hoverHitTest(Vertex at);
     virtual void showHover(const std::shared_ptr<ShapeModel>& model);
     void clearHover();
     void updateHover(bool skipPageEdges);
+    // Where the searches that follow a border change look.
+    void setHoverPoint(Vertex p) { search_.setHoverPoint(p); }
     void setDragAction(DragAction action);
     // The arrow keys' verdict: a candidate fits when it does not overlap the
     // tiling; a free candidate (no tile yet) always fits. Caches the verdict.
@@ -231,6 +244,7 @@ public:
     // --- Editing ---------------------------------------------------------
     // The moving set: what a press, a delete, a cut or a copy acts on.
     void moveSelection();
+    void setMovingTiles(std::vector<std::shared_ptr<Shape>> tiles) { marks_.moving() = std::move(tiles); }
     void markMovingTiles();
     void dragMovingTiles(Point offset);
     void resetMoveLayer();
@@ -270,13 +284,13 @@ public:
     // (exporting): the press then resizes or moves the page.
     void beginPageEditing();
     void endPageEditing();
-    bool pageEditing() const { return boundsLayer && !boundsLayer->hidden(); }
+    bool pageEditing() const { return layers_.page() && !layers_.page()->hidden(); }
     // The background image's outline with its handles, while its colours are
     // being taken: the press then resizes or moves the image.
     void beginImageEditing();
     void endImageEditing();
-    bool imageEditing() const { return imageLayer && !imageLayer->path().isEmpty(); }
-    bool hasImage() const { return imageLayer != nullptr; }
+    bool imageEditing() const { return layers_.image() && !layers_.image()->path().isEmpty(); }
+    bool hasImage() const { return layers_.image() != nullptr; }
 
     // --- Commands and input ---
     // Sets what the item shows and answers whether it is enabled.
@@ -299,60 +313,23 @@ public:
     void setColorsWithImage();
     std::shared_ptr<ColorList> colorList();
     std::vector<SelectMenuEntry> updateSelectMenu() const;
-    std::shared_ptr<ColorList> cachedColorList;
 
-    // --- State ----------------------------------------------------------
-    std::set<Shapes> selectedTools{Shapes::decagon};
-    std::shared_ptr<MultiShape> multiShape;
-    std::array<int64_t, kShapesCount> counts{};  // by raw value; entry 0 unused, the group kind not counted
-
-    std::vector<std::shared_ptr<Shape>> shapes;
-    std::vector<std::shared_ptr<NeighborModel>> neighbors;  // free candidates of an empty canvas
-    std::vector<std::shared_ptr<Shape>> moving;
-    std::vector<std::shared_ptr<Shape>> added;
-    std::vector<Line> border;
-    std::vector<std::shared_ptr<Edge>> borderEdges;
-
-    std::weak_ptr<ShapeModel> selectedShape;
-    Vertex selectedPoint;
-    Point point2;
-    bool dragged = false;
-    DragAction dragAction = DragAction::ignore;
-    bool marked = false;
-    bool markSelected = false;
-    Point locationInWindow;
-
-    std::shared_ptr<Layer> layer, shapesLayer, borderLayer, ballsLayer, patternLayer, patternLayer2, starPatternLayer,
-        starPatternLayer2, angleLayer, angleLayer2, moveLayer, moveShapesLayer, moveBorderLayer, moveBallsLayer,
-        movePatternLayer, movePatternLayer2, moveStarPatternLayer, moveStarPatternLayer2, moveAngleLayer,
-        moveAngleLayer2;
-    std::shared_ptr<ShapeLayer> selectedLayer, selectedStrokeLayer, rubberbandLayer, boundsLayer, crossingLayer,
-        starCrossingLayer, angleCrossingLayer, markLayer, hingeLayer;
-    std::shared_ptr<ShapeLayer> imageLayer;  // none until a background image is set
-    struct BitmapSize {
-        double pixelsWide = 0, pixelsHigh = 0;
-    };
-    std::optional<BitmapSize> bitmap;  // the decoded background image's size in pixels
-
-    Rect rubberband{{0, 0}, {0, 0}};
-    Rect pageBounds{{0, 0}, {0, 0}};
-    Rect manualPageBounds{{0, 0}, {0, 0}};
-    Rect snappedPageBounds{{0, 0}, {0, 0}};
-
-    double offsetX = 0;
-    double offsetY = 0;
-    double scaleFactor = 0.0025;
-    double scale = 20;
-    double rotation = 0;  // degrees
-    PatternMode patternMode = PatternMode::shape;
-    ShapeMode shapeMode = ShapeMode::polygon;
-    double lineWidth = kTileDefaults.lineWidth;
-    double lineWidth2 = kTileDefaults.lineWidth2;
-    double borderWidth = kTileDefaults.borderWidth;
-    Color fillColor = kTileDefaults.fillColor;
-    Color fillColor2 = kTileDefaults.fillColor2;
-    Color shapeColor = kTileDefaults.shapeColor;
-    Color backgroundColor{0.1f, 0.3f, 0.8f, 0};
+    // --- The parts, read by the window and tests -------------------------
+    const CanvasLayers& layers() const { return layers_; }
+    const CanvasStyle& style() const { return style_; }
+    const PageLayout& layout() const { return layout_; }
+    const PlacedTiles& placed() const { return placed_; }
+    const BorderSearch& borderSearch() const { return search_; }
+    const Marks& marks() const { return marks_; }
+    const std::set<Shapes>& selectedTools() const { return selectedTools_; }
+    const std::shared_ptr<MultiShape>& multiShape() const { return multiShape_; }
+    DragAction dragAction() const { return dragAction_; }
+    // Where the pointer was last seen in this window.
+    Point locationInWindow() const { return locationInWindow_; }
+    // The tile or candidate under the pointer, if any.
+    std::shared_ptr<ShapeModel> hovered() const { return search_.hovered(); }
+    // The background image's size, as a decoded image gives it (none removes it).
+    void setImageSize(std::optional<PageLayout::ImageSize> size) { layout_.setImageSize(size); }
 
     // One angle pattern per catalogue kind at its case index, made on first use.
     std::vector<std::shared_ptr<Pattern>>& anglePatterns();
@@ -362,12 +339,26 @@ protected:
 
 private:
     struct Impl;
+    CanvasLayers layers_;
+    CanvasStyle style_;
+    PageLayout layout_;
+    PlacedTiles placed_;
+    BorderSearch search_;
+    Marks marks_;
+    std::set<Shapes> selectedTools_{Shapes::decagon};
+    std::shared_ptr<MultiShape> multiShape_;
+    std::shared_ptr<ColorList> cachedColorList_;
+    // The pointer: where it was last, the handle point a resize holds, what a press would do.
+    Point locationInWindow_;
+    Point point2_;
+    bool dragged_ = false;
+    DragAction dragAction_ = DragAction::ignore;
+    Rect rubberband_{{0, 0}, {0, 0}};
     CanvasHost* host_;
     std::unique_ptr<NeighborScheduler> scheduler_;
     Document* document_ = nullptr;
     UndoManager* undoManager_ = nullptr;
     WindowControllerInterface* windowController_ = nullptr;
-    std::shared_ptr<Layer> rootLayer_;
     bool loaded_ = false;
     std::optional<std::vector<std::shared_ptr<Pattern>>> anglePatterns_;
     std::unique_ptr<Impl> impl_;
@@ -381,7 +372,13 @@ private:
     // The gesture the drag action and the editing modes give, holding `grabbed` (may be none).
     std::unique_ptr<Gesture> heldGesture(std::shared_ptr<Shape> grabbed);
     void repaint(Repaint what);
-    friend class BandSelect;  // commits the band through the private bookkeeping
+    // The gestures work on the controller's parts between a press and its release.
+    friend class Gesture;
+    friend class BandSelect;
+    friend class TileDrag;
+    friend class ColorPaint;
+    friend class PageResize;
+    friend class ImageResize;
     // The arrow keys chose the highlight: arriving search results leave it
     // alone until the pointer moves.
     bool keyHighlight_ = false;

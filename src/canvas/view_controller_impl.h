@@ -21,9 +21,6 @@ std::vector<Shapes>& recentToolList();
 }  // namespace canvas_detail
 
 struct ViewController::Impl {
-    // The group operation queued for each edge, so that an entry whose
-    // operation was cancelled before it ran to the end can be dropped and
-    // searched again.
     // The hover choice at a point among the candidates already there (no search).
     void pick(ViewController& c, Vertex at);
     struct NearCandidate {
@@ -41,10 +38,6 @@ struct ViewController::Impl {
 
     // The tile list as the undoable tile edits change it.
     class Tiles;
-    // The parent links as the last marking of the moving set found them.
-    LinkSnapshot links;
-    // The removal a deletion is recording, until its undo is registered.
-    std::shared_ptr<RemoveTilesEdit> removal;
     // The undo of an edit, over the canvas's tiles.
     static void revert(ViewController& c, const AddTilesEdit& edit);
     static void revert(ViewController& c, const RemoveTilesEdit& edit);
@@ -56,48 +49,10 @@ struct ViewController::Impl {
     // undo action is registered per tile whose mark ends changed.
     void commitRubberband(ViewController& c, const Path& band, bool option, bool keep);
 
-    // The border edges' start points in canvas coordinates and their
-    // lengths, parallel to `borderEdges`: the pointer's per-move work runs
-    // over this flat list instead of chasing every edge and tile.
-    struct BorderPoint {
-        Vertex start;
-        double length;
-    };
-    std::vector<BorderPoint> borderPoints;
-    const void* borderPointsOf = nullptr;  // the borderEdges data they were made for
-    size_t borderPointsCount = 0;
-    void refreshBorderPoints(const ViewController& c);
-    bool borderPointsCurrent(const ViewController& c) const {
-        return borderPointsOf == c.borderEdges.data() && borderPointsCount == c.borderEdges.size();
-    }
-
-    // The content box in the rotated frame, for the rotation it was made at.
-    bool contentBoxValid = false;
-    double contentBoxRotation = 0;
-    double boxMinX = 0, boxMinY = 0, boxMaxX = 0, boxMaxY = 0;
-    bool boxAny = false;
-
     // How far from an edge's start a candidate glued there can reach, per
     // unit of edge length: the largest diameter among the kinds offered.
     double reachFactor(const ViewController& c) const;
 
-    // The border as the overlap verdict reads it, built at the first verdict
-    // after the border changed.
-    BorderIndex overlapIndex;
-    bool overlapIndexValid = false;
-    bool cornerInside(const ViewController& c, const NeighborModel& candidate, size_t limit, std::vector<Vertex>& mapped);
-    const BorderIndex& borderIndex(const ViewController& c) {
-        if (!overlapIndexValid || overlapIndex.size() != c.border.size()) {
-            overlapIndex = BorderIndex(c.border);
-            overlapIndexValid = true;
-        }
-        return overlapIndex;
-    }
-
-    // Whether the border is what a full rebuild over the first `borderTiles`
-    // tiles gives, so that appended tiles can be added to it instead.
-    bool borderValid = false;
-    size_t borderTiles = 0;
     // The border after the last `count` tiles of `shapes` were appended:
     // the edges they joined leave, their free edges join at the end, as a
     // full rebuild would order them. Then the search restarts.
@@ -147,7 +102,6 @@ struct ViewController::Impl {
     // The chunks draw with their crossing layer's stroke.
     void syncCrossingStyle(ViewController& c);
 
-    std::map<const Edge*, std::pair<std::weak_ptr<Edge>, std::weak_ptr<Operation>>> groupOperations;
 
     // The nine containers the tiles' layers are dragged in, in routing order.
     static std::array<Layer*, 9> moveContainers(const ViewController& c);

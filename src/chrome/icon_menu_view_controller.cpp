@@ -37,8 +37,8 @@ struct UsageSnapshot {
 
 UsageSnapshot usageOf(const ViewController& canvas) {
     UsageSnapshot snapshot;
-    snapshot.counts.reserve(canvas.counts.size());
-    for (int64_t n : canvas.counts) snapshot.counts.push_back(int(std::min<int64_t>(n, INT32_MAX)));
+    snapshot.counts.reserve(canvas.placed().counts().size());
+    for (int64_t n : canvas.placed().counts()) snapshot.counts.push_back(int(std::min<int64_t>(n, INT32_MAX)));
     snapshot.recent = recentTools();
     return snapshot;
 }
@@ -224,7 +224,7 @@ CollectionViewItem* IconMenuViewController::item(CollectionView& view, IndexPath
     const Shapes kind = (*sections)[size_t(path.section)][size_t(path.item)];
     const std::shared_ptr<ViewController> canvas = viewController();
     TAVRIK_CHECK(canvas, "the palette's cells need the document's canvas");
-    const int64_t count = canvas->counts[size_t(shapes::rawValue(kind))];
+    const int64_t count = canvas->placed().count(kind);
     cell->setPlacedCount(count);
     cell->setFigure(figures().pointer(kind));
     cell->configure();
@@ -276,7 +276,7 @@ void IconMenuViewController::didSelect(CollectionView&, const IndexPathSet& path
     const std::vector<Shapes> kinds = kindsAt(paths);
     const std::shared_ptr<ViewController> canvas = viewController();
     TAVRIK_CHECK(canvas, "the palette's selection needs the document's canvas");
-    if (canvas->selectedTools == std::set<Shapes>{Shapes::multi})
+    if (canvas->selectedTools() == std::set<Shapes>{Shapes::multi})
         canvas->selectTools(kinds);
     else
         canvas->addTools(kinds);

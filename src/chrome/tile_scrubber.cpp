@@ -42,7 +42,7 @@ std::shared_ptr<touch::ScrubberItemView> TouchBarItem::viewForItem(touch::Scrubb
     const Shapes kind = tools[size_t(index)];
     made->setTool(kind);
     if (const auto canvas = delegate.lock()) {
-        made->on = canvas->selectedTools.contains(kind);
+        made->on = canvas->selectedTools().contains(kind);
         made->layerBackground =
             made->on ? touch::SystemColor::alternateSelectedControl : touch::SystemColor::control;
     }
@@ -60,9 +60,9 @@ void TouchBarItem::didSelectItem(touch::Scrubber& scrubber, int index) {
     const Shapes kind = tools[size_t(index)];
     const ModifierFlags flags = modifierFlags ? modifierFlags() : 0;
     if (flags & modifier::shift) {
-        if (!canvas->selectedTools.contains(kind)) canvas->addTools({kind});
+        if (!canvas->selectedTools().contains(kind)) canvas->addTools({kind});
     } else {
-        const auto& selected = canvas->selectedTools;
+        const auto& selected = canvas->selectedTools();
         if (!(selected.size() == 1 && *selected.begin() == kind)) canvas->selectTools({kind});
     }
     scrubber.reloadData();

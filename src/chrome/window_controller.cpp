@@ -435,7 +435,7 @@ void WindowController::showRotatePopover(QObject* sender) {
     ViewController* c = canvas();
     if (!c) return;
     double theta = 0;
-    for (const auto& tile : c->shapes) {
+    for (const auto& tile : c->tiles()) {
         if (!tile || !tile->marked) continue;
         theta = -std::atan2(tile->transformation.b, tile->transformation.a) * 180 / std::numbers::pi;
         break;

@@ -166,14 +166,14 @@ TEST_F(ApplicationTest, AClickOnTheViewPlacesATileThatUndoRemovesAndSaveWrites) 
 
     const QPoint middle(view->width() / 2, view->height() / 2);
     QTest::mouseMove(view, middle);
-    const auto candidate = canvas->selectedShape.lock();
+    const auto candidate = canvas->hovered();
     ASSERT_TRUE(candidate) << "no free candidate under the pointer";
     // Click inside the candidate, where its highlight is drawn.
-    const Point inside = canvas->shapesLayer->toRoot().apply({candidate->center().x, candidate->center().y});
+    const Point inside = canvas->layers().tiles()->toRoot().apply({candidate->center().x, candidate->center().y});
     const QPoint at(int(inside.x), int(view->height() - inside.y));
     QTest::mouseMove(view, at);
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-    ASSERT_EQ(canvas->shapes.size(), 1u);
+    ASSERT_EQ(canvas->tiles().size(), 1u);
     EXPECT_TRUE(document->isEdited());
     EXPECT_TRUE(window->isWindowModified());
 
@@ -186,11 +186,11 @@ TEST_F(ApplicationTest, AClickOnTheViewPlacesATileThatUndoRemovesAndSaveWrites) 
     EXPECT_EQ(undo->text().remove('&'), "Undo Add Tile");
     emit edit->aboutToHide();
     undo->trigger();
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->tiles().empty());
     QAction* redo = menuItem(*window, "Edit", "redo:");
     ASSERT_TRUE(redo);
     redo->trigger();
-    ASSERT_EQ(canvas->shapes.size(), 1u);
+    ASSERT_EQ(canvas->tiles().size(), 1u);
 
     const QString path = dir.filePath("One.tavrik");
     ASSERT_TRUE(document->saveToPath(path));
@@ -214,15 +214,15 @@ TEST_F(ApplicationTest, EachEventOnTheViewIsItsOwnUndoStep) {
     ViewController* canvas = window->canvas();
     UndoManager* undo = app.documents().documents().front()->document().undoManager();
     QTest::mouseMove(view, QPoint(view->width() / 2, view->height() / 2));
-    const auto candidate = canvas->selectedShape.lock();
+    const auto candidate = canvas->hovered();
     ASSERT_TRUE(candidate);
-    const Point inside = canvas->shapesLayer->toRoot().apply({candidate->center().x, candidate->center().y});
+    const Point inside = canvas->layers().tiles()->toRoot().apply({candidate->center().x, candidate->center().y});
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(int(inside.x), int(view->height() - inside.y)));
-    ASSERT_EQ(canvas->shapes.size(), 1u);
+    ASSERT_EQ(canvas->tiles().size(), 1u);
     canvas->selectTool(shapes::rawValue(Shapes::square), 0);
     undo->undo();
-    EXPECT_EQ(canvas->shapes.size(), 1u) << "the click's tile belongs to another step";
-    EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::decagon});
+    EXPECT_EQ(canvas->tiles().size(), 1u) << "the click's tile belongs to another step";
+    EXPECT_EQ(canvas->selectedTools(), std::set<Shapes>{Shapes::decagon});
     EXPECT_EQ(undo->undoActionName(), "Add Tile");
 }
 
@@ -263,7 +263,7 @@ TEST_F(ApplicationTest, ResetItemsSetTheirFixedValuesThroughTheDocument) {
     EXPECT_EQ(document.patternAngle(), 90);
     EXPECT_EQ(document.patternAngle2(), 0);
     EXPECT_EQ(window->patternAngle(), 90) << "the window's tool state follows";
-    EXPECT_EQ(window->canvas()->scale, 20);
+    EXPECT_EQ(window->canvas()->layout().scale(), 20);
     // The angles undo; scale and rotation have none.
     document.undoManager()->undo();
     EXPECT_EQ(document.patternAngle2(), 15);
@@ -285,7 +285,7 @@ TEST_F(ApplicationTest, ToolsMenuSelectsTheKindForTheCanvas) {
     ASSERT_TRUE(square);
     square->trigger();
     EXPECT_EQ(window->selectedTools(), std::vector<Shapes>{Shapes::square});
-    EXPECT_EQ(window->canvas()->selectedTools, std::set<Shapes>{Shapes::square});
+    EXPECT_EQ(window->canvas()->selectedTools(), std::set<Shapes>{Shapes::square});
 }
 
 // What a window shows of its document: the canvas's tiles, layers, counts
@@ -303,10 +303,10 @@ struct Shown {
 Shown shown(WindowController& window, TavrikDocument& document) {
     ViewController& c = *window.canvas();
     Shown s;
-    s.tiles = c.shapes.size();
+    s.tiles = c.tiles().size();
     for (const Layer* l : c.restingContainers()) s.layers.push_back(l->sublayers().size());
-    s.counts = c.counts;
-    s.border = c.border.size();
+    s.counts = c.placed().counts();
+    s.border = c.borderSearch().lines().size();
     s.picture = window.view()->grab().toImage();
     s.text = document.document().makeData();
     return s;
@@ -314,9 +314,9 @@ Shown shown(WindowController& window, TavrikDocument& document) {
 
 // A square glued to the first free edge of the tiling, as a placement does it.
 void placeSquare(ViewController& canvas) {
-    ASSERT_FALSE(canvas.borderEdges.empty());
+    ASSERT_FALSE(canvas.borderSearch().edges().empty());
     auto tile = shapes::makeShape(Shapes::square);
-    tile->parent = canvas.borderEdges.front();
+    tile->parent = canvas.borderSearch().edges().front();
     tile->edgeOffset = 0;
     tile->updateTransformation();
     tile->updateLayer();
@@ -346,8 +346,8 @@ TEST_F(ApplicationTest, RevertToSavedShowsExactlyTheSavedFileInTheWindow) {
         freshWindow->resize(window->size());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window) && QTest::qWaitForWindowExposed(freshWindow));
         ViewController& canvas = *window->canvas();
-        if (canvas.shapes.empty()) {
-            canvas.place(Shape::fromModel(canvas.neighbors.front()));
+        if (canvas.tiles().empty()) {
+            canvas.place(Shape::fromModel(canvas.borderSearch().freeCandidates().front()));
             canvas.commitAddedTiles();
         }
         placeSquare(canvas);
@@ -387,7 +387,7 @@ TEST_F(ApplicationTest, AnExampleOpensAsAnUntitledDocumentNamedAfterIt) {
     EXPECT_TRUE(document->isUntitled()) << "the example file is never written";
     EXPECT_FALSE(document->isEdited());
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Star Pattern[*] — Tavrik"));
-    EXPECT_GE(window->canvas()->shapes.size(), 20u);
+    EXPECT_GE(window->canvas()->tiles().size(), 20u);
     EXPECT_EQ(window->patternMode(), PatternMode::shapeAndStarPattern) << "the example's settings reach the window";
 }
 

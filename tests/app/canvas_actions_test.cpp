@@ -84,7 +84,7 @@ TEST_F(CanvasMenus, PasteAndRemoveImageFollowTheCanvas) {
     open(parts.edit);
     EXPECT_FALSE(paste->isEnabled()) << "pasted already";
     EXPECT_TRUE(window.actions().perform("removeImage:", removeImage));
-    EXPECT_FALSE(canvas->imageLayer);
+    EXPECT_FALSE(canvas->layers().image());
     MultiShape::setCurrent(nullptr);
 }
 
@@ -112,11 +112,11 @@ TEST_F(CanvasMenus, SelectMenuIsRefilledFromTheCanvasAndMarksTiles) {
     ASSERT_EQ(orientations.size(), 2u);
     EXPECT_TRUE(window.actions().perform("selectShapes:", orientations[1]));
     int marked = 0;
-    for (const auto& t : canvas->shapes) marked += t->marked;
+    for (const auto& t : canvas->tiles()) marked += t->marked;
     EXPECT_EQ(marked, 1) << "only the turned square";
-    EXPECT_TRUE(canvas->shapes[3]->marked);
+    EXPECT_TRUE(canvas->tiles()[3]->marked);
     EXPECT_TRUE(window.actions().perform("selectShapes:", ways->actions().front()));
-    EXPECT_TRUE(canvas->shapes[1]->marked && canvas->shapes[2]->marked && !canvas->shapes[0]->marked);
+    EXPECT_TRUE(canvas->tiles()[1]->marked && canvas->tiles()[2]->marked && !canvas->tiles()[0]->marked);
 
     // What a filling made goes with the next one: menus and items stay as many.
     const auto live = [&] {

@@ -190,7 +190,7 @@ TEST_F(WindowMenus, ExportsThroughTheMenuWriteTheSiblingFiles) {
     ASSERT_TRUE(document);
     WindowController* window = Application::windowController(*document);
     ViewController* canvas = window->canvas();
-    ASSERT_FALSE(canvas->shapes.empty());
+    ASSERT_FALSE(canvas->tiles().empty());
     // The page, and with it the export size, is laid out once the window shows.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return document->document().exportWidth() > 0; }, 2000));
@@ -200,9 +200,9 @@ TEST_F(WindowMenus, ExportsThroughTheMenuWriteTheSiblingFiles) {
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly)) << "the SVG is written beside the document";
     const QString text = QString::fromUtf8(svg.readAll());
     // The definitions come from the canvas's counts, one use per tile and definition from its tiles.
-    const QString kind = QString::number(shapes::rawValue(canvas->shapes.front()->figure().tool));
+    const QString kind = QString::number(shapes::rawValue(canvas->tiles().front()->figure().tool));
     EXPECT_TRUE(text.contains("id=\"s" + kind + "\"")) << "no outline definition of the example's kind";
-    EXPECT_GE(text.count("<use"), qsizetype(canvas->shapes.size()));
+    EXPECT_GE(text.count("<use"), qsizetype(canvas->tiles().size()));
 
     struct Row {
         int64_t format;
@@ -289,7 +289,7 @@ TEST_F(WindowMenus, ViewItemsChangeTheModesWithUndoAndCheckTheCurrentOnes) {
     for (int i = 0; i < kShapeModeCount; ++i) item(*window, "View", "selectCircles:")->trigger();
     EXPECT_EQ(document.shapeMode(), start);
     item(*window, "View", "selectShapeMode:", shape_mode::rawValue(ShapeMode::balls))->trigger();
-    EXPECT_EQ(window->canvas()->shapeMode, ShapeMode::balls);
+    EXPECT_EQ(window->canvas()->style().shapeMode, ShapeMode::balls);
     EXPECT_TRUE(item(*window, "View", "selectShapeMode:", shape_mode::rawValue(ShapeMode::balls))->isChecked());
     EXPECT_FALSE(item(*window, "View", "selectShapeMode:", shape_mode::rawValue(ShapeMode::polygon))->isChecked());
     EXPECT_EQ(undo->undoActionName(), "Change Shape");
@@ -309,7 +309,7 @@ TEST_F(WindowMenus, AReopenedDocumentGetsItsToolsAndPaletteCategoryBack) {
     ASSERT_TRUE(reopened);
     WindowController* again = Application::windowController(*reopened);
     EXPECT_EQ(again->selectedTools(), (std::vector<Shapes>{Shapes::hexagon, Shapes::square})) << "the copied group is not kept";
-    EXPECT_EQ(again->canvas()->selectedTools, (std::set<Shapes>{Shapes::hexagon, Shapes::square}));
+    EXPECT_EQ(again->canvas()->selectedTools(), (std::set<Shapes>{Shapes::hexagon, Shapes::square}));
     EXPECT_EQ(again->toolCategory(), 4);
     EXPECT_FALSE(reopened->document().undoManager()->canUndo()) << "restoring is no edit";
     EXPECT_FALSE(reopened->isEdited());
@@ -370,7 +370,7 @@ TEST_F(WindowMenus, ColoursFromImageOpenThePopoverOnlyWithAnImageAndItsButtonRec
     std::vector<uint8_t> red;
     for (int i = 0; i < 16; ++i) red.insert(red.end(), {255, 0, 0, 255});
     canvas->setImage(std::make_shared<Bitmap>(4, 4, std::move(red)), "");
-    canvas->imageLayer->setBounds({{-100, -100}, {300, 300}});  // over the tile
+    canvas->layers().image()->setBounds({{-100, -100}, {300, 300}});  // over the tile
     QAction* colours = item(*window, "Edit", "setColorsWithImage:");
     ASSERT_TRUE(colours->isEnabled());
     colours->trigger();
@@ -397,7 +397,7 @@ TEST_F(WindowMenus, BackspaceDeletesTheMarkedTilesAsDeleteDoes) {
         window->view()->setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window->view(), key);
-        EXPECT_TRUE(canvas->shapes.empty()) << QKeySequence(key).toString().toStdString();
+        EXPECT_TRUE(canvas->tiles().empty()) << QKeySequence(key).toString().toStdString();
     }
 }
 

@@ -58,8 +58,8 @@ protected:
 
 TEST_F(CanvasAnimation, ContainersCastTheirShadowsDownTheScreenAtEveryRotation) {
     placeAt(0, 0);
-    const Color selection = canvas->markLayer->shadowColor();
-    const Color lines = canvas->patternLayer->shadowColor();
+    const Color selection = canvas->layers().marks()->shadowColor();
+    const Color lines = canvas->layers().pattern()->shadowColor();
     EXPECT_EQ(lines, (Color{49.f / 255, 2.f / 255, 23.f / 255, 1})) << "the document's shadow colour";
     for (const double degrees : {0.0, 90.0, 30.0, -135.0}) {
         SCOPED_TRACE(degrees);
@@ -74,16 +74,16 @@ TEST_F(CanvasAnimation, ContainersCastTheirShadowsDownTheScreenAtEveryRotation) 
             double radius;
             Point offset;
         } rows[] = {
-            {"tiles", *canvas->shapesLayer, 0.5f, Color::black(), 3, down * 3},
-            {"dragged tiles", *canvas->moveLayer, 1, Color::black(), 3, down * 3},
-            {"marks", *canvas->markLayer, 1, selection, 1, down * 0.5},
-            {"strapwork", *canvas->patternLayer, 1, lines, 1, down * 0.5},
-            {"star pattern", *canvas->starPatternLayer, 1, lines, 1, down * 0.5},
-            {"angle pattern", *canvas->angleLayer, 1, lines, 1, down * 0.5},
-            {"hinge", *canvas->hingeLayer, 1, Color::black(), 1, down * 0.5},
-            {"rubber band", *canvas->rubberbandLayer, 0.5f, canvas->rubberbandLayer->strokeColor().value(), 3, down},
-            {"page", *canvas->boundsLayer, 1, Color::black(), 0.5, Point{0, -0.5}},
-            {"outlines", *canvas->borderLayer, 0, Color::black(), 3, Point{0, -3}},
+            {"tiles", *canvas->layers().tiles(), 0.5f, Color::black(), 3, down * 3},
+            {"dragged tiles", *canvas->layers().move(), 1, Color::black(), 3, down * 3},
+            {"marks", *canvas->layers().marks(), 1, selection, 1, down * 0.5},
+            {"strapwork", *canvas->layers().pattern(), 1, lines, 1, down * 0.5},
+            {"star pattern", *canvas->layers().star(), 1, lines, 1, down * 0.5},
+            {"angle pattern", *canvas->layers().angle(), 1, lines, 1, down * 0.5},
+            {"hinge", *canvas->layers().hinges(), 1, Color::black(), 1, down * 0.5},
+            {"rubber band", *canvas->layers().rubberband(), 0.5f, canvas->layers().rubberband()->strokeColor().value(), 3, down},
+            {"page", *canvas->layers().page(), 1, Color::black(), 0.5, Point{0, -0.5}},
+            {"outlines", *canvas->layers().borders(), 0, Color::black(), 3, Point{0, -3}},
         };
         for (const auto& row : rows) {
             EXPECT_EQ(row.layer.shadowOpacity(), row.opacity) << row.name;
@@ -93,40 +93,40 @@ TEST_F(CanvasAnimation, ContainersCastTheirShadowsDownTheScreenAtEveryRotation) 
             EXPECT_NEAR(row.layer.shadowOffset().y, row.offset.y, 1e-12) << row.name;
             // Through the tiling's turn, the offset points down the window.
             const Point onScreen = row.layer.toRoot().applyToVector(row.layer.shadowOffset());
-            if (row.opacity > 0 && row.layer.superlayer() && &row.layer != canvas->boundsLayer.get()) {
+            if (row.opacity > 0 && row.layer.superlayer() && &row.layer != canvas->layers().page().get()) {
                 EXPECT_NEAR(onScreen.x, 0, 1e-9) << row.name;
                 EXPECT_LT(onScreen.y, 0) << row.name << " falls down";
             }
         }
-        EXPECT_FALSE(canvas->shapesLayer->isAnimating()) << "the offsets change at once";
+        EXPECT_FALSE(canvas->layers().tiles()->isAnimating()) << "the offsets change at once";
     }
     // No tile layer casts a shadow of its own.
-    EXPECT_FALSE(canvas->shapes[0]->layer()->hasShadow());
-    EXPECT_FALSE(canvas->shapes[0]->patternLayer()->hasShadow());
+    EXPECT_FALSE(canvas->tiles()[0]->layer()->hasShadow());
+    EXPECT_FALSE(canvas->tiles()[0]->patternLayer()->hasShadow());
     // The document's shadow colour reaches the pattern containers.
     document.setShadowColor(Color{0, 0.5f, 0, 1});
-    for (const Layer* l : {canvas->patternLayer.get(), canvas->starPatternLayer.get(), canvas->angleLayer.get()})
+    for (const Layer* l : {canvas->layers().pattern().get(), canvas->layers().star().get(), canvas->layers().angle().get()})
         EXPECT_EQ(l->shadowColor(), (Color{0, 0.5f, 0, 1}));
 }
 
 TEST_F(CanvasAnimation, TheViewsNewFitEasesOverTheSecondItIsGivenWhileTheCanvasHoldsItAtOnce) {
     placeAt(0, 0);
     at(100);  // everything before is over
-    const AffineTransform before = canvas->layer->transform();
+    const AffineTransform before = canvas->layers().content()->transform();
     clock->t = 200;
     placeAt(1, 0);  // a click adds a tile and refits the view
-    const AffineTransform after = canvas->layer->transform();
+    const AffineTransform after = canvas->layers().content()->transform();
     ASSERT_FALSE(after == before);
-    EXPECT_TRUE(canvas->layer->isAnimating(AnimatedProperty::transform));
+    EXPECT_TRUE(canvas->layers().content()->isAnimating(AnimatedProperty::transform));
     // Hit tests read the new fit: a point of the new tile is where it is now.
-    EXPECT_TRUE(canvas->shapesLayer->toRoot() == after);
+    EXPECT_TRUE(canvas->layers().tiles()->toRoot() == after);
     at(200);
-    EXPECT_TRUE(canvas->layer->presentedTransform() == before);
+    EXPECT_TRUE(canvas->layers().content()->presentedTransform() == before);
     at(200.5);
-    EXPECT_TRUE(canvas->layer->presentedTransform() == interpolate(before, after, timingProgress(Timing::ease, 0.5)));
+    EXPECT_TRUE(canvas->layers().content()->presentedTransform() == interpolate(before, after, timingProgress(Timing::ease, 0.5)));
     at(201);
-    EXPECT_TRUE(canvas->layer->presentedTransform() == after);
-    EXPECT_FALSE(canvas->layer->isAnimating());
+    EXPECT_TRUE(canvas->layers().content()->presentedTransform() == after);
+    EXPECT_FALSE(canvas->layers().content()->isAnimating());
 }
 
 TEST_F(CanvasAnimation, TheHighlightSlidesInATenthOfASecondAndNothingElseFollowingThePointerEases) {
@@ -134,29 +134,29 @@ TEST_F(CanvasAnimation, TheHighlightSlidesInATenthOfASecondAndNothingElseFollowi
     at(100);
     clock->t = 300;
     moveTo(windowPoint(centre(0, 0)));
-    const Path first = canvas->selectedLayer->path();
+    const Path first = canvas->layers().hover()->path();
     at(300.5);
     moveTo(windowPoint(centre(1, 0)));
-    const Path second = canvas->selectedLayer->path();
+    const Path second = canvas->layers().hover()->path();
     ASSERT_FALSE(first == second);
     // Only the highlight's two layers animate, and only their paths.
     for (const Layer* l : animating()) {
-        EXPECT_TRUE(l == canvas->selectedLayer.get() || l == canvas->selectedStrokeLayer.get());
+        EXPECT_TRUE(l == canvas->layers().hover().get() || l == canvas->layers().hoverStroke().get());
         for (const AnimatedProperty p : {AnimatedProperty::transform, AnimatedProperty::position, AnimatedProperty::opacity,
                                          AnimatedProperty::fillColor, AnimatedProperty::strokeColor})
             EXPECT_FALSE(l->isAnimating(p));
     }
-    EXPECT_TRUE(canvas->selectedLayer->isAnimating(AnimatedProperty::path));
+    EXPECT_TRUE(canvas->layers().hover()->isAnimating(AnimatedProperty::path));
     const struct {
         double t;
         double progress;
     } frames[] = {{300.5, 0}, {300.525, 0.25}, {300.55, 0.5}, {300.6, 1}};
     for (const auto& f : frames) {
         at(f.t);
-        EXPECT_TRUE(near(canvas->selectedLayer->presentedPath(), interpolate(first, second, f.progress))) << f.t;
+        EXPECT_TRUE(near(canvas->layers().hover()->presentedPath(), interpolate(first, second, f.progress))) << f.t;
     }
     at(300.7);
-    EXPECT_FALSE(canvas->selectedLayer->isAnimating());
+    EXPECT_FALSE(canvas->layers().hover()->isAnimating());
 }
 
 TEST_F(CanvasAnimation, ADraggedTileFollowsThePointerAtOnceWhileTheZonesLookEasesIn) {
@@ -170,17 +170,17 @@ TEST_F(CanvasAnimation, ADraggedTileFollowsThePointerAtOnceWhileTheZonesLookEase
     const Vertex to{from.x + 40, from.y};
     canvas->mouseDragged(MouseEvent{windowPoint(to), 0, 1, host.id});
     at(400);
-    ASSERT_EQ(canvas->dragAction, DragAction::copy);
-    EXPECT_FALSE(canvas->moveLayer->isAnimating(AnimatedProperty::position));
-    EXPECT_NEAR(canvas->moveLayer->presentedPosition().x, 40, 1e-9);
-    EXPECT_TRUE(canvas->moveLayer->isAnimating(AnimatedProperty::transform));
-    const AffineTransform look = canvas->moveLayer->transform();
+    ASSERT_EQ(canvas->dragAction(), DragAction::copy);
+    EXPECT_FALSE(canvas->layers().move()->isAnimating(AnimatedProperty::position));
+    EXPECT_NEAR(canvas->layers().move()->presentedPosition().x, 40, 1e-9);
+    EXPECT_TRUE(canvas->layers().move()->isAnimating(AnimatedProperty::transform));
+    const AffineTransform look = canvas->layers().move()->transform();
     EXPECT_NEAR(look.a, 1.5, 1e-12);
     at(400.125);
-    EXPECT_TRUE(canvas->moveLayer->presentedTransform() ==
+    EXPECT_TRUE(canvas->layers().move()->presentedTransform() ==
                 interpolate(AffineTransform::identity(), look, timingProgress(Timing::ease, 0.5)));
     at(400.25);
-    EXPECT_TRUE(canvas->moveLayer->presentedTransform() == look);
+    EXPECT_TRUE(canvas->layers().move()->presentedTransform() == look);
     canvas->mouseUp(MouseEvent{windowPoint(from), 0, 1, host.id});
 }
 
@@ -188,28 +188,28 @@ TEST_F(CanvasAnimation, TheResetPageOutlineMovesInAFifthOfASecond) {
     placeAt(0, 0);
     placeAt(1, 0);
     at(100);
-    canvas->boundsLayer->setHidden(false);
+    canvas->layers().page()->setHidden(false);
     // A page of the user's own, then the double click that resets it.
     {
         Transaction now;
         now.setDisableActions(true);
         document.setPageBounds(Rect{{-50, -50}, {200, 150}});
-        canvas->manualPageBounds = Rect{{-50, -50}, {200, 150}};
-        canvas->setSnappedPageBounds(canvas->manualPageBounds);
+        canvas->setManualPageBounds(Rect{{-50, -50}, {200, 150}});
+        canvas->setSnappedPageBounds(canvas->layout().manualPageBounds());
     }
-    const Path manual = canvas->boundsLayer->path();
+    const Path manual = canvas->layers().page()->path();
     clock->t = 500;
     canvas->resetPageBounds();
-    const Path automatic = canvas->boundsLayer->path();
+    const Path automatic = canvas->layers().page()->path();
     ASSERT_FALSE(manual == automatic);
-    EXPECT_TRUE(canvas->boundsLayer->isAnimating(AnimatedProperty::path));
+    EXPECT_TRUE(canvas->layers().page()->isAnimating(AnimatedProperty::path));
     at(500);
     at(500.1);
-    EXPECT_TRUE(near(canvas->boundsLayer->presentedPath(), interpolate(manual, automatic, 0.5)));
+    EXPECT_TRUE(near(canvas->layers().page()->presentedPath(), interpolate(manual, automatic, 0.5)));
     at(500.2);
-    EXPECT_TRUE(near(canvas->boundsLayer->presentedPath(), automatic));
+    EXPECT_TRUE(near(canvas->layers().page()->presentedPath(), automatic));
     at(500.3);
-    EXPECT_FALSE(canvas->boundsLayer->isAnimating());
+    EXPECT_FALSE(canvas->layers().page()->isAnimating());
 }
 
 TEST_F(CanvasAnimation, InstallingADocumentsTilesShowsThemAtOnce) {

@@ -118,7 +118,7 @@ protected:
         canvas->updateBorder();
     }
     // The window location of a canvas point under the current view transform.
-    Point windowPoint(Vertex p) const { return canvas->shapesLayer->toRoot().apply({p.x, p.y}); }
+    Point windowPoint(Vertex p) const { return canvas->layers().tiles()->toRoot().apply({p.x, p.y}); }
     void moveTo(Point windowLocation) { canvas->mouseMoved(MouseEvent{windowLocation, 0, 0, host.id}); }
     void click(Point windowLocation) {
         moveTo(windowLocation);

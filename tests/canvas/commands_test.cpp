@@ -27,14 +27,14 @@ protected:
     void SetUp() override {
         install({squareOn(0, 0)});
         window.tools = {Shapes::square};
-        canvas->selectedTools = {Shapes::square};
+        canvas->selectTools({Shapes::square});
         origin = candidateAt(O);
         canvas->showHover(origin);
     }
     // Puts candidates on the first border edge, the highlight among them.
     void offer(std::vector<std::shared_ptr<NeighborModel>> list) {
         list.insert(list.begin(), origin);
-        canvas->borderEdges.front()->neighbors->set(Shapes::square, list);
+        canvas->borderSearch().edges().front()->neighbors->set(Shapes::square, list);
     }
     bool press(char32_t k) { return canvas->keyDown(KeyEvent{{k}, 0, host.id}); }
     const Vertex O{500, 500};
@@ -63,7 +63,7 @@ TEST_F(ArrowKeys, DirectionRuleAheadWithinFortyFiveDegrees) {
         auto target = candidateAt({O.x + c.offset.x, O.y + c.offset.y});
         offer({target});
         EXPECT_TRUE(press(c.key)) << c.what << ": an arrow with a highlight is consumed";
-        EXPECT_EQ(canvas->selectedShape.lock() == target, c.moves) << c.what;
+        EXPECT_EQ(canvas->hovered() == target, c.moves) << c.what;
     }
 }
 
@@ -74,7 +74,7 @@ TEST_F(ArrowKeys, NearestWinsTiesKeepTheFirstAndOnlyTheWouldBeWinnerIsTested) {
     auto overlapping = candidateAt({O.x, O.y + 5}, Checked::overlapping);
     offer({far, overlapping, nearFirst, nearSecond});
     EXPECT_TRUE(press(key::upArrow));
-    EXPECT_EQ(canvas->selectedShape.lock(), nearFirst);
+    EXPECT_EQ(canvas->hovered(), nearFirst);
     EXPECT_EQ(far->checked, Checked::ok) << "met first, it was the winner at that moment";
     EXPECT_EQ(nearFirst->checked, Checked::ok);
     EXPECT_EQ(nearSecond->checked, Checked::unknown) << "a tie is no winner: never tested";
@@ -89,20 +89,20 @@ TEST_F(ArrowKeys, AnOverlappingWouldBeWinnerIsMarkedAndPassedOver) {
     offer({inside, outside});
     EXPECT_TRUE(press(key::upArrow));
     EXPECT_EQ(inside->checked, Checked::overlapping);
-    EXPECT_EQ(canvas->selectedShape.lock(), outside);
+    EXPECT_EQ(canvas->hovered(), outside);
 }
 
 TEST_F(ArrowKeys, UnselectedKindsAreIgnored) {
-    canvas->borderEdges.front()->neighbors->set(Shapes::triangle, {candidateAt({O.x, O.y + 20})});
+    canvas->borderSearch().edges().front()->neighbors->set(Shapes::triangle, {candidateAt({O.x, O.y + 20})});
     offer({});
     EXPECT_TRUE(press(key::upArrow));
-    EXPECT_EQ(canvas->selectedShape.lock(), origin);
+    EXPECT_EQ(canvas->hovered(), origin);
 }
 
 TEST_F(CanvasTest, KeysAnsweredAndPassedOn) {
     window.tools = {Shapes::square};
     canvas->selectTools({Shapes::square});  // an empty canvas offers one free candidate
-    ASSERT_EQ(canvas->neighbors.size(), 1u);
+    ASSERT_EQ(canvas->borderSearch().freeCandidates().size(), 1u);
     canvas->clearHover();
     const auto press = [&](char32_t k) { return canvas->keyDown(KeyEvent{{k}, 0, host.id}); };
     EXPECT_FALSE(press(key::enter)) << "keypad Enter is not Return";
@@ -111,18 +111,17 @@ TEST_F(CanvasTest, KeysAnsweredAndPassedOn) {
     EXPECT_FALSE(press(U'a'));
     EXPECT_FALSE(canvas->keyDown(KeyEvent{{}, 0, host.id}));
     EXPECT_TRUE(press(key::leftArrow)) << "an arrow on an empty canvas highlights the free candidate";
-    EXPECT_EQ(canvas->selectedShape.lock(), canvas->neighbors.back());
+    EXPECT_EQ(canvas->hovered(), canvas->borderSearch().freeCandidates().back());
     EXPECT_FALSE(press(key::enter));
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->tiles().empty());
     EXPECT_TRUE(press(key::carriageReturn));
-    ASSERT_EQ(canvas->shapes.size(), 1u) << "Return places the highlighted candidate";
-    canvas->hoverHitTest(canvas->shapes.front()->center());
-    ASSERT_EQ(canvas->selectedShape.lock(), canvas->shapes.front());
+    ASSERT_EQ(canvas->tiles().size(), 1u) << "Return places the highlighted candidate";
+    canvas->hoverHitTest(canvas->tiles().front()->center());
+    ASSERT_EQ(canvas->hovered(), canvas->tiles().front());
     EXPECT_FALSE(press(key::carriageReturn)) << "Return over a placed tile goes on";
     EXPECT_TRUE(press(key::escape));
-    EXPECT_TRUE(canvas->selectedShape.expired());
-    canvas->neighbors.clear();
-    canvas->shapes.front()->removeLayers();
+    EXPECT_TRUE(canvas->hovered() == nullptr);
+    canvas->tiles().front()->removeLayers();
     canvas->setShapes({});
     canvas->updateBorder();
     EXPECT_FALSE(press(key::upArrow)) << "no highlight and no free candidate: passed on";
@@ -135,18 +134,18 @@ TEST_F(CanvasTest, WheelTurnsWithAltAndZoomsDownToOne) {
         double from, dy, to;
     } turns[] = {{0, 1, -3}, {-357, 1, 0}, {357, -1, 0}, {10, -1, 13}, {10, 0, 10}};
     for (const Turn& t : turns) {
-        canvas->rotation = t.from;
+        canvas->setRotationValue(t.from);
         canvas->scrollWheel(ScrollEvent{{0, 0}, modifier::option, t.dy, host.id});
-        EXPECT_EQ(canvas->rotation, t.to) << t.from << " by " << t.dy;
-        EXPECT_LT(std::abs(canvas->rotation), 360);
+        EXPECT_EQ(canvas->layout().rotation(), t.to) << t.from << " by " << t.dy;
+        EXPECT_LT(std::abs(canvas->layout().rotation()), 360);
     }
     struct Zoom {
         double from, dy, to;
     } zooms[] = {{20, 1, 19}, {20, -1, 21}, {2, 1, 1}, {1, 1, 1}, {20, 0, 20}};
     for (const Zoom& z : zooms) {
-        canvas->scale = z.from;
+        canvas->setScaleValue(z.from);
         canvas->scrollWheel(ScrollEvent{{0, 0}, 0, z.dy, host.id});
-        EXPECT_EQ(canvas->scale, z.to) << z.from << " by " << z.dy;
+        EXPECT_EQ(canvas->layout().scale(), z.to) << z.from << " by " << z.dy;
     }
 }
 
@@ -177,10 +176,10 @@ TEST_F(CanvasTest, PageBoundsSnapToTheNearestVertexOrMidpoint) {
         {"in the turned frame", {{-20.2, 0.2}, {20.3, 19.6}}, {{-20, 0}, {20, 20}}, 90},
     };
     for (const Case& c : cases) {
-        canvas->rotation = c.rotation;
+        canvas->setRotationValue(c.rotation);
         expectRect(canvas->snapPageBounds(c.in), c.out, c.what);
     }
-    canvas->rotation = 0;
+    canvas->setRotationValue(0);
     host.modifiers = modifier::option;
     EXPECT_EQ(canvas->snapPageBounds(cases[0].in), cases[0].in) << "Alt keeps the rectangle as drawn";
     host.modifiers = 0;
@@ -224,16 +223,16 @@ TEST_F(Colors, DroppedColourPaintsTheTileUnderThePointWithUndo) {
     const Color red{1, 0, 0, 1};
     canvas->setShapeColor(red, windowPoint({30, 10}));
     undo().closeEventGroup();
-    EXPECT_EQ(canvas->shapes[1]->shapeColor(), red);
-    EXPECT_NE(canvas->shapes[0]->shapeColor(), red);
+    EXPECT_EQ(canvas->tiles()[1]->shapeColor(), red);
+    EXPECT_NE(canvas->tiles()[0]->shapeColor(), red);
     EXPECT_EQ(undo().undoActionName(), "Change Tile Color");
     const size_t steps = undo().undoCount();
-    canvas->setShapeColor(red, *canvas->shapes[1]);
+    canvas->setShapeColor(red, *canvas->tiles()[1]);
     canvas->setShapeColor(red, windowPoint({40, 30}));  // between tiles
     undo().closeEventGroup();
     EXPECT_EQ(undo().undoCount(), steps) << "the same colour, or no tile, registers nothing";
     undo().undo();
-    EXPECT_EQ(canvas->shapes[1]->shapeColor(), (Color{1, 1, 1, 0.9f}));
+    EXPECT_EQ(canvas->tiles()[1]->shapeColor(), (Color{1, 1, 1, 0.9f}));
 }
 
 TEST_F(Colors, ColoursFromASmallImageOneUndoGroup) {
@@ -249,63 +248,63 @@ TEST_F(Colors, ColoursFromASmallImageOneUndoGroup) {
         for (int x = 0; x < 2; ++x) put(x, y, 255, 0, 0);
         for (int x = 2; x < 4; ++x) put(x, y, 0, 0, 255);
     }
-    canvas->pageBounds = Rect{{0, 0}, {40, 20}};
+    canvas->setPageBounds(Rect{{0, 0}, {40, 20}});
     canvas->setImage(std::make_shared<Bitmap>(4, 2, px), "");
     undo().closeEventGroup();
-    ASSERT_TRUE(canvas->imageLayer);
-    EXPECT_EQ(canvas->imageLayer->bounds(), (Rect{{0, 0}, {40, 20}}));
+    ASSERT_TRUE(canvas->layers().image());
+    EXPECT_EQ(canvas->layers().image()->bounds(), (Rect{{0, 0}, {40, 20}}));
     canvas->setColorsWithImage();
     undo().closeEventGroup();
-    EXPECT_EQ(canvas->shapes[0]->shapeColor(), (Color{1, 0, 0, 1}));
-    EXPECT_EQ(canvas->shapes[1]->shapeColor(), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(canvas->tiles()[0]->shapeColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(canvas->tiles()[1]->shapeColor(), (Color{0, 0, 1, 1}));
     EXPECT_EQ(undo().undoActionName(), "Change Tile Color");
     undo().undo();
-    for (const auto& tile : canvas->shapes) EXPECT_EQ(tile->shapeColor(), (Color{1, 1, 1, 0.9f})) << "one undo reverts all";
+    for (const auto& tile : canvas->tiles()) EXPECT_EQ(tile->shapeColor(), (Color{1, 1, 1, 0.9f})) << "one undo reverts all";
 
     // Only marked tiles are sampled when any is marked.
-    canvas->shapes[1]->marked = true;
+    canvas->tiles()[1]->marked = true;
     canvas->setColorsWithImage();
     undo().closeEventGroup();
-    EXPECT_EQ(canvas->shapes[0]->shapeColor(), (Color{1, 1, 1, 0.9f}));
-    EXPECT_EQ(canvas->shapes[1]->shapeColor(), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(canvas->tiles()[0]->shapeColor(), (Color{1, 1, 1, 0.9f}));
+    EXPECT_EQ(canvas->tiles()[1]->shapeColor(), (Color{0, 0, 1, 1}));
 }
 
 TEST_F(Colors, AnImageRectangleWithoutAreaSamplesNothing) {
     install({squareOn(0, 0)});
-    canvas->pageBounds = Rect{{0, 0}, {0, 20}};
+    canvas->setPageBounds(Rect{{0, 0}, {0, 20}});
     canvas->setImage(std::make_shared<Bitmap>(1, 1, std::vector<uint8_t>{255, 0, 0, 255}), "");
-    ASSERT_TRUE(canvas->imageLayer);
+    ASSERT_TRUE(canvas->layers().image());
     canvas->setColorsWithImage();
-    EXPECT_EQ(canvas->shapes[0]->shapeColor(), (Color{1, 1, 1, 0.9f}));
-    canvas->imageLayer->setBounds(Rect{{0, 0}, {NAN, 20}});
+    EXPECT_EQ(canvas->tiles()[0]->shapeColor(), (Color{1, 1, 1, 0.9f}));
+    canvas->layers().image()->setBounds(Rect{{0, 0}, {NAN, 20}});
     canvas->setColorsWithImage();
-    EXPECT_EQ(canvas->shapes[0]->shapeColor(), (Color{1, 1, 1, 0.9f}));
+    EXPECT_EQ(canvas->tiles()[0]->shapeColor(), (Color{1, 1, 1, 0.9f}));
 }
 
 TEST_F(Colors, ImageSetRemovedAndUndone) {
-    canvas->pageBounds = Rect{{0, 0}, {40, 20}};
+    canvas->setPageBounds(Rect{{0, 0}, {40, 20}});
     const auto image = std::make_shared<Bitmap>(1, 1, std::vector<uint8_t>{0, 255, 0, 255});
     canvas->setImage(image, "file:///a.png");
     undo().closeEventGroup();
-    ASSERT_TRUE(canvas->imageLayer);
-    EXPECT_EQ(canvas->imageLayer->superlayer(), canvas->rootLayer().get());
-    EXPECT_EQ(canvas->imageLayer->zPosition(), -1);
-    EXPECT_EQ(canvas->imageLayer->contents(), image);
-    ASSERT_TRUE(canvas->bitmap);
+    ASSERT_TRUE(canvas->layers().image());
+    EXPECT_EQ(canvas->layers().image()->superlayer(), canvas->rootLayer().get());
+    EXPECT_EQ(canvas->layers().image()->zPosition(), -1);
+    EXPECT_EQ(canvas->layers().image()->contents(), image);
+    ASSERT_TRUE(canvas->layout().imageSize());
     canvas->removeImage();
     undo().closeEventGroup();
-    EXPECT_FALSE(canvas->imageLayer);
-    EXPECT_FALSE(canvas->bitmap);
+    EXPECT_FALSE(canvas->layers().image());
+    EXPECT_FALSE(canvas->layout().imageSize());
     for (const auto& l : canvas->rootLayer()->sublayers()) EXPECT_FALSE(l->contents()) << "the old layer left the tree";
     undo().undo();
-    ASSERT_TRUE(canvas->imageLayer) << "undoing the removal brings the image back";
-    EXPECT_EQ(canvas->imageLayer->contents(), image);
+    ASSERT_TRUE(canvas->layers().image()) << "undoing the removal brings the image back";
+    EXPECT_EQ(canvas->layers().image()->contents(), image);
     undo().undo();
-    EXPECT_FALSE(canvas->imageLayer) << "undoing the first set leaves no image";
+    EXPECT_FALSE(canvas->layers().image()) << "undoing the first set leaves no image";
     undo().redo();
-    EXPECT_TRUE(canvas->imageLayer);
+    EXPECT_TRUE(canvas->layers().image());
     canvas->setImage(nullptr, "");
-    EXPECT_FALSE(canvas->imageLayer) << "no picture removes the image";
+    EXPECT_FALSE(canvas->layers().image()) << "no picture removes the image";
 }
 
 TEST_F(Colors, ColourListSortedOnceAndNamedTavrikWithoutName) {
@@ -345,7 +344,8 @@ protected:
         installNumbered({a, b, c});
         canvas->updateTransform(false, 1);
         window.tools = {Shapes::square};
-        canvas->selectedTools = {Shapes::square};
+        canvas->selectTools({Shapes::square});
+        canvas->clearHover();  // the marks alone say what is cut and copied
     }
     void TearDown() override {
         MultiShape::setCurrent(nullptr);
@@ -358,9 +358,9 @@ protected:
     }
     // A free spot for the pasted group: the first candidate of the Multi tool that fits.
     std::shared_ptr<NeighborModel> groupCandidate() {
-        canvas->searchNeighbors(canvas->shapes.back()->center());
+        canvas->searchNeighbors(canvas->tiles().back()->center());
         scheduler->runAll();
-        for (const auto& edge : canvas->borderEdges)
+        for (const auto& edge : canvas->borderSearch().edges())
             for (const auto& c : edge->neighbors->candidates(Shapes::multi))
                 if (!canvas->overlapsBorder(*c)) return c;
         return nullptr;
@@ -374,9 +374,9 @@ TEST_F(Clipboard, CopiedGroupHasTheOuterBorderAndPlacesItsTilesWithUndo) {
     undo().closeEventGroup();
     const auto group = MultiShape::current();
     ASSERT_TRUE(group);
-    EXPECT_EQ(canvas->multiShape, group);
-    EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::multi});
-    EXPECT_EQ(canvas->shapes.size(), 3u) << "copying keeps the tiles";
+    EXPECT_EQ(canvas->multiShape(), group);
+    EXPECT_EQ(canvas->selectedTools(), std::set<Shapes>{Shapes::multi});
+    EXPECT_EQ(canvas->tiles().size(), 3u) << "copying keeps the tiles";
     // The outline of two unit squares side by side: a 2 by 1 rectangle, no inner edge.
     const auto& outline = group->figure()->vertices;
     double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
@@ -397,57 +397,57 @@ TEST_F(Clipboard, CopiedGroupHasTheOuterBorderAndPlacesItsTilesWithUndo) {
     canvas->showHover(candidate);
     ASSERT_TRUE(canvas->keyDown(KeyEvent{{key::carriageReturn}, 0, host.id}));
     undo().closeEventGroup();
-    ASSERT_EQ(canvas->shapes.size(), 5u);
-    std::vector<Color> placed{canvas->shapes[3]->shapeColor(), canvas->shapes[4]->shapeColor()};
+    ASSERT_EQ(canvas->tiles().size(), 5u);
+    std::vector<Color> placed{canvas->tiles()[3]->shapeColor(), canvas->tiles()[4]->shapeColor()};
     std::sort(placed.begin(), placed.end(), colorPrecedes);
     EXPECT_EQ(placed, (std::vector<Color>{red, green})) << "the group's tiles with their colours";
     undo().undo();
-    ASSERT_EQ(canvas->shapes.size(), 3u);
-    EXPECT_EQ(canvas->shapes[0]->shapeColor(), red);
-    EXPECT_EQ(canvas->shapes[1]->shapeColor(), green);
-    EXPECT_EQ(canvas->shapes[2]->shapeColor(), blue);
+    ASSERT_EQ(canvas->tiles().size(), 3u);
+    EXPECT_EQ(canvas->tiles()[0]->shapeColor(), red);
+    EXPECT_EQ(canvas->tiles()[1]->shapeColor(), green);
+    EXPECT_EQ(canvas->tiles()[2]->shapeColor(), blue);
 }
 
 TEST_F(Clipboard, CutRemovesTheTilesIntoTheGroupAndUndoBringsThemBack) {
     mark({1, 2});
     canvas->cut();
     undo().closeEventGroup();
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    EXPECT_EQ(canvas->shapes[0]->shapeColor(), red);
+    ASSERT_EQ(canvas->tiles().size(), 1u);
+    EXPECT_EQ(canvas->tiles()[0]->shapeColor(), red);
     ASSERT_TRUE(MultiShape::current());
     EXPECT_EQ(MultiShape::current()->templates().size(), 2u);
-    EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::multi});
+    EXPECT_EQ(canvas->selectedTools(), std::set<Shapes>{Shapes::multi});
     undo().undo();
-    ASSERT_EQ(canvas->shapes.size(), 3u);
-    EXPECT_EQ(canvas->shapes[1]->shapeColor(), green);
-    EXPECT_EQ(canvas->shapes[2]->shapeColor(), blue);
+    ASSERT_EQ(canvas->tiles().size(), 3u);
+    EXPECT_EQ(canvas->tiles()[1]->shapeColor(), green);
+    EXPECT_EQ(canvas->tiles()[2]->shapeColor(), blue);
 }
 
 TEST_F(Clipboard, CopyOfOneHoveredTilePicksItUpWithoutAGroup) {
-    canvas->hoverHitTest(canvas->shapes[2]->center());
-    ASSERT_EQ(canvas->selectedShape.lock(), canvas->shapes[2]);
+    canvas->hoverHitTest(canvas->tiles()[2]->center());
+    ASSERT_EQ(canvas->hovered(), canvas->tiles()[2]);
     canvas->copy();
     EXPECT_FALSE(MultiShape::current());
-    EXPECT_EQ(canvas->shapeColor, blue);
-    EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::square});
+    EXPECT_EQ(canvas->style().shapeColor, blue);
+    EXPECT_EQ(canvas->selectedTools(), std::set<Shapes>{Shapes::square});
 }
 
 TEST_F(Clipboard, RightClickMarksTheClickedTileAloneAndOpensTheColourChooser) {
     mark({0, 1});
-    canvas->hoverHitTest(canvas->shapes[2]->center());
-    canvas->rightMouseDown(MouseEvent{windowPoint(canvas->shapes[2]->center()), 0, 1, host.id});
+    canvas->hoverHitTest(canvas->tiles()[2]->center());
+    canvas->rightMouseDown(MouseEvent{windowPoint(canvas->tiles()[2]->center()), 0, 1, host.id});
     undo().closeEventGroup();
-    EXPECT_FALSE(canvas->shapes[0]->marked);
-    EXPECT_FALSE(canvas->shapes[1]->marked);
-    EXPECT_TRUE(canvas->shapes[2]->marked);
+    EXPECT_FALSE(canvas->tiles()[0]->marked);
+    EXPECT_FALSE(canvas->tiles()[1]->marked);
+    EXPECT_TRUE(canvas->tiles()[2]->marked);
     EXPECT_EQ(document.shapeColor(), blue);
     EXPECT_EQ(window.colorPopovers, 1);
     undo().undo();
-    EXPECT_TRUE(canvas->shapes[0]->marked && canvas->shapes[1]->marked && !canvas->shapes[2]->marked);
+    EXPECT_TRUE(canvas->tiles()[0]->marked && canvas->tiles()[1]->marked && !canvas->tiles()[2]->marked);
     // Over a marked tile: no marks change, the chooser opens.
-    canvas->hoverHitTest(canvas->shapes[0]->center());
+    canvas->hoverHitTest(canvas->tiles()[0]->center());
     canvas->rightMouseDown(MouseEvent{});
-    EXPECT_TRUE(canvas->shapes[0]->marked && canvas->shapes[1]->marked);
+    EXPECT_TRUE(canvas->tiles()[0]->marked && canvas->tiles()[1]->marked);
     EXPECT_EQ(window.colorPopovers, 2);
 }
 
@@ -469,8 +469,8 @@ TEST_F(CanvasTest, ValidationOfPasteRemoveImageAndCheckMarks) {
     MultiShape::setCurrent(group);
     EXPECT_TRUE(canvas->validateMenuItem(paste));
     canvas->paste(false);
-    EXPECT_EQ(canvas->multiShape, group);
-    EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::multi});
+    EXPECT_EQ(canvas->multiShape(), group);
+    EXPECT_EQ(canvas->selectedTools(), std::set<Shapes>{Shapes::multi});
     EXPECT_FALSE(canvas->validateMenuItem(paste)) << "already pasted";
     const auto tools = window.tools;
     canvas->paste(false);
@@ -479,7 +479,7 @@ TEST_F(CanvasTest, ValidationOfPasteRemoveImageAndCheckMarks) {
     canvas->selectTools({Shapes::square});
     EXPECT_TRUE(canvas->validateMenuItem(paste));
     canvas->paste(true);
-    EXPECT_EQ(canvas->selectedTools, (std::set<Shapes>{Shapes::square, Shapes::multi})) << "tag 1 adds the Multi tool";
+    EXPECT_EQ(canvas->selectedTools(), (std::set<Shapes>{Shapes::square, Shapes::multi})) << "tag 1 adds the Multi tool";
 
     MenuItemState remove = item("removeImage:");
     EXPECT_FALSE(canvas->validateMenuItem(remove));
@@ -511,10 +511,10 @@ TEST_F(CanvasTest, ToolTagsOutsideTheCatalogueSelectNothing) {
     canvas->selectTools({Shapes::square});
     for (long long tag : {0LL, -1LL, 334LL, 335LL}) {
         canvas->selectTool(tag, 0);
-        EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::square}) << tag;
+        EXPECT_EQ(canvas->selectedTools(), std::set<Shapes>{Shapes::square}) << tag;
     }
     canvas->selectTool(shapes::rawValue(Shapes::triangle), modifier::shift);
-    EXPECT_EQ(canvas->selectedTools, (std::set<Shapes>{Shapes::square, Shapes::triangle}));
+    EXPECT_EQ(canvas->selectedTools(), (std::set<Shapes>{Shapes::square, Shapes::triangle}));
 }
 
 // --- Select menu --------------------------------------------------------------

@@ -12,22 +12,22 @@ namespace {
 class Editing : public SquareCanvasTest {
 protected:
     std::shared_ptr<Shape> tileOn(int x, int y) const {
-        for (const auto& t : canvas->shapes)
+        for (const auto& t : canvas->tiles())
             if (std::abs(t->center().x - centre(x, y).x) < 1e-6 && std::abs(t->center().y - centre(x, y).y) < 1e-6)
                 return t;
         return nullptr;
     }
     // A tile's parent is the tile glued to its parent edge, and that edge points back.
     void expectTree() {
-        for (size_t i = 0; i < canvas->shapes.size(); ++i) {
-            const auto& t = canvas->shapes[i];
+        for (size_t i = 0; i < canvas->tiles().size(); ++i) {
+            const auto& t = canvas->tiles()[i];
             ASSERT_EQ(t->index, int64_t(i));
             ASSERT_EQ(t->status(), ShapeStatus::live);
             const auto P = t->parent.lock();
             if (!P) continue;
             const auto Q = P->shape.lock();
-            ASSERT_TRUE(Q && Q->index >= 0 && size_t(Q->index) < canvas->shapes.size() &&
-                        canvas->shapes[size_t(Q->index)] == Q)
+            ASSERT_TRUE(Q && Q->index >= 0 && size_t(Q->index) < canvas->tiles().size() &&
+                        canvas->tiles()[size_t(Q->index)] == Q)
                 << "tile " << i << " hangs from a tile that is not placed";
             const auto& own = t->edges()[size_t(t->edgeOffset)];
             EXPECT_EQ(P->edge.lock(), own) << "tile " << i;
@@ -40,7 +40,7 @@ protected:
     // the parent links: a press re-roots and re-hangs the tree for good.
     std::multiset<std::string> tiling() {
         std::multiset<std::string> out;
-        for (const auto& t : canvas->shapes) {
+        for (const auto& t : canvas->tiles()) {
             char b[160];
             std::snprintf(b, sizeof b, "%d %.6f %.6f %d %08x", shapes::rawValue(t->figure().tool), t->center().x,
                           t->center().y, int(t->marked), unsigned(t->shapeColor().red * 255) << 24);
@@ -58,7 +58,7 @@ protected:
         click({123, 456});
         undo().closeEventGroup();
         for (auto [x, y] : std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}) placeAt(x, y);
-        ASSERT_EQ(canvas->shapes.size(), 6u);
+        ASSERT_EQ(canvas->tiles().size(), 6u);
     }
 };
 
@@ -86,14 +86,14 @@ TEST_F(EditingBlock, DragZonesAtTheirBoundaries) {
         }
         moveTo(windowPoint(centre(2, 1)));
         canvas->mouseDown(at(centre(2, 1)));
-        ASSERT_EQ(canvas->moving.size(), c.several ? 6u : 1u);
-        const Vertex sp = canvas->selectedPoint;
+        ASSERT_EQ(canvas->marks().moving().size(), c.several ? 6u : 1u);
+        const Vertex sp = canvas->borderSearch().hoverPoint();
         canvas->dragStep(MouseEvent{}, {sp.x + c.dx, sp.y + c.dy});
-        EXPECT_EQ(canvas->dragAction, c.zone);
+        EXPECT_EQ(canvas->dragAction(), c.zone);
         EXPECT_EQ(T->status(), c.status);
         // The zone's look: larger for a copy, tilted (shortened) for a delete,
         // and the grab point stays under the pointer.
-        const AffineTransform look = canvas->moveLayer->transform();
+        const AffineTransform look = canvas->layers().move()->transform();
         const double det = look.a * look.d - look.b * look.c;
         EXPECT_NEAR(det, c.zone == DragAction::copy ? 2.25 : c.zone == DragAction::remove ? std::cos(std::sqrt(c.dx * c.dx + c.dy * c.dy) * 0.01) : 1, 1e-9);
         const Point fixed = look.apply({sp.x, sp.y});
@@ -101,10 +101,10 @@ TEST_F(EditingBlock, DragZonesAtTheirBoundaries) {
         EXPECT_NEAR(fixed.y, sp.y, 1e-9);
         // Back to the start: nothing happens at the release.
         canvas->dragStep(MouseEvent{}, sp);
-        EXPECT_EQ(canvas->dragAction, DragAction::ignore);
+        EXPECT_EQ(canvas->dragAction(), DragAction::ignore);
         canvas->mouseUp(at(centre(2, 1)));
         undo().closeEventGroup();
-        EXPECT_EQ(canvas->shapes.size(), 6u);
+        EXPECT_EQ(canvas->tiles().size(), 6u);
         canvas->selectAll(modifier::option);
         undo().closeEventGroup();
         expectTree();
@@ -155,7 +155,7 @@ TEST_F(EditingBlock, EveryEditUndoesAndRedoesExactly) {
         s.edit();
         undo().closeEventGroup();
         expectTree();
-        EXPECT_EQ(canvas->shapes.size(), s.tilesAfter);
+        EXPECT_EQ(canvas->tiles().size(), s.tilesAfter);
         EXPECT_EQ(undo().undoActionName(), s.undoName);
         const std::string after = text();
         undo().undo();
@@ -173,13 +173,13 @@ TEST_F(EditingBlock, CopyDragOfSeveralTilesMakesTheGroupAndKeepsTheOriginals) {
     undo().closeEventGroup();
     const auto before = tiling();
     drag(centre(1, 0), {30, 0});
-    EXPECT_EQ(canvas->shapes.size(), 6u);
-    ASSERT_NE(canvas->multiShape, nullptr);
-    EXPECT_EQ(canvas->multiShape->templates().size(), 2u);
-    EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::multi});
+    EXPECT_EQ(canvas->tiles().size(), 6u);
+    ASSERT_NE(canvas->multiShape(), nullptr);
+    EXPECT_EQ(canvas->multiShape()->templates().size(), 2u);
+    EXPECT_EQ(canvas->selectedTools(), std::set<Shapes>{Shapes::multi});
     EXPECT_EQ(undo().undoActionName(), "Select Tools");
     undo().undo();
-    EXPECT_EQ(canvas->selectedTools, std::set<Shapes>{Shapes::square});
+    EXPECT_EQ(canvas->selectedTools(), std::set<Shapes>{Shapes::square});
     EXPECT_EQ(tiling(), before);
     expectTree();
 }
@@ -187,8 +187,8 @@ TEST_F(EditingBlock, CopyDragOfSeveralTilesMakesTheGroupAndKeepsTheOriginals) {
 // Removing tiles one after the other, renumbering after each, as a plain
 // recursion: what the deletion must give, computed the slow way.
 void removeOneByOne(ViewController& c, const std::shared_ptr<Shape>& X, std::vector<ShapeInfo>& records) {
-    if (X->index < 0 || size_t(X->index) >= c.shapes.size() || c.shapes[size_t(X->index)] != X) return;
-    if (X->layer()->superlayer() == c.shapesLayer.get()) {
+    if (X->index < 0 || size_t(X->index) >= c.tiles().size() || c.tiles()[size_t(X->index)] != X) return;
+    if (X->layer()->superlayer() == c.layers().tiles().get()) {
         for (const auto& e : X->edges()) {
             auto child = e->edge.lock();
             auto C = child ? child->shape.lock() : nullptr;
@@ -199,8 +199,8 @@ void removeOneByOne(ViewController& c, const std::shared_ptr<Shape>& X, std::vec
     }
     if (X->parent.expired()) c.reroot(*X);
     c.renumberTiles();
-    if (c.shapes[size_t(X->index)] != X) return;
-    c.shapes.erase(c.shapes.begin() + X->index);
+    if (c.tiles()[size_t(X->index)] != X) return;
+    c.tiles().erase(c.tiles().begin() + X->index);
     records.push_back(ShapeInfo::of(*X));
     if (auto P = X->parent.lock(); P && P->edge.lock() && P->edge.lock()->shape.lock() == X) P->edge.reset();
     c.renumberTiles();
@@ -218,7 +218,7 @@ TEST_F(Editing, DeletionRecordsWhatRemovingOneByOneRecords) {
         click({123, 456});
         // A random blob of squares grown from the root.
         for (int i = 0; i < 30; ++i) {
-            const auto& t = canvas->shapes[rng() % canvas->shapes.size()];
+            const auto& t = canvas->tiles()[rng() % canvas->tiles().size()];
             const int x = int(std::floor(t->center().x / 20)) + int(rng() % 3) - 1;
             const int y = int(std::floor(t->center().y / 20)) + int(rng() % 3) - 1;
             if (!tileOn(x, y)) {
@@ -245,10 +245,10 @@ TEST_F(Editing, DeletionRecordsWhatRemovingOneByOneRecords) {
         other->setDocument(&b);
         b.setViewController(other.get());
         other->syncFromDocument();
-        ASSERT_EQ(other->shapes.size(), canvas->shapes.size());
+        ASSERT_EQ(other->tiles().size(), canvas->tiles().size());
         const auto sameLinks = [&](const char* when) {
-            for (size_t i = 0; i < canvas->shapes.size(); ++i) {
-                const auto p = canvas->shapes[i]->parent.lock(), q = other->shapes[i]->parent.lock();
+            for (size_t i = 0; i < canvas->tiles().size(); ++i) {
+                const auto p = canvas->tiles()[i]->parent.lock(), q = other->tiles()[i]->parent.lock();
                 ASSERT_EQ(bool(p), bool(q)) << when << " " << i;
                 if (p) {
                     EXPECT_EQ(p->shape.lock()->index, q->shape.lock()->index) << when << " " << i;
@@ -258,24 +258,24 @@ TEST_F(Editing, DeletionRecordsWhatRemovingOneByOneRecords) {
         };
         sameLinks("read back");
         std::vector<size_t> picked;
-        for (size_t i = 0; i < canvas->shapes.size(); ++i)
+        for (size_t i = 0; i < canvas->tiles().size(); ++i)
             if (rng() % 4 == 0) picked.push_back(i);
-        for (size_t i : picked) canvas->shapes[i]->marked = other->shapes[i]->marked = true;
-        canvas->selectedShape.reset();
-        other->selectedShape.reset();
+        for (size_t i : picked) canvas->tiles()[i]->marked = other->tiles()[i]->marked = true;
+        canvas->clearHover();
+        other->clearHover();
         canvas->moveSelection();
         canvas->markMovingTiles();
         other->moveSelection();
         other->markMovingTiles();
         sameLinks("marked");
         std::vector<ShapeInfo> expected;
-        for (const auto& t : std::vector<std::shared_ptr<Shape>>(other->moving)) removeOneByOne(*other, t, expected);
+        for (const auto& t : std::vector<std::shared_ptr<Shape>>(other->marks().moving())) removeOneByOne(*other, t, expected);
         a2.undoManager()->closeEventGroup();
         canvas->deleteMovingTiles();
         a2.undoManager()->closeEventGroup();
-        ASSERT_EQ(canvas->shapes.size(), other->shapes.size());
-        for (size_t i = 0; i < canvas->shapes.size(); ++i) {
-            const auto p = canvas->shapes[i]->parent.lock(), q = other->shapes[i]->parent.lock();
+        ASSERT_EQ(canvas->tiles().size(), other->tiles().size());
+        for (size_t i = 0; i < canvas->tiles().size(); ++i) {
+            const auto p = canvas->tiles()[i]->parent.lock(), q = other->tiles()[i]->parent.lock();
             ASSERT_EQ(bool(p), bool(q)) << i;
             if (p) {
                 EXPECT_EQ(p->shape.lock()->index, q->shape.lock()->index) << i;
@@ -285,10 +285,10 @@ TEST_F(Editing, DeletionRecordsWhatRemovingOneByOneRecords) {
         // The one-by-one records restore the tiling as the deletion's undo does.
         other->restore(expected);
         a2.undoManager()->undo();
-        ASSERT_EQ(canvas->shapes.size(), other->shapes.size());
-        for (size_t i = 0; i < canvas->shapes.size(); ++i) {
-            EXPECT_EQ(canvas->shapes[i]->figure().tool, other->shapes[i]->figure().tool);
-            EXPECT_EQ(canvas->shapes[i]->center(), other->shapes[i]->center()) << i;
+        ASSERT_EQ(canvas->tiles().size(), other->tiles().size());
+        for (size_t i = 0; i < canvas->tiles().size(); ++i) {
+            EXPECT_EQ(canvas->tiles()[i]->figure().tool, other->tiles()[i]->figure().tool);
+            EXPECT_EQ(canvas->tiles()[i]->center(), other->tiles()[i]->center()) << i;
         }
         EXPECT_EQ(a2.makeData(), original);
         b.setViewController(nullptr);
@@ -302,20 +302,20 @@ TEST_F(Editing, DeletingTheRootTakesThatTileOnly) {
     undo().closeEventGroup();
     placeAt(1, 0);
     placeAt(2, 0);
-    const auto R = canvas->shapes[0];
+    const auto R = canvas->tiles()[0];
     ASSERT_TRUE(R->parent.expired());
     const auto before = tiling();
     moveTo(windowPoint(centre(0, 0)));
     canvas->deleteSelection();
     undo().closeEventGroup();
-    ASSERT_EQ(canvas->shapes.size(), 2u);
+    ASSERT_EQ(canvas->tiles().size(), 2u);
     EXPECT_TRUE(tileOn(1, 0) && tileOn(2, 0));
     expectTree();
     undo().undo();
-    EXPECT_EQ(canvas->shapes.size(), 3u);
+    EXPECT_EQ(canvas->tiles().size(), 3u);
     expectTree();
     undo().redo();
-    EXPECT_EQ(canvas->shapes.size(), 2u);
+    EXPECT_EQ(canvas->tiles().size(), 2u);
     undo().undo();
     EXPECT_EQ(tiling(), before) << "same tiles back";
 }
@@ -334,16 +334,16 @@ TEST_F(Editing, UndoingAnAdditionNeverRemovesOlderTiles) {
     canvas->moveSelection();
     canvas->markMovingTiles();
     canvas->resetMoveLayer();
-    canvas->moving.clear();
+    canvas->setMovingTiles({});
     ASSERT_EQ(B->parent.lock()->shape.lock(), tileOn(0, 1));
     EXPECT_EQ(undo().undoActionName(), "Add Tile");
     undo().undo();  // "Add Tile" of A
-    ASSERT_EQ(canvas->shapes.size(), 3u);
+    ASSERT_EQ(canvas->tiles().size(), 3u);
     EXPECT_EQ(tileOn(1, 1), B);
     EXPECT_EQ(tileOn(0, 1), nullptr);
     expectTree();
     undo().redo();
-    EXPECT_EQ(canvas->shapes.size(), 4u);
+    EXPECT_EQ(canvas->tiles().size(), 4u);
     expectTree();
 }
 
@@ -361,10 +361,10 @@ TEST_F(EditingBlock, MarkingAGroupReachesMembersBehindMarkedOnes) {
 }
 
 TEST_F(EditingBlock, RestoreSkipsBrokenRecords) {
-    const size_t n = canvas->shapes.size();
+    const size_t n = canvas->tiles().size();
     ShapeInfo good = ShapeInfo::of(*tileOn(2, 1));
     canvas->deleteSelection();  // nothing hovered, nothing marked: no change
-    EXPECT_EQ(canvas->shapes.size(), n);
+    EXPECT_EQ(canvas->tiles().size(), n);
     struct Case {
         const char* name;
         int tag, index, parent;
@@ -378,7 +378,7 @@ TEST_F(EditingBlock, RestoreSkipsBrokenRecords) {
         bad.parentShapeIndex = c.parent;
         bad.hadParent = true;
         canvas->restore({bad});
-        EXPECT_EQ(canvas->shapes.size(), n) << c.name;
+        EXPECT_EQ(canvas->tiles().size(), n) << c.name;
         expectTree();
     }
 }
@@ -407,11 +407,11 @@ TEST_F(EditingBlock, RubberBandSelectsByCentreWithOptionToggling) {
     const auto inside = [&](Vertex a, Vertex b, ModifierFlags mods) {
         moveTo(windowPoint(a));
         canvas->mouseDown(at(a, modifier::shift));
-        EXPECT_EQ(canvas->dragAction, DragAction::rubberband);
+        EXPECT_EQ(canvas->dragAction(), DragAction::rubberband);
         canvas->mouseDragged(at(b, modifier::shift));
         canvas->mouseUp(at(b, mods));
         undo().closeEventGroup();
-        EXPECT_NE(canvas->dragAction, DragAction::rubberband);
+        EXPECT_NE(canvas->dragAction(), DragAction::rubberband);
     };
     // Around the bottom row's first two centres, drawn from upper right to lower left.
     inside({35, 15}, {5, 5}, 0);
@@ -438,17 +438,17 @@ TEST_F(Editing, RemovalOfALongChainNeedsNoDeepStack) {
     canvas->setDocument(&big);
     big.setViewController(canvas.get());
     canvas->syncFromDocument();
-    ASSERT_EQ(canvas->shapes.size(), 100000u);
+    ASSERT_EQ(canvas->tiles().size(), 100000u);
     // Grabbing the second tile takes the whole chain behind it.
-    canvas->selectedShape = canvas->shapes[1];
+    canvas->showHover(canvas->tiles()[1]);
     canvas->moveSelection();
     canvas->markMovingTiles();
-    EXPECT_EQ(canvas->moving.size(), 99999u);
+    EXPECT_EQ(canvas->marks().moving().size(), 99999u);
     canvas->deleteMovingTiles();
-    EXPECT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->tiles().size(), 1u);
     big.undoManager()->closeEventGroup();
     big.undoManager()->undo();
-    EXPECT_EQ(canvas->shapes.size(), 100000u);
+    EXPECT_EQ(canvas->tiles().size(), 100000u);
     big.setViewController(nullptr);
 }
 
@@ -471,31 +471,31 @@ TEST_F(EditingBlock, PressDecidesWhatTheGestureIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        canvas->boundsLayer->setHidden(!c.pageEditing);
+        canvas->layers().page()->setHidden(!c.pageEditing);
         moveTo(windowPoint(c.at));
         scheduler->runAll();
         moveTo(windowPoint(c.at));
         canvas->mouseDown(at(c.at, c.mods));
         EXPECT_TRUE(document.gestureInProgress()) << "no autosave while the button is down";
-        EXPECT_EQ(canvas->shapes.size(), c.tiles);
-        EXPECT_EQ(!canvas->moving.empty(), c.grabbed);
-        EXPECT_EQ(canvas->rubberbandLayer->superlayer() != nullptr, c.band);
+        EXPECT_EQ(canvas->tiles().size(), c.tiles);
+        EXPECT_EQ(!canvas->marks().moving().empty(), c.grabbed);
+        EXPECT_EQ(canvas->layers().rubberband()->superlayer() != nullptr, c.band);
         if (c.pageEditing) {
-            EXPECT_EQ(document.pageBounds(), canvas->snappedPageBounds);
+            EXPECT_EQ(document.pageBounds(), canvas->layout().snappedPageBounds());
         }
         canvas->mouseUp(at(c.at, c.mods));
         EXPECT_FALSE(document.gestureInProgress());
         undo().closeEventGroup();
-        if (canvas->shapes.size() > 6) undo().undo();
+        if (canvas->tiles().size() > 6) undo().undo();
         canvas->selectAll(modifier::option);
         undo().closeEventGroup();
     }
 }
 
 TEST_F(EditingBlock, PageHandlesSnapBackInsteadOfReachingZeroSize) {
-    canvas->boundsLayer->setHidden(false);
-    const Rect page = canvas->snappedPageBounds;
-    const auto windowOf = [&](Point q) { return canvas->boundsLayer->toRoot().apply(q); };
+    canvas->layers().page()->setHidden(false);
+    const Rect page = canvas->layout().snappedPageBounds();
+    const auto windowOf = [&](Point q) { return canvas->layers().page()->toRoot().apply(q); };
     struct Case {
         const char* name;
         Point grab;
@@ -514,17 +514,17 @@ TEST_F(EditingBlock, PageHandlesSnapBackInsteadOfReachingZeroSize) {
         SCOPED_TRACE(c.name);
         const Point from = windowOf(c.grab);
         canvas->mouseMoved(MouseEvent{from, 0, 0, host.id});
-        ASSERT_GE(canvas->dragAction, DragAction::rightBounds);
+        ASSERT_GE(canvas->dragAction(), DragAction::rightBounds);
         canvas->mouseDown(MouseEvent{from, 0, 1, host.id});
         // Two steps: the rectangle follows the whole displacement since the press.
         const Point half = windowOf({c.grab.x + c.by.x / 2, c.grab.y + c.by.y / 2});
         canvas->mouseDragged(MouseEvent{half, 0, 1, host.id});
         const Point to = windowOf({c.grab.x + c.by.x, c.grab.y + c.by.y});
         canvas->mouseDragged(MouseEvent{to, 0, 1, host.id});
-        EXPECT_NEAR(canvas->manualPageBounds.minX(), c.expected.minX(), 1e-6);
-        EXPECT_NEAR(canvas->manualPageBounds.minY(), c.expected.minY(), 1e-6);
-        EXPECT_NEAR(canvas->manualPageBounds.size.width, c.expected.size.width, 1e-6);
-        EXPECT_NEAR(canvas->manualPageBounds.size.height, c.expected.size.height, 1e-6);
+        EXPECT_NEAR(canvas->layout().manualPageBounds().minX(), c.expected.minX(), 1e-6);
+        EXPECT_NEAR(canvas->layout().manualPageBounds().minY(), c.expected.minY(), 1e-6);
+        EXPECT_NEAR(canvas->layout().manualPageBounds().size.width, c.expected.size.width, 1e-6);
+        EXPECT_NEAR(canvas->layout().manualPageBounds().size.height, c.expected.size.height, 1e-6);
         canvas->mouseUp(MouseEvent{to, 0, 1, host.id});
         EXPECT_TRUE(document.isEdited());
         // Back to the automatic page for the next case.
@@ -538,7 +538,7 @@ TEST_F(EditingBlock, PastedGroupIsOneStepAddTiles) {
     canvas->selectTile(tileOn(1, 0)->index);
     undo().closeEventGroup();
     drag(centre(1, 0), {30, 0});  // copy zone: the two become the group
-    ASSERT_NE(canvas->multiShape, nullptr);
+    ASSERT_NE(canvas->multiShape(), nullptr);
     canvas->selectAll(modifier::option);
     undo().closeEventGroup();
     const std::string before = text();
@@ -547,7 +547,7 @@ TEST_F(EditingBlock, PastedGroupIsOneStepAddTiles) {
         moveTo(windowPoint(spot));
         scheduler->runAll();
         moveTo(windowPoint(spot));
-        const auto candidate = canvas->selectedShape.lock();
+        const auto candidate = canvas->hovered();
         if (!candidate || candidate->figure().tool != Shapes::multi) continue;
         click(windowPoint(spot));
         undo().closeEventGroup();
@@ -555,7 +555,7 @@ TEST_F(EditingBlock, PastedGroupIsOneStepAddTiles) {
         break;
     }
     ASSERT_TRUE(placed) << "no group candidate beside the block";
-    EXPECT_EQ(canvas->shapes.size(), 8u);
+    EXPECT_EQ(canvas->tiles().size(), 8u);
     EXPECT_EQ(undo().undoActionName(), "Add Tiles");
     expectTree();
     const std::string after = text();
@@ -590,13 +590,13 @@ TEST_F(EditingBlock, ImageHandlesResizeAboutTheCentreAndEdgesKeepTheAspect) {
         image->setBounds(start);
         image->setPath(PathBuilder().moveTo({-50, -25}).lineTo({50, -25}).lineTo({50, 25}).close().build());
         canvas->rootLayer()->addSublayer(image);
-        canvas->imageLayer = image;
-        canvas->bitmap = ViewController::BitmapSize{200, 100};
+        canvas->setImageLayer(image, nullptr);
+        canvas->setImageSize(PageLayout::ImageSize{200, 100});
         canvas->updateBoundsLayer();
         const auto windowOf = [&](Point q) { return image->toRoot().apply(q); };
         const Point from = windowOf(c.grab);
         canvas->mouseMoved(MouseEvent{from, 0, 0, host.id});
-        ASSERT_GE(canvas->dragAction, DragAction::rightBounds);
+        ASSERT_GE(canvas->dragAction(), DragAction::rightBounds);
         canvas->mouseDown(MouseEvent{from, 0, 1, host.id});
         canvas->mouseDragged(MouseEvent{windowOf({c.grab.x + c.by.x, c.grab.y + c.by.y}), 0, 1, host.id});
         const Rect b = image->bounds();
@@ -605,9 +605,9 @@ TEST_F(EditingBlock, ImageHandlesResizeAboutTheCentreAndEdgesKeepTheAspect) {
         EXPECT_NEAR(b.size.width, c.expected.size.width, 1e-6);
         EXPECT_NEAR(b.size.height, c.expected.size.height, 1e-6);
         canvas->mouseUp(MouseEvent{from, 0, 1, host.id});
-        EXPECT_EQ(canvas->shapes.size(), 6u) << "the tiles stay";
+        EXPECT_EQ(canvas->tiles().size(), 6u) << "the tiles stay";
         image->removeFromSuperlayer();
-        canvas->imageLayer.reset();
+        canvas->setImageLayer(nullptr, nullptr);
     }
 }
 
@@ -618,7 +618,7 @@ TEST_F(EditingBlock, RandomEditsAndUndosGiveTheTextBack) {
         const std::string start = text();
         int done = 0;
         for (int step = 0; step < 25; ++step) {
-            const auto& tiles = canvas->shapes;
+            const auto& tiles = canvas->tiles();
             const int what = int(rng() % 10);
             if (what == 9 && undo().canUndo()) {
                 undo().undo();

@@ -49,7 +49,7 @@ protected:
         undo().closeEventGroup();
     }
     std::shared_ptr<NeighborModel> highlightedCandidate() const {
-        return std::dynamic_pointer_cast<NeighborModel>(canvas->selectedShape.lock());
+        return std::dynamic_pointer_cast<NeighborModel>(canvas->hovered());
     }
 };
 
@@ -57,14 +57,14 @@ TEST_F(EndToEnd, PlaceThreeTilesUndoRedoAndSave) {
     // An empty canvas offers the free candidate under the pointer.
     moveTo({123, 456});
     ASSERT_NE(highlightedCandidate(), nullptr);
-    EXPECT_EQ(highlightedCandidate(), canvas->neighbors[0]);
-    EXPECT_FALSE(canvas->selectedLayer->hidden());
+    EXPECT_EQ(highlightedCandidate(), canvas->borderSearch().freeCandidates()[0]);
+    EXPECT_FALSE(canvas->layers().hover()->hidden());
 
     click({123, 456});
     undo().closeEventGroup();
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    EXPECT_EQ(canvas->shapes[0]->index, 0);
-    EXPECT_EQ(canvas->snappedPageBounds, (Rect{{-20, -20}, {60, 60}})) << "the tile's box grown by 20";
+    ASSERT_EQ(canvas->tiles().size(), 1u);
+    EXPECT_EQ(canvas->tiles()[0]->index, 0);
+    EXPECT_EQ(canvas->layout().snappedPageBounds(), (Rect{{-20, -20}, {60, 60}})) << "the tile's box grown by 20";
     EXPECT_EQ(document.exportWidth(), 240);
 
     // Near a border edge the search runs; its results show up under the pointer.
@@ -78,21 +78,21 @@ TEST_F(EndToEnd, PlaceThreeTilesUndoRedoAndSave) {
         EXPECT_NEAR(candidate->center().y, at.y, 1e-9);
         clickAt(at);
     }
-    ASSERT_EQ(canvas->shapes.size(), 3u);
-    EXPECT_EQ(canvas->border.size(), 8u);
+    ASSERT_EQ(canvas->tiles().size(), 3u);
+    EXPECT_EQ(canvas->borderSearch().lines().size(), 8u);
     EXPECT_EQ(undo().undoActionName(), "Add Tile");
     EXPECT_EQ(undo().undoCount(), 3u);
     EXPECT_EQ(window.countTitle, "3");
 
-    const auto placed = records(canvas->shapes);
+    const auto placed = records(canvas->tiles());
     undo().undo();
-    EXPECT_EQ(canvas->shapes.size(), 2u);
-    EXPECT_EQ(canvas->border.size(), 6u);
+    EXPECT_EQ(canvas->tiles().size(), 2u);
+    EXPECT_EQ(canvas->borderSearch().lines().size(), 6u);
     EXPECT_EQ(undo().redoActionName(), "Add Tile");
     undo().redo();
-    ASSERT_EQ(canvas->shapes.size(), 3u);
-    EXPECT_EQ(records(canvas->shapes), placed);
-    EXPECT_EQ(canvas->border.size(), 8u);
+    ASSERT_EQ(canvas->tiles().size(), 3u);
+    EXPECT_EQ(records(canvas->tiles()), placed);
+    EXPECT_EQ(canvas->borderSearch().lines().size(), 8u);
     EXPECT_EQ(undo().undoActionName(), "Add Tile");
 
     EXPECT_EQ(document.makeData(), kGoldenText);

@@ -33,11 +33,11 @@ struct Canvas {
     Canvas() {
         c = makeCanvas(host, window, scheduler);
         c->setUndoManager(&undo);
-        c->selectedTools = {Shapes::square};
+        c->selectTools({Shapes::square});
     }
     ~Canvas() { window.canvas = nullptr; }
     MouseEvent at(Vertex p, ModifierFlags modifiers = 0) const {
-        return MouseEvent{c->shapesLayer->toRoot().apply({p.x, p.y}), modifiers, 1, host.id};
+        return MouseEvent{c->layers().tiles()->toRoot().apply({p.x, p.y}), modifiers, 1, host.id};
     }
 };
 
@@ -89,7 +89,7 @@ void randomTiling(Canvas& k, std::mt19937& random) {
     k.c->updateBorder();
     const bool oneSided = random() % 3 == 0;
     std::set<const Edge*> seen;
-    for (const auto& t : k.c->shapes)
+    for (const auto& t : k.c->tiles())
         for (const auto& e : t->edges()) {
             seen.insert(e.get());
             const auto f = e->join.lock();
@@ -102,7 +102,7 @@ void randomTiling(Canvas& k, std::mt19937& random) {
             if (r < 4) e->groupJoin = f->groupJoin = true;
             if (oneSided && r == 4) e->groupJoin = true;
         }
-    for (const auto& t : k.c->shapes) t->marked = random() % 2;
+    for (const auto& t : k.c->tiles()) t->marked = random() % 2;
     k.c->updateMarkLayer();
     k.undo.closeEventGroup();
 }
@@ -134,8 +134,8 @@ void randomHistory(Canvas& k, std::mt19937& random) {
         case 1: k.c->deleteSelection(); break;
         case 2:
         case 3: {
-            if (k.c->shapes.empty()) break;
-            const Vertex p = k.c->shapes[random() % k.c->shapes.size()]->center();
+            if (k.c->tiles().empty()) break;
+            const Vertex p = k.c->tiles()[random() % k.c->tiles().size()]->center();
             const double d = random() % 2 ? 3 : 120;  // a nudge, or far enough to delete
             k.c->mouseMoved(k.at(p));
             k.c->mouseDown(k.at(p));
@@ -149,7 +149,7 @@ void randomHistory(Canvas& k, std::mt19937& random) {
         }
         k.undo.closeEventGroup();
     }
-    k.c->selectedShape.reset();
+    k.c->clearHover();
 }
 
 // Both canvases given the same random tiling and the same random edits: the
@@ -165,8 +165,8 @@ void sameRandomCanvases(Canvas& fast, Canvas& rule, unsigned seed) {
 // Everything the edits may change, tile by tile, as positions.
 std::string describe(const ViewController& c) {
     std::map<const Edge*, std::pair<int64_t, size_t>> where;
-    for (size_t i = 0; i < c.shapes.size(); ++i)
-        for (size_t e = 0; e < c.shapes[i]->edges().size(); ++e) where[c.shapes[i]->edges()[e].get()] = {int64_t(i), e};
+    for (size_t i = 0; i < c.tiles().size(); ++i)
+        for (size_t e = 0; e < c.tiles()[i]->edges().size(); ++e) where[c.tiles()[i]->edges()[e].get()] = {int64_t(i), e};
     const auto place = [&](const std::shared_ptr<Edge>& e) {
         if (!e) return std::string("-");
         const auto it = where.find(e.get());
@@ -174,7 +174,7 @@ std::string describe(const ViewController& c) {
     };
     std::string out;
     char line[160];
-    for (const auto& t : c.shapes) {
+    for (const auto& t : c.tiles()) {
         std::snprintf(line, sizeof line, "%lld (%.3f %.3f) m%d s%d p%s o%d |", (long long)t->index, t->center().x,
                       t->center().y, int(t->marked), int(t->status()), place(t->parent.lock()).c_str(), t->edgeOffset);
         out += line;
@@ -183,21 +183,21 @@ std::string describe(const ViewController& c) {
         out += "\n";
     }
     out += "moving:";
-    for (const auto& t : c.moving) out += " " + std::to_string(t->index);
+    for (const auto& t : c.marks().moving()) out += " " + std::to_string(t->index);
     return out;
 }
 
 std::vector<bool> marks(const ViewController& c) {
     std::vector<bool> out;
-    for (const auto& t : c.shapes) out.push_back(t->marked);
+    for (const auto& t : c.tiles()) out.push_back(t->marked);
     return out;
 }
 
 // The band's commit as the table gives it: every tile in turn, each test
 // reading the marks the turns before it left.
 void bandRule(ViewController& c, const Path& path, bool option, bool keep) {
-    for (size_t i = 0; i < c.shapes.size(); ++i) {
-        const auto t = c.shapes[i];
+    for (size_t i = 0; i < c.tiles().size(); ++i) {
+        const auto t = c.tiles()[i];
         const Vertex centre = t->center();
         const bool inside = path.contains({centre.x, centre.y}, FillRule::nonZero);
         const bool grouped = t->hasGroupJoin();
@@ -229,11 +229,11 @@ TEST(FastPaths, RubberBandMarksAsTileByTile) {
         band(fast, a, b, release);
         rule.c->mouseDown(rule.at(a, modifier::function));
         rule.c->mouseDragged(rule.at(b));
-        bandRule(*rule.c, rule.c->rubberbandLayer->path(), release & modifier::option,
+        bandRule(*rule.c, rule.c->layers().rubberband()->path(), release & modifier::option,
                  release & (modifier::option | modifier::shift));
         rule.undo.closeEventGroup();
         ASSERT_EQ(marks(*fast.c), marks(*rule.c)) << "seed " << seed;
-        EXPECT_TRUE(fast.c->markLayer->path() == rule.c->markLayer->path()) << "seed " << seed;
+        EXPECT_TRUE(fast.c->layers().marks()->path() == rule.c->layers().marks()->path()) << "seed " << seed;
         if (marks(*fast.c) != before) {
             // The step undoes to the marks before it, under the rule's name.
             EXPECT_EQ(fast.undo.undoActionName(), rule.undo.undoActionName()) << "seed " << seed;
@@ -244,7 +244,7 @@ TEST(FastPaths, RubberBandMarksAsTileByTile) {
             fast.undo.redo();
             rule.undo.redo();
             EXPECT_EQ(marks(*fast.c), marks(*rule.c)) << "seed " << seed;
-            EXPECT_TRUE(fast.c->markLayer->path() == rule.c->markLayer->path()) << "seed " << seed;
+            EXPECT_TRUE(fast.c->layers().marks()->path() == rule.c->layers().marks()->path()) << "seed " << seed;
         }
     }
 }
@@ -252,28 +252,30 @@ TEST(FastPaths, RubberBandMarksAsTileByTile) {
 // The moving set's marking as written: each grabbed tile's subtree walked
 // and revived in turn.
 void markingRule(ViewController& c) {
-    for (const auto& g : std::vector(c.moving))
+    for (const auto& g : std::vector(c.marks().moving()))
         if (g->parent.expired()) c.reroot(*g);
-    const size_t grabbed = c.moving.size();
+    const size_t grabbed = c.marks().moving().size();
     for (size_t i = 0; i < grabbed; ++i) {
-        Shape& g = *c.moving[i];
+        Shape& g = *c.marks().moving()[i];
         c.markMoving(g);
         g.setStatus(ShapeStatus::marked);
         c.propagateStatus(g);
     }
-    for (const auto& t : c.shapes)
-        if (t->status() == ShapeStatus::moving) c.moving.push_back(t);
+    std::vector<std::shared_ptr<Shape>> moving = c.marks().moving();
+    for (const auto& t : c.tiles())
+        if (t->status() == ShapeStatus::moving) moving.push_back(t);
+    c.setMovingTiles(std::move(moving));
 }
 
 TEST(FastPaths, MovingSetMarksAsGrabByGrab) {
     for (unsigned seed = 1; seed <= 200; ++seed) {
         Canvas fast, rule;
         sameRandomCanvases(fast, rule, seed);
-        if (fast.c->shapes.empty()) continue;
+        if (fast.c->tiles().empty()) continue;
         // Some of the tiles in a random order, all of them, or all last to
         // first as undoing an addition takes them.
         std::mt19937 random(seed * 104729);
-        std::vector<size_t> grab(fast.c->shapes.size());
+        std::vector<size_t> grab(fast.c->tiles().size());
         for (size_t i = 0; i < grab.size(); ++i) grab[i] = i;
         switch (seed % 3) {
         case 0: std::reverse(grab.begin(), grab.end()); break;
@@ -284,8 +286,9 @@ TEST(FastPaths, MovingSetMarksAsGrabByGrab) {
             break;
         }
         for (Canvas* k : {&fast, &rule}) {
-            k->c->moving.clear();
-            for (size_t i : grab) k->c->moving.push_back(k->c->shapes[i]);
+            std::vector<std::shared_ptr<Shape>> moving;
+            for (size_t i : grab) moving.push_back(k->c->tiles()[i]);
+            k->c->setMovingTiles(std::move(moving));
         }
         fast.c->markMovingTiles();
         markingRule(*rule.c);
@@ -333,15 +336,15 @@ TEST(FastPaths, CopiedGroupJoinsAsPairByPair) {
         sameRandomCanvases(fast, rule, seed);
         fast.c->copy();
         rule.c->moveSelection();
-        if (rule.c->moving.size() < 2) continue;
+        if (rule.c->marks().moving().size() < 2) continue;
         std::vector<std::shared_ptr<Shape>> copies;
-        for (const auto& t : rule.c->moving) copies.push_back(t->copy());
+        for (const auto& t : rule.c->marks().moving()) copies.push_back(t->copy());
         for (const auto& a : copies)
             for (const auto& b : copies)
                 if (touch(a->bounds(), b->bounds())) a->joinEdges(*b);
         const auto group = MultiShape::make(copies.front(), copies);
-        ASSERT_TRUE(fast.c->multiShape) << "seed " << seed;
-        ASSERT_EQ(describe(*fast.c->multiShape), describe(*group)) << "seed " << seed;
+        ASSERT_TRUE(fast.c->multiShape()) << "seed " << seed;
+        ASSERT_EQ(describe(*fast.c->multiShape()), describe(*group)) << "seed " << seed;
         ++copied;
     }
     EXPECT_GT(copied, 40);
@@ -355,10 +358,10 @@ TEST(FastPaths, ColorListAsColourByColour) {
         Canvas k;
         std::mt19937 random(seed);
         randomTiling(k, random);
-        for (const auto& t : k.c->shapes) t->setShapeColor(palette[random() % std::size(palette)]);
+        for (const auto& t : k.c->tiles()) t->setShapeColor(palette[random() % std::size(palette)]);
         const auto list = k.c->colorList();
         std::vector<Color> colors;
-        for (const auto& t : k.c->shapes)
+        for (const auto& t : k.c->tiles())
             if (std::find(colors.begin(), colors.end(), t->shapeColor()) == colors.end()) colors.push_back(t->shapeColor());
         std::stable_sort(colors.begin(), colors.end(), colorPrecedes);
         ColorList expected("Tavrik");
@@ -421,19 +424,19 @@ TEST(FastPaths, DraggedLayersMoveAsTileByTile) {
         std::mt19937 random(seed);
         randomTiling(k, random);
         randomHistory(k, random);
-        if (k.c->shapes.empty()) continue;
-        for (const auto& t : k.c->shapes) t->marked = seed % 4 != 0 || random() % 2;
-        const auto& grabbed = k.c->shapes[random() % k.c->shapes.size()];
+        if (k.c->tiles().empty()) continue;
+        for (const auto& t : k.c->tiles()) t->marked = seed % 4 != 0 || random() % 2;
+        const auto& grabbed = k.c->tiles()[random() % k.c->tiles().size()];
         grabbed->marked = true;
         const Vertex p = grabbed->center();
         k.c->mouseMoved(k.at(p));
         k.c->mouseDown(k.at(p));
-        const auto moving = k.c->moving;
-        const std::array<Layer*, 9> move{k.c->moveShapesLayer.get(),       k.c->moveBorderLayer.get(),
-                                         k.c->moveBallsLayer.get(),        k.c->movePatternLayer.get(),
-                                         k.c->movePatternLayer2.get(),     k.c->moveStarPatternLayer.get(),
-                                         k.c->moveStarPatternLayer2.get(), k.c->moveAngleLayer.get(),
-                                         k.c->moveAngleLayer2.get()};
+        const auto moving = k.c->marks().moving();
+        const std::array<Layer*, 9> move{k.c->layers().moveTiles().get(),       k.c->layers().moveBorders().get(),
+                                         k.c->layers().moveBalls().get(),        k.c->layers().movePattern().get(),
+                                         k.c->layers().movePattern2().get(),     k.c->layers().moveStar().get(),
+                                         k.c->layers().moveStar2().get(), k.c->layers().moveAngle().get(),
+                                         k.c->layers().moveAngle2().get()};
         const auto rest = k.c->restingContainers();
         auto restBefore = listsOf(rest);
         const auto moveBefore = listsOf(move);
@@ -456,7 +459,7 @@ std::string describeLayers(const ViewController& c) {
         for (size_t i = 0; i < container->sublayers().size(); ++i) where[container->sublayers()[i].get()] = std::to_string(i);
     std::string out;
     char line[256];
-    for (const auto& t : c.shapes) {
+    for (const auto& t : c.tiles()) {
         for (int n = 0; n < 12; ++n) {
             const ShapeLayer* l = t->existingLayer(Shape::LayerName(n));
             if (!l) {
@@ -547,16 +550,16 @@ TEST(FastPaths, TileLinesAsTheFormatGivesThem) {
         std::mt19937 random(seed);
         randomTiling(k, random);
         randomHistory(k, random);
-        for (const auto& t : k.c->shapes) {
+        for (const auto& t : k.c->tiles()) {
             t->setFillColor(palette[random() % 4]);
             t->setShapeColor(palette[random() % 4]);
             t->setFillColor2(palette[random() % 4]);
             // Now and then a tile off the canvas: it and what hangs from it are left out.
             if (random() % 12 == 0) t->layer()->removeFromSuperlayer();
         }
-        for (const auto& t : k.c->shapes) {
+        for (const auto& t : k.c->tiles()) {
             if (!t->parent.expired()) continue;
-            EXPECT_EQ(tilesText(*t, k.c->shapesLayer.get()), tileLinesRule(*t, k.c->shapesLayer.get())) << "seed " << seed;
+            EXPECT_EQ(tilesText(*t, k.c->layers().tiles().get()), tileLinesRule(*t, k.c->layers().tiles().get())) << "seed " << seed;
         }
     }
 }

@@ -9,8 +9,8 @@ protected:
         SquareCanvasTest::SetUp();
         click({123, 456});
         undo().closeEventGroup();
-        ASSERT_EQ(canvas->shapes.size(), 1u);
-        tile = canvas->shapes.front();
+        ASSERT_EQ(canvas->tiles().size(), 1u);
+        tile = canvas->tiles().front();
     }
     // Press on a window point, drag to another, release.
     void press(Point from, Point to) {
@@ -40,13 +40,13 @@ TEST_F(Gestures, PageEditingMakesAPressOnATileCaptureThePage) {
         EXPECT_EQ(canvas->isPageBoundsLayerShown(), c.editing);
         canvas->mouseMoved(MouseEvent{on, 0, 0, host.id});
         canvas->mouseDown(MouseEvent{on, 0, 1, host.id});
-        EXPECT_EQ(!canvas->moving.empty(), c.grabs);
+        EXPECT_EQ(!canvas->marks().moving().empty(), c.grabs);
         if (c.editing) {
-            EXPECT_EQ(document.pageBounds(), canvas->snappedPageBounds) << "the press took the page";
+            EXPECT_EQ(document.pageBounds(), canvas->layout().snappedPageBounds()) << "the press took the page";
         }
         canvas->mouseUp(MouseEvent{on, 0, 1, host.id});
         undo().closeEventGroup();
-        EXPECT_EQ(canvas->shapes.size(), 1u);
+        EXPECT_EQ(canvas->tiles().size(), 1u);
         EXPECT_FALSE(canvas->gestureInProgress());
     }
 }
@@ -62,8 +62,8 @@ TEST_F(Gestures, ImageEditingGivesTheImageHandlesOnlyWhileItLasts) {
     auto image = ShapeLayer::make();
     image->setBounds(start);
     canvas->rootLayer()->addSublayer(image);
-    canvas->imageLayer = image;
-    canvas->bitmap = ViewController::BitmapSize{200, 100};
+    canvas->setImageLayer(image, nullptr);
+    canvas->setImageSize(PageLayout::ImageSize{200, 100});
     canvas->updateBoundsLayer();
     ASSERT_TRUE(canvas->hasImage());
     EXPECT_FALSE(canvas->imageEditing()) << "an image is not edited until asked";
@@ -73,7 +73,7 @@ TEST_F(Gestures, ImageEditingGivesTheImageHandlesOnlyWhileItLasts) {
     EXPECT_TRUE(canvas->imageEditing());
     EXPECT_EQ(image->path().boundingBox(), start);
     canvas->mouseMoved(MouseEvent{windowOf({50, 0}), 0, 0, host.id});
-    EXPECT_EQ(canvas->dragAction, DragAction::rightBounds);
+    EXPECT_EQ(canvas->dragAction(), DragAction::rightBounds);
     press(windowOf({50, 0}), windowOf({55, 0}));
     const Rect resized = image->bounds();
     EXPECT_NEAR(resized.size.width, 110, 1e-6) << "the right edge's handle widens about the centre";
@@ -84,7 +84,7 @@ TEST_F(Gestures, ImageEditingGivesTheImageHandlesOnlyWhileItLasts) {
     press(windowOf({55, 0}), windowOf({60, 0}));
     EXPECT_EQ(image->bounds(), resized) << "a drag after the editing moved the image";
     image->removeFromSuperlayer();
-    canvas->imageLayer.reset();
+    canvas->setImageLayer(nullptr, nullptr);
 }
 
 }  // namespace

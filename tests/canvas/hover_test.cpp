@@ -54,16 +54,16 @@ size_t operationsOfType(const HeldScheduler& s, bool group) {
 
 TEST_F(CanvasTest, BorderOfTwoSquaresHasSixLinesWithoutTheSharedEdge) {
     install(squaresOnCells({{0, 0}, {1, 0}}));
-    ASSERT_EQ(canvas->border.size(), 6u);
-    ASSERT_EQ(canvas->borderEdges.size(), 6u);
-    for (const Line& l : canvas->border) EXPECT_FALSE(l.vertex0.x == 20 && l.vertex1.x == 20) << "shared edge on the border";
+    ASSERT_EQ(canvas->borderSearch().lines().size(), 6u);
+    ASSERT_EQ(canvas->borderSearch().edges().size(), 6u);
+    for (const Line& l : canvas->borderSearch().lines()) EXPECT_FALSE(l.vertex0.x == 20 && l.vertex1.x == 20) << "shared edge on the border";
 }
 
 TEST_F(CanvasTest, BorderCoordinatesAreRoundedTo1024ths) {
     // A third of a point is not a multiple of 1/1024: it is rounded.
     install({tileAt(Shapes::square, AffineTransform::concat(AffineTransform::scaling(20, 20),
                                                             AffineTransform::translation(1.0 / 3, 0)))});
-    for (const Line& l : canvas->border) {
+    for (const Line& l : canvas->borderSearch().lines()) {
         EXPECT_EQ(l.vertex0.x * 1024, std::round(l.vertex0.x * 1024));
         EXPECT_NEAR(l.vertex0.x, std::round(l.vertex0.x), 0.34);
     }
@@ -92,7 +92,7 @@ TEST_F(CanvasTest, SearchQueuesOnlyForEdgesStrictlyWithin100Points) {
 TEST_F(CanvasTest, NoSelectedKindsQueueNothing) {
     install({squareOn(0, 0)});
     scheduler->runAll();
-    canvas->selectedTools.clear();
+    canvas->selectTools({});
     canvas->searchNeighbors({10, 10});
     EXPECT_EQ(scheduler->heldCount(), 0u);
 }
@@ -105,7 +105,8 @@ protected:
         auto templates = squaresOnCells({{5, 5}, {6, 5}});
         linkEdgesSerially(templates);
         canvas->setMultiShape(MultiShape::make(templates[0], templates));
-        canvas->selectedTools = {Shapes::multi};
+        canvas->setHoverPoint({500, 500});  // choosing the tool searches nothing near the tiling
+        canvas->selectTools({Shapes::multi});
     }
 };
 
@@ -117,7 +118,8 @@ TEST_F(GroupSearch, OnlyTheGroupKindQueuesGroupOperationsOncePerEdge) {
     canvas->searchNeighbors({10, 10});
     EXPECT_EQ(scheduler->heldCount(), 0u) << "an edge with a group entry is not searched again";
     // With a catalogue kind too, both are searched.
-    canvas->selectedTools = {Shapes::multi, Shapes::square};
+    canvas->setHoverPoint({500, 500});
+    canvas->selectTools({Shapes::multi, Shapes::square});
     canvas->searchNeighbors({10, 10});
     EXPECT_EQ(operationsOfType(*scheduler, false), 4u);
 }
@@ -127,26 +129,26 @@ TEST_F(GroupSearch, AGroupEntryCancelledBeforeItsOperationRanIsSearchedAgain) {
     ASSERT_EQ(operationsOfType(*scheduler, true), 4u);
     // Rebuilding the border cancels the queued group operations before they
     // ran (its own search afterwards is far from the tiling).
-    canvas->selectedPoint = {500, 500};
+    canvas->setHoverPoint({500, 500});
     canvas->updateBorder();
     scheduler->runAll();
-    for (const auto& edge : canvas->borderEdges) EXPECT_FALSE(edge->neighbors->has(Shapes::multi));
+    for (const auto& edge : canvas->borderSearch().edges()) EXPECT_FALSE(edge->neighbors->has(Shapes::multi));
     canvas->searchNeighbors({10, 10});
     EXPECT_EQ(operationsOfType(*scheduler, true), 4u);
     scheduler->runAll();
     // Finished entries stay through a rebuild and are not searched again.
     canvas->updateBorder();
-    for (const auto& edge : canvas->borderEdges) EXPECT_FALSE(edge->neighbors->candidates(Shapes::multi).empty());
+    for (const auto& edge : canvas->borderSearch().edges()) EXPECT_FALSE(edge->neighbors->candidates(Shapes::multi).empty());
     canvas->searchNeighbors({10, 10});
     EXPECT_EQ(operationsOfType(*scheduler, true), 0u);
 }
 
 TEST_F(GroupSearch, CancellingGroupSearchesKeepsTheOtherCandidates) {
-    canvas->selectedTools = {Shapes::multi, Shapes::square};
+    canvas->selectTools({Shapes::multi, Shapes::square});
     canvas->searchNeighbors({10, 10});
     scheduler->runAll();
     canvas->cancelNeighborOperations();
-    for (const auto& edge : canvas->borderEdges) {
+    for (const auto& edge : canvas->borderSearch().edges()) {
         EXPECT_FALSE(edge->neighbors->has(Shapes::multi));
         EXPECT_TRUE(edge->neighbors->has(Shapes::square));
     }
@@ -155,16 +157,16 @@ TEST_F(GroupSearch, CancellingGroupSearchesKeepsTheOtherCandidates) {
 TEST_F(GroupSearch, AHoveredGroupCandidateIsOutlinedWithItsTemplates) {
     canvas->searchNeighbors({10, 10});
     scheduler->runAll();
-    const auto candidates = canvas->borderEdges[1]->neighbors->candidates(Shapes::multi);
+    const auto candidates = canvas->borderSearch().edges()[1]->neighbors->candidates(Shapes::multi);
     ASSERT_FALSE(candidates.empty());
     canvas->showHover(candidates[0]);
-    EXPECT_EQ(canvas->selectedStrokeLayer->lineWidth(), 1);
-    EXPECT_FALSE(canvas->selectedStrokeLayer->path().isEmpty());
-    EXPECT_EQ(canvas->selectedLayer->path(), candidates[0]->figure().path().transformed(candidates[0]->transformation));
+    EXPECT_EQ(canvas->layers().hoverStroke()->lineWidth(), 1);
+    EXPECT_FALSE(canvas->layers().hoverStroke()->path().isEmpty());
+    EXPECT_EQ(canvas->layers().hover()->path(), candidates[0]->figure().path().transformed(candidates[0]->transformation));
     // A placed tile: no group outline.
-    canvas->showHover(canvas->shapes[0]);
-    EXPECT_EQ(canvas->selectedStrokeLayer->lineWidth(), 0);
-    EXPECT_TRUE(canvas->selectedStrokeLayer->path().isEmpty());
+    canvas->showHover(canvas->tiles()[0]);
+    EXPECT_EQ(canvas->layers().hoverStroke()->lineWidth(), 0);
+    EXPECT_TRUE(canvas->layers().hoverStroke()->path().isEmpty());
 }
 
 // The hover test among candidates that the test puts on the border edges.
@@ -173,13 +175,13 @@ protected:
     void SetUp() override {
         install({squareOn(0, 0)});
         scheduler->runAll();
-        for (const auto& e : canvas->borderEdges) e->neighbors->clear();
-        canvas->selectedTools = {Shapes::square};
+        for (const auto& e : canvas->borderSearch().edges()) e->neighbors->clear();
+        canvas->selectTools({Shapes::square});
     }
     void offer(size_t edge, std::vector<std::shared_ptr<NeighborModel>> list) {
-        canvas->borderEdges[edge]->neighbors->set(Shapes::square, NeighborList(list.begin(), list.end()));
+        canvas->borderSearch().edges()[edge]->neighbors->set(Shapes::square, NeighborList(list.begin(), list.end()));
     }
-    std::shared_ptr<ShapeModel> hovered() const { return canvas->selectedShape.lock(); }
+    std::shared_ptr<ShapeModel> hovered() const { return canvas->hovered(); }
 };
 
 TEST_F(Hover, StrictlyNearerCentreWinsAndATieKeepsTheEarlierEdge) {
@@ -201,7 +203,7 @@ TEST_F(Hover, StrictlyNearerCentreWinsAndATieKeepsTheEarlierEdge) {
         canvas->clearHover();
         canvas->hoverHitTest(row.at);
         EXPECT_EQ(hovered(), row.expected) << row.at.x;
-        EXPECT_EQ(canvas->selectedPoint, row.at);
+        EXPECT_EQ(canvas->borderSearch().hoverPoint(), row.at);
     }
 }
 
@@ -212,7 +214,7 @@ TEST_F(Hover, OverlappingCandidateIsMarkedOnceAndSkippedUntilAReset) {
     EXPECT_EQ(over->checked, Checked::overlapping);
     // Falls back to nothing (the point is outside the placed tile).
     EXPECT_EQ(hovered(), nullptr);
-    EXPECT_TRUE(canvas->selectedLayer->hidden());
+    EXPECT_TRUE(canvas->layers().hover()->hidden());
     canvas->resetNeighborChecks({Shapes::square});
     EXPECT_EQ(over->checked, Checked::unknown);
     // Kinds not reset keep their verdicts.
@@ -235,39 +237,39 @@ TEST_F(Hover, ANearerCandidateThatOverlapsGivesWayToTheNextThatFits) {
 
 TEST_F(Hover, FallsBackToThePlacedTileUnderThePointer) {
     canvas->hoverHitTest({5, 5});
-    EXPECT_EQ(hovered(), canvas->shapes[0]);
-    EXPECT_FALSE(canvas->selectedLayer->hidden());
-    EXPECT_EQ(canvas->selectedLayer->fillColor(), (Color{0.1f, 0.1f, 0.1f, 1}));
+    EXPECT_EQ(hovered(), canvas->tiles()[0]);
+    EXPECT_FALSE(canvas->layers().hover()->hidden());
+    EXPECT_EQ(canvas->layers().hover()->fillColor(), (Color{0.1f, 0.1f, 0.1f, 1}));
     canvas->hoverHitTest({-50, -50});
     EXPECT_EQ(hovered(), nullptr);
 }
 
 TEST_F(Hover, KindsNotSelectedAreNotOffered) {
     offer(1, {squareCandidate(20, 0)});
-    canvas->selectedTools = {Shapes::pentagon};
+    canvas->selectTools({Shapes::pentagon});
     canvas->hoverHitTest({30, 10});
     EXPECT_EQ(hovered(), nullptr);
 }
 
 TEST_F(CanvasTest, EmptyCanvasOffersItsFreeCandidateWherever) {
     canvas->selectTools({Shapes::square});
-    ASSERT_EQ(canvas->neighbors.size(), 1u);
+    ASSERT_EQ(canvas->borderSearch().freeCandidates().size(), 1u);
     canvas->hoverHitTest({-5000, 7000});
-    EXPECT_EQ(canvas->selectedShape.lock(), canvas->neighbors[0]);
-    EXPECT_EQ(canvas->selectedLayer->fillColor(), (Color{0, 0, 0.75f, 1}));
+    EXPECT_EQ(canvas->hovered(), canvas->borderSearch().freeCandidates()[0]);
+    EXPECT_EQ(canvas->layers().hover()->fillColor(), (Color{0, 0, 0.75f, 1}));
     // With two kinds the nearest centre wins.
     canvas->selectTools({Shapes::square, Shapes::triangle});
-    ASSERT_EQ(canvas->neighbors.size(), 2u);
-    for (const auto& n : canvas->neighbors) {
+    ASSERT_EQ(canvas->borderSearch().freeCandidates().size(), 2u);
+    for (const auto& n : canvas->borderSearch().freeCandidates()) {
         canvas->clearHover();
         canvas->hoverHitTest(n->center());
-        EXPECT_EQ(canvas->selectedShape.lock(), n);
+        EXPECT_EQ(canvas->hovered(), n);
     }
 }
 
 TEST_F(CanvasTest, ArrowKeyVerdictCountsAFreeCandidateAsFitting) {
     canvas->selectTools({Shapes::square});
-    EXPECT_TRUE(canvas->candidateFits(*canvas->neighbors[0]));
+    EXPECT_TRUE(canvas->candidateFits(*canvas->borderSearch().freeCandidates()[0]));
     install({squareOn(0, 0)});
     auto over = squareCandidate(5, 5);
     EXPECT_FALSE(canvas->candidateFits(*over));
@@ -280,7 +282,7 @@ TEST_F(CanvasTest, ArrowKeyVerdictCountsAFreeCandidateAsFitting) {
 TEST_F(CanvasTest, OverlapTestAgainstTheOutline) {
     // A ring of eight squares around the hole at cell (1, 1).
     install(squaresOnCells({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
-    ASSERT_EQ(canvas->border.size(), 16u);
+    ASSERT_EQ(canvas->borderSearch().lines().size(), 16u);
     const struct {
         Vertex at;
         bool overlaps;
@@ -315,8 +317,8 @@ TEST_F(CanvasTest, CornersOnTheTilesBorderLinesDoNotHideAnOverlap) {
     for (const auto& row : rows) {
         reset();
         install({rootTile(row.placed)});
-        const auto& tile = *canvas->shapes[0];
-        const auto& edge = canvas->borderEdges[size_t(row.edge)];
+        const auto& tile = *canvas->tiles()[0];
+        const auto& edge = canvas->borderSearch().edges()[size_t(row.edge)];
         ASSERT_EQ(edge->index(), row.edge);
         const auto& figure = figures().pointer(row.kind);
         const auto name = tile.figure().name + " / " + figure->name;
@@ -339,15 +341,20 @@ TEST_F(CanvasTest, AClickBesideXOneFifthPlacesNoHexagonOverItsEdge) {
     scheduler->runAll();
     click(at);
     // The hexagon that fits beside the overlapping one is placed instead.
-    ASSERT_EQ(canvas->shapes.size(), 2u);
-    EXPECT_EQ(canvas->shapes[1]->figure().tool, Shapes::hexagon);
-    EXPECT_LT(sharedArea(*canvas->shapes[1], *canvas->shapes[0]), 1e-4);
+    ASSERT_EQ(canvas->tiles().size(), 2u);
+    EXPECT_EQ(canvas->tiles()[1]->figure().tool, Shapes::hexagon);
+    EXPECT_LT(sharedArea(*canvas->tiles()[1], *canvas->tiles()[0]), 1e-4);
 }
 
 TEST_F(CanvasTest, PageAndColourHandlesSetTheDragAction) {
-    canvas->boundsLayer->setHidden(false);
-    canvas->boundsLayer->setTransform({});
-    canvas->snappedPageBounds = Rect{{100, 100}, {200, 100}};
+    // Out of a window the moves lay nothing out: the page stays in window coordinates.
+    host.inWindow = false;
+    canvas->layers().page()->setHidden(false);
+    canvas->layers().page()->setTransform({});
+    // The automatic page is the tiling's box grown by 20 on every side.
+    canvas->setPageBounds(Rect{{120, 120}, {160, 60}});
+    canvas->updatePageBoundsLayer();
+    ASSERT_EQ(canvas->layout().snappedPageBounds(), (Rect{{100, 100}, {200, 100}}));
     const struct {
         Point at;
         DragAction action;
@@ -359,44 +366,44 @@ TEST_F(CanvasTest, PageAndColourHandlesSetTheDragAction) {
         {{200, 150}, DragAction::move},            {{400, 400}, DragAction::ignore},
     };
     for (const auto& row : rows) {
-        canvas->locationInWindow = row.at;
-        canvas->updateHover(false);
-        EXPECT_EQ(canvas->dragAction, row.action) << row.at.x << "," << row.at.y;
+        canvas->mouseMoved(MouseEvent{row.at, 0, 0, host.id});
+        EXPECT_EQ(canvas->dragAction(), row.action) << row.at.x << "," << row.at.y;
     }
+    host.inWindow = true;
     const int before = host.cursorInvalidations;
     canvas->updateHover(false);
     EXPECT_EQ(host.cursorInvalidations, before) << "an unchanged action keeps the cursor";
     // While the page is hidden the colour well decides.
-    canvas->boundsLayer->setHidden(true);
+    canvas->layers().page()->setHidden(true);
     install({squareOn(0, 0)});
     window.colorWellActive = true;
     canvas->updateHover(false);
-    EXPECT_EQ(canvas->dragAction, DragAction::color);
-    canvas->shapes[0]->marked = true;
-    canvas->showHover(canvas->shapes[0]);
-    EXPECT_EQ(canvas->dragAction, DragAction::ignore);
+    EXPECT_EQ(canvas->dragAction(), DragAction::color);
+    canvas->tiles()[0]->marked = true;
+    canvas->showHover(canvas->tiles()[0]);
+    EXPECT_EQ(canvas->dragAction(), DragAction::ignore);
     window.colorWellActive = false;
-    canvas->shapes[0]->marked = false;
+    canvas->tiles()[0]->marked = false;
     canvas->updateHover(false);
-    EXPECT_EQ(canvas->dragAction, DragAction::ignore);
+    EXPECT_EQ(canvas->dragAction(), DragAction::ignore);
 }
 
 TEST_F(CanvasTest, PointerMoveWhileThePageIsEditedClearsTheHover) {
     install({squareOn(0, 0)});
     canvas->updateTransform(false, 1);
     moveTo(windowPoint({10, 10}));
-    EXPECT_EQ(canvas->selectedShape.lock(), canvas->shapes[0]);
-    canvas->boundsLayer->setHidden(false);
-    const bool mark = canvas->markSelected;
+    EXPECT_EQ(canvas->hovered(), canvas->tiles()[0]);
+    canvas->layers().page()->setHidden(false);
+    const bool mark = canvas->marks().filled();
     moveTo(windowPoint({10, 10}));
-    EXPECT_EQ(canvas->selectedShape.lock(), nullptr);
-    EXPECT_EQ(canvas->markSelected, mark);
+    EXPECT_EQ(canvas->hovered(), nullptr);
+    EXPECT_EQ(canvas->marks().filled(), mark);
 }
 
 TEST_F(CanvasTest, PointerMovesFromAnotherWindowKeepTheLastLocation) {
     canvas->mouseMoved(MouseEvent{{12, 34}, 0, 0, host.id});
     canvas->mouseMoved(MouseEvent{{99, 99}, 0, 0, host.id + 1});
-    EXPECT_EQ(canvas->locationInWindow, (Point{12, 34}));
+    EXPECT_EQ(canvas->locationInWindow(), (Point{12, 34}));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(ViewTransform, FitFactorKeepsAMarginOf40AndNeverShowsLessThan400Units) {
         SCOPED_TRACE(::testing::Message() << row.windowWidth << "x" << row.windowHeight << " tile " << row.tileSide);
         reset();
         layOut(row);
-        EXPECT_NEAR(canvas->scaleFactor, row.fit, 1e-12);
+        EXPECT_NEAR(canvas->layout().scaleFactor(), row.fit, 1e-12);
         // The content's centre sits at the window's centre.
         const double side = row.tileSide;
         const Point centre = windowPoint({side / 2, side / 2});
@@ -67,7 +67,7 @@ TEST_F(ViewTransform, PointerPansLargeContentWithTheClampAtTheWindowEdges) {
     // At the default scale the content just fits: no pan wherever the pointer is.
     host.mouse = {0, 0};
     canvas->updateTransform(false, 1);
-    EXPECT_DOUBLE_EQ(canvas->offsetX, -500);
+    EXPECT_DOUBLE_EQ(canvas->layout().offset().x, -500);
     canvas->setScale(40);
     const struct {
         Point mouse;
@@ -82,60 +82,60 @@ TEST_F(ViewTransform, PointerPansLargeContentWithTheClampAtTheWindowEdges) {
     for (const auto& row : rows) {
         host.mouse = row.mouse;
         canvas->updateTransform(false, 1);
-        EXPECT_DOUBLE_EQ(canvas->offsetX, row.offsetX) << row.mouse.x;
-        EXPECT_DOUBLE_EQ(canvas->offsetY, row.offsetY) << row.mouse.y;
+        EXPECT_DOUBLE_EQ(canvas->layout().offset().x, row.offsetX) << row.mouse.x;
+        EXPECT_DOUBLE_EQ(canvas->layout().offset().y, row.offsetY) << row.mouse.y;
     }
 }
 
 TEST_F(ViewTransform, ControlHeldLeavesTheViewAsItWas) {
     layOut({800, 600, 1000, 600.0 / 1080});
-    const auto before = canvas->layer->transform();
+    const auto before = canvas->layers().content()->transform();
     host.modifiers = modifier::control;
     canvas->setScale(60);
-    EXPECT_EQ(canvas->layer->transform(), before);
+    EXPECT_EQ(canvas->layers().content()->transform(), before);
 }
 
 TEST_F(ViewTransform, ZeroSizedOrNonFiniteWindowsKeepTheLastLayout) {
     layOut({800, 600, 1000, 600.0 / 1080});
-    const auto before = canvas->layer->transform();
-    const double fit = canvas->scaleFactor;
+    const auto before = canvas->layers().content()->transform();
+    const double fit = canvas->layout().scaleFactor();
     const double nan = std::nan("");
     const Rect windows[] = {{{0, 0}, {0, 0}}, {{0, 0}, {800, 0}}, {{0, 0}, {nan, 600}},
                             {{0, 0}, {INFINITY, 600}}, {{0, 0}, {-5, 600}}};
     for (const Rect& w : windows) {
         host.content = w;
         host.mouse = {nan, nan};
-        canvas->setScale(canvas->scale + 1);
-        EXPECT_EQ(canvas->scaleFactor, fit);
-        EXPECT_EQ(canvas->layer->transform(), before);
+        canvas->setScale(canvas->layout().scale() + 1);
+        EXPECT_EQ(canvas->layout().scaleFactor(), fit);
+        EXPECT_EQ(canvas->layers().content()->transform(), before);
     }
     // A pointer location that is not finite pans nothing.
     host.content = Rect{{0, 0}, {800, 600}};
     canvas->setScale(200);
-    EXPECT_TRUE(std::isfinite(canvas->offsetX) && std::isfinite(canvas->offsetY));
+    EXPECT_TRUE(std::isfinite(canvas->layout().offset().x) && std::isfinite(canvas->layout().offset().y));
 }
 
 TEST_F(ViewTransform, ScrollWheelStepsTheScaleButNeverBelowOne) {
     canvas->setScale(2);
     for (int i = 0; i < 3; ++i) canvas->scrollWheel(ScrollEvent{{}, 0, 1, host.id});
-    EXPECT_EQ(canvas->scale, 1);
+    EXPECT_EQ(canvas->layout().scale(), 1);
     canvas->scrollWheel(ScrollEvent{{}, 0, -1, host.id});
-    EXPECT_EQ(canvas->scale, 2);
+    EXPECT_EQ(canvas->layout().scale(), 2);
     canvas->scrollWheel(ScrollEvent{{}, 0, 0, host.id});
-    EXPECT_EQ(canvas->scale, 2);
+    EXPECT_EQ(canvas->layout().scale(), 2);
     // With Alt the wheel turns by 3 degrees instead.
     canvas->scrollWheel(ScrollEvent{{}, modifier::option, 1, host.id});
-    EXPECT_EQ(canvas->rotation, -3);
-    EXPECT_EQ(canvas->scale, 2);
+    EXPECT_EQ(canvas->layout().rotation(), -3);
+    EXPECT_EQ(canvas->layout().scale(), 2);
 }
 
 TEST_F(CanvasTest, AutomaticPageIsTheContentBoxGrownBy20) {
     install({squareOn(0, 0), squareOn(1, 0)});
     canvas->updateContentLayout();
-    EXPECT_EQ(canvas->pageBounds, (Rect{{0, 0}, {40, 20}}));
+    EXPECT_EQ(canvas->layout().pageBounds(), (Rect{{0, 0}, {40, 20}}));
     canvas->updatePageBoundsLayer();
-    EXPECT_EQ(canvas->snappedPageBounds, (Rect{{-20, -20}, {80, 60}}));
-    EXPECT_EQ(canvas->boundsLayer->path().boundingBox(), canvas->snappedPageBounds);
+    EXPECT_EQ(canvas->layout().snappedPageBounds(), (Rect{{-20, -20}, {80, 60}}));
+    EXPECT_EQ(canvas->layers().page()->path().boundingBox(), canvas->layout().snappedPageBounds());
 }
 
 TEST_F(CanvasTest, SnappedPageMovesEachSideToTheNearestVertexOrMidpoint) {
@@ -169,26 +169,26 @@ TEST_F(CanvasTest, PatternContainersFollowTheModeOverAllFifteenModes) {
         {M::shapeAndAngle2, 0, 0, 0, 0, 1, 1, 1},
     };
     ASSERT_EQ(std::size(rows), size_t(kPatternModeCount));
-    canvas->shapeMode = ShapeMode::ballsPolygon;
+    canvas->setShapeMode(ShapeMode::ballsPolygon);
     for (const auto& row : rows) {
         SCOPED_TRACE(pattern_mode::index(row.mode));
         canvas->setPatternMode(row.mode);
         const auto& c = *canvas;
         const std::pair<const Layer*, const Layer*> twins[] = {
-            {c.patternLayer.get(), c.movePatternLayer.get()},         {c.patternLayer2.get(), c.movePatternLayer2.get()},
-            {c.starPatternLayer.get(), c.moveStarPatternLayer.get()}, {c.starPatternLayer2.get(), c.moveStarPatternLayer2.get()},
-            {c.angleLayer.get(), c.moveAngleLayer.get()},             {c.angleLayer2.get(), c.moveAngleLayer2.get()},
+            {c.layers().pattern().get(), c.layers().movePattern().get()},         {c.layers().pattern2().get(), c.layers().movePattern2().get()},
+            {c.layers().star().get(), c.layers().moveStar().get()}, {c.layers().star2().get(), c.layers().moveStar2().get()},
+            {c.layers().angle().get(), c.layers().moveAngle().get()},             {c.layers().angle2().get(), c.layers().moveAngle2().get()},
         };
         const bool shown[] = {row.p1, row.p2, row.s1, row.s2, row.a1, row.a2};
         for (size_t i = 0; i < 6; ++i) {
             EXPECT_EQ(!twins[i].first->hidden(), shown[i]) << "container " << i;
             EXPECT_EQ(twins[i].second->hidden(), twins[i].first->hidden()) << "move twin " << i;
         }
-        EXPECT_EQ(c.crossingLayer->hidden(), c.patternLayer->hidden());
-        EXPECT_EQ(c.starCrossingLayer->hidden(), c.starPatternLayer->hidden());
-        EXPECT_EQ(c.angleCrossingLayer->hidden(), c.angleLayer->hidden());
-        EXPECT_EQ(!c.shapesLayer->hidden(), row.tiles);
-        EXPECT_EQ(!c.ballsLayer->hidden(), row.tiles);
+        EXPECT_EQ(c.layers().crossings()->hidden(), c.layers().pattern()->hidden());
+        EXPECT_EQ(c.layers().starCrossings()->hidden(), c.layers().star()->hidden());
+        EXPECT_EQ(c.layers().angleCrossings()->hidden(), c.layers().angle()->hidden());
+        EXPECT_EQ(!c.layers().tiles()->hidden(), row.tiles);
+        EXPECT_EQ(!c.layers().balls()->hidden(), row.tiles);
         // The outer line is widened by both inner lines in the double-line modes.
         EXPECT_EQ(c.totalLineWidth(), pattern_mode::doubleLines(row.mode) ? 3.0 : 2.0);
     }
@@ -205,12 +205,12 @@ TEST_F(CanvasTest, ShapeModeShowsFacesOrBallsAndRebuildsBallsOnlyWhenTheirKindCh
                 {ShapeMode::smallerBallsLinePolygon, 1, 1}};
     for (const auto& row : rows) {
         canvas->setShapeMode(row.mode);
-        EXPECT_EQ(!canvas->shapesLayer->hidden(), row.faces);
-        EXPECT_EQ(!canvas->borderLayer->hidden(), row.faces);
-        EXPECT_EQ(!canvas->ballsLayer->hidden(), row.balls);
+        EXPECT_EQ(!canvas->layers().tiles()->hidden(), row.faces);
+        EXPECT_EQ(!canvas->layers().borders()->hidden(), row.faces);
+        EXPECT_EQ(!canvas->layers().balls()->hidden(), row.balls);
     }
     install({squareOn(0, 0)});
-    const auto& balls = canvas->shapes[0]->ballsLayer();
+    const auto& balls = canvas->tiles()[0]->ballsLayer();
     canvas->setShapeMode(ShapeMode::balls);
     const Path before = balls->path();
     canvas->setShapeMode(ShapeMode::ballsPolygon);
@@ -222,36 +222,36 @@ TEST_F(CanvasTest, ShapeModeShowsFacesOrBallsAndRebuildsBallsOnlyWhenTheirKindCh
 TEST_F(CanvasTest, LayerTreeOrder) {
     const auto& c = *canvas;
     ASSERT_EQ(canvas->rootLayer()->sublayers().size(), 2u);
-    EXPECT_EQ(canvas->rootLayer()->sublayers()[0].get(), c.boundsLayer.get());
-    EXPECT_EQ(canvas->rootLayer()->sublayers()[1].get(), c.layer.get());
+    EXPECT_EQ(canvas->rootLayer()->sublayers()[0].get(), c.layers().page().get());
+    EXPECT_EQ(canvas->rootLayer()->sublayers()[1].get(), c.layers().content().get());
     // The page outline draws above the tiling.
-    EXPECT_EQ(canvas->rootLayer()->drawingOrder().back(), c.boundsLayer.get());
-    const Layer* expected[] = {c.selectedLayer.get(),      c.shapesLayer.get(),       c.borderLayer.get(),
-                               c.ballsLayer.get(),         c.hingeLayer.get(),        c.patternLayer.get(),
-                               c.patternLayer2.get(),      c.starPatternLayer.get(),  c.starPatternLayer2.get(),
-                               c.angleLayer.get(),         c.angleLayer2.get(),       c.moveLayer.get(),
-                               c.crossingLayer.get(),      c.starCrossingLayer.get(), c.angleCrossingLayer.get(),
-                               c.markLayer.get()};
-    ASSERT_EQ(c.layer->sublayers().size(), std::size(expected));
-    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(c.layer->sublayers()[i].get(), expected[i]) << i;
-    EXPECT_EQ(c.moveLayer->sublayers().size(), 9u);
-    EXPECT_TRUE(c.boundsLayer->hidden());
+    EXPECT_EQ(canvas->rootLayer()->drawingOrder().back(), c.layers().page().get());
+    const Layer* expected[] = {c.layers().hover().get(),      c.layers().tiles().get(),       c.layers().borders().get(),
+                               c.layers().balls().get(),         c.layers().hinges().get(),        c.layers().pattern().get(),
+                               c.layers().pattern2().get(),      c.layers().star().get(),  c.layers().star2().get(),
+                               c.layers().angle().get(),         c.layers().angle2().get(),       c.layers().move().get(),
+                               c.layers().crossings().get(),      c.layers().starCrossings().get(), c.layers().angleCrossings().get(),
+                               c.layers().marks().get()};
+    ASSERT_EQ(c.layers().content()->sublayers().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(c.layers().content()->sublayers()[i].get(), expected[i]) << i;
+    EXPECT_EQ(c.layers().move()->sublayers().size(), 9u);
+    EXPECT_TRUE(c.layers().page()->hidden());
 }
 
 TEST_F(CanvasTest, FreshControllerState) {
     const auto& c = *canvas;
-    EXPECT_EQ(c.scaleFactor, 0.0025);
-    EXPECT_EQ(c.scale, 20);
-    EXPECT_EQ(c.patternMode, PatternMode::shape);
-    EXPECT_TRUE(c.shapes.empty());
-    EXPECT_EQ(c.selectedTools, std::set<Shapes>{Shapes::decagon});
-    EXPECT_EQ(c.counts.size(), 334u);
-    EXPECT_EQ(c.dragAction, DragAction::ignore);
-    EXPECT_EQ(c.fillColor, (Color{0, 0.6666667f, 0.6666667f, 1}));
-    EXPECT_EQ(c.shapeColor, (Color{1, 1, 1, 0.9f}));
-    EXPECT_EQ(c.lineWidth, 2);
-    EXPECT_EQ(c.lineWidth2, 0.5);
-    EXPECT_EQ(c.borderWidth, 2);
+    EXPECT_EQ(c.layout().scaleFactor(), 0.0025);
+    EXPECT_EQ(c.layout().scale(), 20);
+    EXPECT_EQ(c.style().patternMode, PatternMode::shape);
+    EXPECT_TRUE(c.tiles().empty());
+    EXPECT_EQ(c.selectedTools(), std::set<Shapes>{Shapes::decagon});
+    EXPECT_EQ(c.placed().counts().size(), 334u);
+    EXPECT_EQ(c.dragAction(), DragAction::ignore);
+    EXPECT_EQ(c.style().fillColor, (Color{0, 0.6666667f, 0.6666667f, 1}));
+    EXPECT_EQ(c.style().shapeColor, (Color{1, 1, 1, 0.9f}));
+    EXPECT_EQ(c.style().lineWidth, 2);
+    EXPECT_EQ(c.style().lineWidth2, 0.5);
+    EXPECT_EQ(c.style().borderWidth, 2);
 }
 
 TEST_F(CanvasTest, ToolStripItemOnlyForItsIdentifier) {
@@ -267,9 +267,9 @@ TEST_F(CanvasTest, ToolStripItemOnlyForItsIdentifier) {
 TEST_F(CanvasTest, CountsPerKindAndToolbarLabels) {
     install({squareOn(0, 0), squareOn(1, 0), tileAt(Shapes::decagon, AffineTransform::scaling(20, 20))});
     canvas->updateCounts();
-    EXPECT_EQ(canvas->counts[size_t(shapes::rawValue(Shapes::square))], 2);
-    EXPECT_EQ(canvas->counts[size_t(shapes::rawValue(Shapes::decagon))], 1);
-    EXPECT_EQ(canvas->counts[0], 0);
+    EXPECT_EQ(canvas->placed().count(Shapes::square), 2);
+    EXPECT_EQ(canvas->placed().count(Shapes::decagon), 1);
+    EXPECT_EQ(canvas->placed().counts()[0], 0);
     EXPECT_EQ(window.countTitle, "3");
     EXPECT_EQ(window.labels[Shapes::square], "2");
     EXPECT_EQ(window.labels[Shapes::pentagon], std::string(shapes::displayName(Shapes::pentagon)));
@@ -283,8 +283,8 @@ namespace tavrik::canvas_testing {
 namespace {
 
 TEST_F(CanvasTest, ImageRectangleTakesTheBitmapsAspectAroundItsCentre) {
-    canvas->imageLayer = ShapeLayer::make();
-    canvas->bitmap = ViewController::BitmapSize{200, 100};
+    canvas->setImageLayer(ShapeLayer::make(), nullptr);
+    canvas->setImageSize(PageLayout::ImageSize{200, 100});
     const struct {
         bool byHeight;
         Rect in, out;
@@ -294,17 +294,17 @@ TEST_F(CanvasTest, ImageRectangleTakesTheBitmapsAspectAroundItsCentre) {
         {true, {{10, 10}, {100, 50.000001}}, {{10, 10}, {100, 50.000001}}},  // within the tolerance: left alone
     };
     for (const auto& row : rows) {
-        canvas->imageLayer->setBounds(row.in);
+        canvas->layers().image()->setBounds(row.in);
         row.byHeight ? canvas->fitImageHeight() : canvas->fitImageWidth();
-        EXPECT_EQ(canvas->imageLayer->bounds(), row.out);
+        EXPECT_EQ(canvas->layers().image()->bounds(), row.out);
     }
     // A bitmap without pixels gives nothing to divide by.
-    canvas->bitmap = ViewController::BitmapSize{0, 0};
-    canvas->imageLayer->setBounds({{0, 0}, {100, 100}});
+    canvas->setImageSize(PageLayout::ImageSize{0, 0});
+    canvas->layers().image()->setBounds({{0, 0}, {100, 100}});
     canvas->fitImageWidth();
-    canvas->bitmap = ViewController::BitmapSize{0, 50};
+    canvas->setImageSize(PageLayout::ImageSize{0, 50});
     canvas->fitImageHeight();
-    EXPECT_EQ(canvas->imageLayer->bounds(), (Rect{{0, 0}, {100, 100}}));
+    EXPECT_EQ(canvas->layers().image()->bounds(), (Rect{{0, 0}, {100, 100}}));
 }
 
 }  // namespace

@@ -48,56 +48,59 @@ TEST_F(CanvasTest, GroupChainPlacedByItsEndMakesTheTilesBreadthFirstFromThere) {
     const int offset = outerEdgeOf(*chain.group, *chain.templates[2], 60);  // C's right edge
     ASSERT_GE(offset, 0);
     canvas->place(groupCandidate(*chain.group, offset));
-    ASSERT_EQ(canvas->shapes.size(), 3u);
-    EXPECT_EQ(canvas->added.size(), 3u);
+    ASSERT_EQ(canvas->tiles().size(), 3u);
+    EXPECT_EQ(canvas->placed().added().size(), 3u);
     const Color order[] = {Chain::c, Chain::b, Chain::a};
     for (size_t i = 0; i < 3; ++i) {
-        const auto& tile = canvas->shapes[i];
+        const auto& tile = canvas->tiles()[i];
         EXPECT_EQ(tile->shapeColor(), order[i]) << i;
         EXPECT_TRUE(tile->customShapesColors);
         EXPECT_EQ(tile->index, int64_t(i));
     }
     // On an empty canvas the first tile is a root at the scale of every root tile.
-    EXPECT_TRUE(canvas->shapes[0]->parent.expired());
-    EXPECT_EQ(canvas->shapes[0]->transformation, AffineTransform::scaling(20, 20));
+    EXPECT_TRUE(canvas->tiles()[0]->parent.expired());
+    EXPECT_EQ(canvas->tiles()[0]->transformation, AffineTransform::scaling(20, 20));
     // Each later tile hangs from the one it was reached from, and is linked both ways.
     for (size_t i = 1; i < 3; ++i) {
-        const auto parent = canvas->shapes[i]->parent.lock();
+        const auto parent = canvas->tiles()[i]->parent.lock();
         ASSERT_NE(parent, nullptr);
-        EXPECT_EQ(parent->shape.lock(), canvas->shapes[i - 1]);
-        EXPECT_EQ(parent->edge.lock(), canvas->shapes[i]->edges()[size_t(canvas->shapes[i]->edgeOffset)]);
+        EXPECT_EQ(parent->shape.lock(), canvas->tiles()[i - 1]);
+        EXPECT_EQ(parent->edge.lock(), canvas->tiles()[i]->edges()[size_t(canvas->tiles()[i]->edgeOffset)]);
         EXPECT_FALSE(parent->join.expired());
     }
     // The three lie in a row, without overlapping.
     canvas->updateBorder();
-    EXPECT_EQ(canvas->border.size(), 8u);
+    EXPECT_EQ(canvas->borderSearch().lines().size(), 8u);
 }
 
 TEST_F(CanvasTest, GroupCandidateBeyondTheGroupsEdgesPlacesNothing) {
     const auto chain = chainGroup();
     canvas->setMultiShape(chain.group);
     canvas->place(groupCandidate(*chain.group, int(chain.group->border().size())));
-    EXPECT_TRUE(canvas->shapes.empty());
-    EXPECT_TRUE(canvas->added.empty());
+    EXPECT_TRUE(canvas->tiles().empty());
+    EXPECT_TRUE(canvas->placed().added().empty());
 }
 
 TEST_F(CanvasTest, FirstTileOnAnEmptyCanvas) {
     canvas->selectTools({Shapes::square});
-    canvas->marked = true;
-    canvas->place(Shape::fromModel(canvas->neighbors[0]));
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    const auto& tile = canvas->shapes[0];
+    // A marked tile picked up: new tiles come marked as it was.
+    const auto picked = Shape::fromModel(canvas->borderSearch().freeCandidates()[0]);
+    picked->marked = true;
+    canvas->pickUp(*picked);
+    canvas->place(Shape::fromModel(canvas->borderSearch().freeCandidates()[0]));
+    ASSERT_EQ(canvas->tiles().size(), 1u);
+    const auto& tile = canvas->tiles()[0];
     EXPECT_EQ(tile->index, 0);
     EXPECT_TRUE(tile->parent.expired());
     EXPECT_EQ(tile->transformation, AffineTransform::scaling(20, 20));
     // The canvas's mark and colours go to a new tile, and the mark outline follows.
     EXPECT_TRUE(tile->marked);
-    EXPECT_EQ(tile->shapeColor(), canvas->shapeColor);
-    EXPECT_EQ(tile->fillColor(), canvas->fillColor);
-    EXPECT_FALSE(canvas->markLayer->path().isEmpty());
-    EXPECT_EQ(tile->layer()->superlayer(), canvas->shapesLayer.get());
-    EXPECT_EQ(tile->patternLayer3()->superlayer(), canvas->patternLayer.get());
-    EXPECT_EQ(tile->angleLayer2()->superlayer(), canvas->angleLayer2.get());
+    EXPECT_EQ(tile->shapeColor(), canvas->style().shapeColor);
+    EXPECT_EQ(tile->fillColor(), canvas->style().fillColor);
+    EXPECT_FALSE(canvas->layers().marks()->path().isEmpty());
+    EXPECT_EQ(tile->layer()->superlayer(), canvas->layers().tiles().get());
+    EXPECT_EQ(tile->patternLayer3()->superlayer(), canvas->layers().pattern().get());
+    EXPECT_EQ(tile->angleLayer2()->superlayer(), canvas->layers().angle2().get());
     const auto& recent = recentTools();
     ASSERT_NE(std::find(recent.begin(), recent.end(), Shapes::square), recent.end());
     const auto before = recent;
@@ -122,7 +125,7 @@ TEST_F(CanvasTest, PatternLineWidthsOfANewTileFollowTheMode) {
     for (const auto& row : rows) {
         canvas->setPatternMode(row.mode);
         canvas->place(squareOn(x++ * 3, 0));
-        for (const auto& tile : canvas->shapes) {
+        for (const auto& tile : canvas->tiles()) {
             EXPECT_EQ(((*tile).*row.outerLayer)()->lineWidth(), row.outer) << "tile " << tile->index;
             EXPECT_EQ(((*tile).*row.innerLayer)()->lineWidth(), row.inner) << "tile " << tile->index;
         }
@@ -134,11 +137,11 @@ TEST_F(CanvasTest, PlacingLinksCoincidentEdgesAlsoOfTilesThatOnlyTouch) {
     canvas->place(squareOn(1, 0));   // shares an edge
     canvas->place(squareOn(2, 1));   // touches the second at a corner only
     size_t joins = 0;
-    for (const auto& tile : canvas->shapes)
+    for (const auto& tile : canvas->tiles())
         for (const auto& e : tile->edges()) joins += !e->join.expired();
     EXPECT_EQ(joins, 2u);
-    const auto& shared = canvas->shapes[0]->edges()[1];
-    EXPECT_EQ(shared->join.lock(), canvas->shapes[1]->edges()[3]);
+    const auto& shared = canvas->tiles()[0]->edges()[1];
+    EXPECT_EQ(shared->join.lock(), canvas->tiles()[1]->edges()[3]);
 }
 
 // Two squares, one on top of the other, read from document text.
@@ -169,7 +172,7 @@ TEST_F(CanvasTest, StackedSquaresReadFromTextGetOnePairOfLinksWhateverTheOrder) 
             if (c.reversed) std::reverse(tiles.begin(), tiles.end());
             canvas->setShapes(tiles);
             std::vector<std::pair<const Edge*, const Edge*>> links;
-            for (const auto& tile : canvas->shapes)
+            for (const auto& tile : canvas->tiles())
                 for (const auto& e : tile->edges()) {
                     if (auto j = e->join.lock()) links.push_back({e.get(), j.get()});
                     if (c.unlinked) {
@@ -194,24 +197,24 @@ namespace {
 // the same order: placements grow it from the one already there.
 TEST_F(CanvasTest, BorderAfterPlacingEqualsAFullRebuild) {
     const std::pair<int, int> cells[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1} /* fills the notch */, {3, 0}, {2, 0} /* joins two */};
-    canvas->rotation = 30;  // the content box is kept in the turned frame
+    canvas->setRotationValue(30);  // the content box is kept in the turned frame
     for (auto [x, y] : cells) {
         canvas->place(squareOn(x, y));
         canvas->commitAddedTiles();
-        const auto border = canvas->border;
-        const auto edges = canvas->borderEdges;
-        const Rect page = canvas->pageBounds;
+        const auto border = canvas->borderSearch().lines();
+        const auto edges = canvas->borderSearch().edges();
+        const Rect page = canvas->layout().pageBounds();
         canvas->updateBorder();
         canvas->updateContentLayout();
-        ASSERT_EQ(edges, canvas->borderEdges) << x << "," << y;
-        ASSERT_EQ(border.size(), canvas->border.size());
+        ASSERT_EQ(edges, canvas->borderSearch().edges()) << x << "," << y;
+        ASSERT_EQ(border.size(), canvas->borderSearch().lines().size());
         for (size_t i = 0; i < border.size(); ++i) {
-            EXPECT_EQ(border[i].vertex0, canvas->border[i].vertex0);
-            EXPECT_EQ(border[i].vertex1, canvas->border[i].vertex1);
+            EXPECT_EQ(border[i].vertex0, canvas->borderSearch().lines()[i].vertex0);
+            EXPECT_EQ(border[i].vertex1, canvas->borderSearch().lines()[i].vertex1);
         }
-        EXPECT_EQ(page, canvas->pageBounds);
+        EXPECT_EQ(page, canvas->layout().pageBounds());
     }
-    EXPECT_EQ(canvas->border.size(), 12u);
+    EXPECT_EQ(canvas->borderSearch().lines().size(), 12u);
 }
 
 }  // namespace
@@ -224,11 +227,11 @@ TEST_F(CanvasTest, GroupCandidateGluedToAPlacedTileMakesTilesBesideIt) {
     const auto chain = chainGroup();
     install({squareOn(0, 5)});
     canvas->setMultiShape(chain.group);
-    canvas->selectedTools = {Shapes::multi};
+    canvas->selectTools({Shapes::multi});
     canvas->searchNeighbors({10, 110});
     scheduler->runAll();
     // The candidates glued onto the square's right edge (edge 1), one per outer edge of the group.
-    const auto& right = canvas->shapes[0]->edges()[1];
+    const auto& right = canvas->tiles()[0]->edges()[1];
     const auto candidates = right->neighbors->candidates(Shapes::multi);
     ASSERT_EQ(candidates.size(), chain.group->border().size());
     size_t fitting = 0;
@@ -236,19 +239,19 @@ TEST_F(CanvasTest, GroupCandidateGluedToAPlacedTileMakesTilesBesideIt) {
         if (!canvas->candidateFits(*candidate)) continue;
         ++fitting;
         canvas->place(Shape::fromModel(candidate));
-        ASSERT_EQ(canvas->shapes.size(), 4u);
+        ASSERT_EQ(canvas->tiles().size(), 4u);
         // The first new tile hangs from the square's right edge, glued both ways.
-        const auto& first = canvas->shapes[1];
+        const auto& first = canvas->tiles()[1];
         EXPECT_EQ(first->parent.lock(), right);
         EXPECT_EQ(right->edge.lock(), first->edges()[size_t(first->edgeOffset)]);
         EXPECT_FALSE(right->join.expired());
         canvas->commitAddedTiles();
         // Four squares, none over another: 16 edges less the three glued pairs.
-        EXPECT_EQ(canvas->border.size(), 10u);
-        for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(canvas->shapes[i]->customShapesColors);
+        EXPECT_EQ(canvas->borderSearch().lines().size(), 10u);
+        for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(canvas->tiles()[i]->customShapesColors);
         // Taken away again, as undo does, for the next candidate.
         canvas->removeTiles({1, 2, 3});
-        ASSERT_EQ(canvas->shapes.size(), 1u);
+        ASSERT_EQ(canvas->tiles().size(), 1u);
         EXPECT_TRUE(right->join.expired());
         EXPECT_TRUE(right->edge.expired());
     }

@@ -42,14 +42,14 @@ protected:
         moveTo(p);
         scheduler->runAll();
         moveTo(p);
-        return std::dynamic_pointer_cast<NeighborModel>(canvas->selectedShape.lock());
+        return std::dynamic_pointer_cast<NeighborModel>(canvas->hovered());
     }
     int markedCount() const {
-        return int(std::count_if(canvas->shapes.begin(), canvas->shapes.end(), [](const auto& t) { return t->marked; }));
+        return int(std::count_if(canvas->tiles().begin(), canvas->tiles().end(), [](const auto& t) { return t->marked; }));
     }
     // A point beside the first tile, outside it, in the direction of `angle` (radians).
     Vertex beside(double angle, double distance = 40) const {
-        const Vertex c = canvas->shapes.front()->center();
+        const Vertex c = canvas->tiles().front()->center();
         return {c.x + distance * std::cos(angle), c.y + distance * std::sin(angle)};
     }
     void placeFirst(Shapes kind) {
@@ -57,7 +57,7 @@ protected:
         canvas->selectTools({kind});
         undo().closeEventGroup();
         clickAt({0, 0});
-        ASSERT_EQ(canvas->shapes.size(), 1u);
+        ASSERT_EQ(canvas->tiles().size(), 1u);
     }
 };
 
@@ -69,11 +69,11 @@ TEST_F(PointerAndKeys, APressThatPlacesIsNotAlsoAClickOnTheNewTile) {
     const auto candidate = candidateAt(beside(0, 45));
     ASSERT_TRUE(candidate) << "no candidate beside the decagon";
     clickAt(beside(0, 45));
-    ASSERT_EQ(canvas->shapes.size(), 2u);
+    ASSERT_EQ(canvas->tiles().size(), 2u);
     EXPECT_EQ(markedCount(), 0) << "the placed tile is not marked";
     EXPECT_EQ(undo().undoActionName(), "Add Tile");
     undo().undo();
-    EXPECT_EQ(canvas->shapes.size(), 1u) << "one undo takes the placement back";
+    EXPECT_EQ(canvas->tiles().size(), 1u) << "one undo takes the placement back";
 }
 
 TEST_F(PointerAndKeys, APressThatPlacesAPastedGroupMarksNone) {
@@ -84,13 +84,13 @@ TEST_F(PointerAndKeys, APressThatPlacesAPastedGroupMarksNone) {
         ASSERT_TRUE(candidateAt({20.0 * x + 10, 10}));
         clickAt({20.0 * x + 10, 10});
     }
-    ASSERT_EQ(canvas->shapes.size(), 3u);
+    ASSERT_EQ(canvas->tiles().size(), 3u);
     canvas->selectAll(0);
     canvas->copy();
     canvas->selectAll(modifier::option);
     undo().closeEventGroup();
-    ASSERT_TRUE(canvas->multiShape);
-    ASSERT_TRUE(canvas->selectedTools.count(Shapes::multi));
+    ASSERT_TRUE(canvas->multiShape());
+    ASSERT_TRUE(canvas->selectedTools().count(Shapes::multi));
     bool placed = false;
     for (Vertex spot : {Vertex{30, 30}, Vertex{30, -10}, Vertex{10, 30}, Vertex{50, 30}}) {
         const auto c = candidateAt(spot);
@@ -100,7 +100,7 @@ TEST_F(PointerAndKeys, APressThatPlacesAPastedGroupMarksNone) {
         break;
     }
     ASSERT_TRUE(placed) << "no group candidate beside the row";
-    EXPECT_EQ(canvas->shapes.size(), 6u);
+    EXPECT_EQ(canvas->tiles().size(), 6u);
     EXPECT_EQ(markedCount(), 0);
     EXPECT_EQ(undo().undoActionName(), "Add Tiles");
 }
@@ -124,12 +124,12 @@ TEST_F(PointerAndKeys, ArrowsWalkTheCandidatesAroundAPlacedTile) {
         placeFirst(c.kind);
         // The search around the tile runs; the walk starts from the candidate
         // lying most nearly in the start direction.
-        const Vertex o = canvas->shapes.front()->center();
+        const Vertex o = canvas->tiles().front()->center();
         moveTo(o);
         scheduler->runAll();
         std::shared_ptr<NeighborModel> first;
         double off = 10;
-        for (const auto& edge : canvas->borderEdges)
+        for (const auto& edge : canvas->borderSearch().edges())
             for (const auto& candidate : edge->neighbors->candidates(c.kind)) {
                 const Vertex m = candidate->center();
                 const double d = std::abs(std::remainder(std::atan2(m.y - o.y, m.x - o.x) - c.startAngle, 2 * M_PI));
@@ -141,7 +141,7 @@ TEST_F(PointerAndKeys, ArrowsWalkTheCandidatesAroundAPlacedTile) {
         // The step searches around its choice; what that search brings must
         // not pull the highlight back under the pointer.
         scheduler->runAll();
-        const auto now = std::dynamic_pointer_cast<NeighborModel>(canvas->selectedShape.lock());
+        const auto now = std::dynamic_pointer_cast<NeighborModel>(canvas->hovered());
         EXPECT_TRUE(now && now != first) << shapes::displayName(c.kind) << ", key " << uint32_t(c.key)
                                          << ": the highlight did not move to another candidate";
         if (now) {
@@ -152,16 +152,16 @@ TEST_F(PointerAndKeys, ArrowsWalkTheCandidatesAroundAPlacedTile) {
 
 TEST_F(PointerAndKeys, AfterReturnTheHoverFollowsThePointerAgain) {
     placeFirst(Shapes::decagon);
-    const auto first = canvas->shapes.front();
+    const auto first = canvas->tiles().front();
     moveTo(first->center());
     scheduler->runAll();
-    ASSERT_EQ(canvas->selectedShape.lock(), first);
+    ASSERT_EQ(canvas->hovered(), first);
     EXPECT_TRUE(press(key::rightArrow));
-    ASSERT_TRUE(std::dynamic_pointer_cast<NeighborModel>(canvas->selectedShape.lock()));
+    ASSERT_TRUE(std::dynamic_pointer_cast<NeighborModel>(canvas->hovered()));
     EXPECT_TRUE(press(key::carriageReturn));
-    ASSERT_EQ(canvas->shapes.size(), 2u);
+    ASSERT_EQ(canvas->tiles().size(), 2u);
     scheduler->runAll();  // the new tile's candidates arrive
-    EXPECT_EQ(canvas->selectedShape.lock(), first) << "what lies under the pointer is hovered again";
+    EXPECT_EQ(canvas->hovered(), first) << "what lies under the pointer is hovered again";
     EXPECT_TRUE(press(key::rightArrow)) << "the walk goes on from there";
 }
 
@@ -174,8 +174,8 @@ protected:
         window.tools = {Shapes::square};
         canvas->selectTools({Shapes::square});
         clickAt({0, 0});
-        ASSERT_EQ(canvas->shapes.size(), 1u);
-        tile = canvas->shapes.front();
+        ASSERT_EQ(canvas->tiles().size(), 1u);
+        tile = canvas->tiles().front();
         grab = tile->center();
     }
     // Press on the tile and drag it by an offset; the release is the test's.
@@ -198,7 +198,7 @@ TEST_F(DragEnd, AfterAShortDragTheHoverFollowsThePointer) {
     const Vertex empty{grab.x + 25, grab.y};  // 25 points off: the ignore zone, on empty canvas
     dragBy({25, 0});
     releaseAt(empty);
-    EXPECT_NE(canvas->selectedShape.lock(), tile) << "the dragged tile is still the hovered one";
+    EXPECT_NE(canvas->hovered(), tile) << "the dragged tile is still the hovered one";
     EXPECT_EQ(tile->status(), ShapeStatus::live);
 
     // A click on empty canvas now clears marks and starts a band, not toggles the tile.
@@ -212,33 +212,33 @@ TEST_F(DragEnd, AfterAShortDragTheHoverFollowsThePointer) {
     canvas->mouseDown(at(far));
     canvas->mouseDragged(at({far.x + 100, far.y}));
     EXPECT_EQ(tile->status(), ShapeStatus::live);
-    EXPECT_EQ(canvas->dragAction, DragAction::rubberband);
+    EXPECT_EQ(canvas->dragAction(), DragAction::rubberband);
     releaseAt({far.x + 100, far.y});
-    EXPECT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->tiles().size(), 1u);
     EXPECT_EQ(tile->status(), ShapeStatus::live);
 }
 
 TEST_F(DragEnd, AfterAShortDragOverTheTileItIsHighlightedAgain) {
     dragBy({5, 0});
     releaseAt({grab.x + 5, grab.y});
-    EXPECT_EQ(canvas->selectedShape.lock(), tile);
-    EXPECT_FALSE(canvas->selectedLayer->hidden()) << "the hovered tile is shown as hovered";
+    EXPECT_EQ(canvas->hovered(), tile);
+    EXPECT_FALSE(canvas->layers().hover()->hidden()) << "the hovered tile is shown as hovered";
 }
 
 TEST_F(DragEnd, EscapeEndsTheGestureSoTheReleaseChangesNothing) {
     const std::string before = document.makeData();
     dragBy({90, 0});  // the delete zone
-    ASSERT_EQ(canvas->dragAction, DragAction::remove);
+    ASSERT_EQ(canvas->dragAction(), DragAction::remove);
     EXPECT_TRUE(press(key::escape));
     EXPECT_EQ(tile->status(), ShapeStatus::live) << "Escape puts the tile back";
     // The pointer goes on moving with the button held, then lets go far away.
     canvas->mouseDragged(at({grab.x + 120, grab.y}));
     undo().closeEventGroup();
     releaseAt({grab.x + 120, grab.y});
-    EXPECT_EQ(canvas->shapes.size(), 1u) << "the release after Escape deleted the tile";
+    EXPECT_EQ(canvas->tiles().size(), 1u) << "the release after Escape deleted the tile";
     EXPECT_EQ(document.makeData(), before);
     EXPECT_EQ(undo().undoActionName(), "Add Tile") << "nothing was registered after the placement";
-    EXPECT_NE(canvas->dragAction, DragAction::remove);
+    EXPECT_NE(canvas->dragAction(), DragAction::remove);
     EXPECT_FALSE(canvas->gestureInProgress());
 }
 
@@ -246,20 +246,20 @@ TEST_F(DragEnd, EscapeEndsTheGestureSoTheReleaseChangesNothing) {
 
 TEST_F(PointerAndKeys, PointerMovesOverAPopoverReachTheCanvas) {
     placeFirst(Shapes::square);
-    const auto tile = canvas->shapes.front();
+    const auto tile = canvas->tiles().front();
     moveTo({500, 500});
-    ASSERT_NE(canvas->selectedShape.lock(), tile);
+    ASSERT_NE(canvas->hovered(), tile);
     // The popover lies over the tile: the document passes the move on.
     document.mouseMoved(windowPoint(tile->center()), true);
-    EXPECT_EQ(canvas->locationInWindow, windowPoint(tile->center()));
-    EXPECT_EQ(canvas->selectedShape.lock(), tile) << "the canvas did not hover what lies under the pointer";
+    EXPECT_EQ(canvas->locationInWindow(), windowPoint(tile->center()));
+    EXPECT_EQ(canvas->hovered(), tile) << "the canvas did not hover what lies under the pointer";
     // With the page shown, a move over the page's edge finds its handle.
     EXPECT_FALSE(document.viewController()->isPageBoundsLayerShown());
-    canvas->boundsLayer->setHidden(false);
+    canvas->layers().page()->setHidden(false);
     EXPECT_TRUE(document.viewController()->isPageBoundsLayerShown());
-    const Rect page = canvas->snappedPageBounds;
-    document.mouseMoved(canvas->boundsLayer->toRoot().apply({page.minX(), page.midY()}), false);
-    EXPECT_EQ(canvas->dragAction, DragAction::leftBounds);
+    const Rect page = canvas->layout().snappedPageBounds();
+    document.mouseMoved(canvas->layers().page()->toRoot().apply({page.minX(), page.midY()}), false);
+    EXPECT_EQ(canvas->dragAction(), DragAction::leftBounds);
 }
 
 // --- Delete and the cursor ------------------------------------------------------
@@ -268,18 +268,18 @@ TEST_F(PointerAndKeys, DeleteLeavesTheDragActionOfWhatIsNowUnderThePointer) {
     placeFirst(Shapes::square);
     ASSERT_TRUE(candidateAt({30, 10}));
     clickAt({30, 10});
-    ASSERT_EQ(canvas->shapes.size(), 2u);
-    const auto tile = canvas->shapes.back();
+    ASSERT_EQ(canvas->tiles().size(), 2u);
+    const auto tile = canvas->tiles().back();
     canvas->removeTools({Shapes::square});  // no candidates: under the pointer there is a tile or nothing
     window.colorWellActive = true;
     canvas->selectTile(tile->index);
     moveTo(tile->center());
-    ASSERT_EQ(canvas->selectedShape.lock(), tile);
-    ASSERT_EQ(canvas->dragAction, DragAction::ignore) << "over a marked tile the colour well does not paint";
+    ASSERT_EQ(canvas->hovered(), tile);
+    ASSERT_EQ(canvas->dragAction(), DragAction::ignore) << "over a marked tile the colour well does not paint";
     const int invalidations = host.cursorInvalidations;
     canvas->deleteSelection();
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    EXPECT_EQ(canvas->dragAction, DragAction::color) << "nothing under the pointer now: painting";
+    ASSERT_EQ(canvas->tiles().size(), 1u);
+    EXPECT_EQ(canvas->dragAction(), DragAction::color) << "nothing under the pointer now: painting";
     EXPECT_GT(host.cursorInvalidations, invalidations) << "the cursor was not refreshed";
 }
 
@@ -293,16 +293,16 @@ TEST_F(PointerAndKeys, UndoingARemovalAddsNoRecentKinds) {
                                                                              AffineTransform::translation(200, 200)))});
     canvas->updateBorder();
     canvas->renumberTiles();
-    const auto pentagon = canvas->shapes[1];
+    const auto pentagon = canvas->tiles()[1];
     canvas->selectTile(pentagon->index);
     undo().closeEventGroup();
     moveTo({500, 500});
     canvas->deleteSelection();
     undo().closeEventGroup();
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    ASSERT_EQ(canvas->shapes.front()->figure().tool, Shapes::square);
+    ASSERT_EQ(canvas->tiles().size(), 1u);
+    ASSERT_EQ(canvas->tiles().front()->figure().tool, Shapes::square);
     undo().undo();
-    ASSERT_EQ(canvas->shapes.size(), 2u);
+    ASSERT_EQ(canvas->tiles().size(), 2u);
     EXPECT_TRUE(std::find(recentTools().begin(), recentTools().end(), never) == recentTools().end())
         << "a restored kind joined the recent kinds";
 }
@@ -323,10 +323,10 @@ TEST_F(PointerAndKeys, AnOpenedDocumentShowsNoHoverWhereThePointerIsNot) {
     canvas->setDocument(&opened);
     opened.setViewController(canvas.get());
     canvas->syncFromDocument();
-    ASSERT_EQ(canvas->shapes.size(), 2u);
+    ASSERT_EQ(canvas->tiles().size(), 2u);
     scheduler->runAll();
-    EXPECT_TRUE(canvas->selectedShape.expired()) << "a tile is hovered without the pointer on it";
-    EXPECT_TRUE(canvas->selectedLayer->hidden());
+    EXPECT_TRUE(canvas->hovered() == nullptr) << "a tile is hovered without the pointer on it";
+    EXPECT_TRUE(canvas->layers().hover()->hidden());
     opened.setViewController(nullptr);
     canvas->setDocument(nullptr);
 }

@@ -89,7 +89,7 @@ class SavedPlacement : public SquareCanvasTest {
 protected:
     // Glues a tile of the kind by its own edge onto a border edge of the canvas.
     void glue(size_t borderEdge, Shapes kind, int ownEdge) {
-        const auto edge = canvas->borderEdges[borderEdge];
+        const auto edge = canvas->borderSearch().edges()[borderEdge];
         const auto& figure = figures().pointer(kind);
         const auto c = gluedCandidates(figure, parentEdgeMap(*edge, edge->shape.lock()->transformation), edge, ownEdge, 1);
         canvas->place(Shape::fromModel(c[0]));
@@ -120,13 +120,13 @@ TEST_F(SavedPlacement, DeletingTheRootOfThreeSquaresInARowKeepsThemInPlace) {
     for (const auto& row : rows) {
         rootSquare();
         glue(1, Shapes::square, 0);                       // right of the root, turned a quarter
-        glue(canvas->borderEdges.size() - 2, Shapes::square, 0);  // right of that one
+        glue(canvas->borderSearch().edges().size() - 2, Shapes::square, 0);  // right of that one
         document.setRotation(row.rotation);
         document.setPageBounds(row.page);
-        ASSERT_EQ(canvas->shapes.size(), 3u);
+        ASSERT_EQ(canvas->tiles().size(), 3u);
         deleteTile(0);
-        ASSERT_EQ(canvas->shapes.size(), 2u);
-        EXPECT_TRUE(samePlacesOnThePage(canvas->shapes, document.settings(), document.makeData())) << row.rotation;
+        ASSERT_EQ(canvas->tiles().size(), 2u);
+        EXPECT_TRUE(samePlacesOnThePage(canvas->tiles(), document.settings(), document.makeData())) << row.rotation;
     }
 }
 
@@ -155,10 +155,10 @@ TEST_F(SavedPlacement, EveryTileKeepsItsPlaceThroughRandomEdits) {
         undo().removeAllActions();
         for (int step = 0; step < 30; ++step) {
             const uint32_t what = random() % 11;
-            if (what < 5 || canvas->shapes.size() < 2) {
+            if (what < 5 || canvas->tiles().size() < 2) {
                 // Glue the first candidate of a kind that fits on a random border edge.
-                if (canvas->borderEdges.empty()) break;
-                const auto edge = canvas->borderEdges[random() % canvas->borderEdges.size()];
+                if (canvas->borderSearch().edges().empty()) break;
+                const auto edge = canvas->borderSearch().edges()[random() % canvas->borderSearch().edges().size()];
                 const auto& figure = figures().pointer(kinds[random() % std::size(kinds)]);
                 for (const auto& c :
                      gluedCandidates(figure, parentEdgeMap(*edge, edge->shape.lock()->transformation), edge, 0, figure->variantCount)) {
@@ -168,9 +168,9 @@ TEST_F(SavedPlacement, EveryTileKeepsItsPlaceThroughRandomEdits) {
                     break;
                 }
             } else if (what < 7) {
-                deleteTile(random() % canvas->shapes.size());
+                deleteTile(random() % canvas->tiles().size());
             } else if (what < 8) {
-                const auto& t = canvas->shapes[random() % canvas->shapes.size()];
+                const auto& t = canvas->tiles()[random() % canvas->tiles().size()];
                 canvas->updateTransform(false, 1);
                 const Point at = windowPoint(t->center());
                 canvas->mouseDown(MouseEvent{at, 0, 1, host.id});
@@ -181,18 +181,18 @@ TEST_F(SavedPlacement, EveryTileKeepsItsPlaceThroughRandomEdits) {
                 if (undo().canRedo()) undo().redo();
             } else {
                 canvas->clearHover();
-                canvas->selectTile(int64_t(random() % canvas->shapes.size()));
-                canvas->selectTile(int64_t(random() % canvas->shapes.size()));
+                canvas->selectTile(int64_t(random() % canvas->tiles().size()));
+                canvas->selectTile(int64_t(random() % canvas->tiles().size()));
                 random() % 2 ? canvas->copy() : canvas->cut();
                 undo().closeEventGroup();
-                for (const auto& t : canvas->shapes)
+                for (const auto& t : canvas->tiles())
                     if (t->marked) canvas->deselectTile(t->index);
-                if (canvas->shapes.empty()) rootSquare();
-                if (canvas->multiShape && !canvas->borderEdges.empty()) {
-                    const auto edge = canvas->borderEdges[random() % canvas->borderEdges.size()];
+                if (canvas->tiles().empty()) rootSquare();
+                if (canvas->multiShape() && !canvas->borderSearch().edges().empty()) {
+                    const auto edge = canvas->borderSearch().edges()[random() % canvas->borderSearch().edges().size()];
                     edge->neighbors->preset(Shapes::multi);
                     scheduler->runAll();
-                    const auto op = EdgeMultiNeighborsOperation::make(edge, *canvas->multiShape);
+                    const auto op = EdgeMultiNeighborsOperation::make(edge, *canvas->multiShape());
                     OperationQueue queue("Test", 1);
                     queue.addOperation(op);
                     queue.waitUntilAllOperationsAreFinished();
@@ -205,8 +205,8 @@ TEST_F(SavedPlacement, EveryTileKeepsItsPlaceThroughRandomEdits) {
                 }
             }
             undo().closeEventGroup();
-            if (canvas->shapes.empty()) rootSquare();
-            ASSERT_TRUE(samePlacesOnThePage(canvas->shapes, document.settings(), document.makeData()))
+            if (canvas->tiles().empty()) rootSquare();
+            ASSERT_TRUE(samePlacesOnThePage(canvas->tiles(), document.settings(), document.makeData()))
                 << "seed " << seed << ", step " << step;
         }
     }

@@ -60,7 +60,7 @@ protected:
     std::multiset<Placement> canvasTiles() {
         std::multiset<Placement> out;
         std::shared_ptr<Shape> root;
-        for (const auto& t : canvas->shapes)
+        for (const auto& t : canvas->tiles())
             if (t->parent.expired()) {
                 root = t;
                 break;
@@ -69,7 +69,7 @@ protected:
             root ? AffineTransform::concat(root->transformation.inverted(),
                                            AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale))
                  : AffineTransform::identity();
-        for (const auto& t : canvas->shapes) out.insert(placement(*t, toFile));
+        for (const auto& t : canvas->tiles()) out.insert(placement(*t, toFile));
         return out;
     }
     static std::multiset<Placement> tilesOfText(const std::string& text) {
@@ -81,12 +81,12 @@ protected:
     }
     // Every tile drawn is in the canvas's list, once, and every listed tile is drawn.
     void expectNoGhosts() {
-        const size_t n = canvas->shapes.size();
-        EXPECT_EQ(canvas->shapesLayer->sublayers().size(), n) << "main layers";
-        EXPECT_EQ(canvas->borderLayer->sublayers().size(), n) << "border layers";
-        EXPECT_EQ(canvas->patternLayer->sublayers().size(), 2 * n) << "pattern layers";
-        EXPECT_EQ(canvas->angleLayer2->sublayers().size(), n) << "angle layers";
-        for (const auto& t : canvas->shapes) EXPECT_EQ(t->layer()->superlayer(), canvas->shapesLayer.get());
+        const size_t n = canvas->tiles().size();
+        EXPECT_EQ(canvas->layers().tiles()->sublayers().size(), n) << "main layers";
+        EXPECT_EQ(canvas->layers().borders()->sublayers().size(), n) << "border layers";
+        EXPECT_EQ(canvas->layers().pattern()->sublayers().size(), 2 * n) << "pattern layers";
+        EXPECT_EQ(canvas->layers().angle2()->sublayers().size(), n) << "angle layers";
+        for (const auto& t : canvas->tiles()) EXPECT_EQ(t->layer()->superlayer(), canvas->layers().tiles().get());
     }
     void expectSavedTextHoldsEveryTile() {
         const std::multiset<Placement> shown = canvasTiles(), saved = tilesOfText(document.makeData());
@@ -105,7 +105,7 @@ TEST_F(SavedTiles, ReadingAFileIntoTheOpenCanvasReplacesItsTiles) {
     const std::string none = blank.makeData();
     placeAt(2, 0);
     placeAt(1, 1);
-    ASSERT_EQ(canvas->shapes.size(), 4u);
+    ASSERT_EQ(canvas->tiles().size(), 4u);
 
     struct Case {
         const char* what;
@@ -117,18 +117,18 @@ TEST_F(SavedTiles, ReadingAFileIntoTheOpenCanvasReplacesItsTiles) {
         placeAt(3, 0);  // an unsaved change, also on an empty canvas
         ASSERT_EQ(document.read(c.text), ReadRefusal::none);
         undo().removeAllActions();
-        EXPECT_EQ(canvas->shapes.size(), c.tiles);
+        EXPECT_EQ(canvas->tiles().size(), c.tiles);
         EXPECT_EQ(document.shapeCount(), int64_t(c.tiles));
         expectNoGhosts();
         EXPECT_EQ(document.makeData(), c.text) << "what is saved next is what was read";
         // No dropped tile stays highlighted; an empty canvas offers its free candidate.
-        EXPECT_EQ(std::dynamic_pointer_cast<Shape>(canvas->selectedShape.lock()), nullptr);
-        EXPECT_TRUE(canvas->markLayer->path().isEmpty());
+        EXPECT_EQ(std::dynamic_pointer_cast<Shape>(canvas->hovered()), nullptr);
+        EXPECT_TRUE(canvas->layers().marks()->path().isEmpty());
     }
     // The emptied canvas works as a new one: its free candidate places the first tile.
     click({123, 456});
     event();
-    EXPECT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->tiles().size(), 1u);
     expectNoGhosts();
 }
 
@@ -139,13 +139,13 @@ TEST_F(SavedTiles, ArrowKeysOnATilingNeverOfferTheEmptyCanvasCandidate) {
     event();
     placeAt(1, 0);
     drag(centre(0, 0), {120, 0});  // the first tile goes; its neighbour becomes the root
-    ASSERT_EQ(canvas->shapes.size(), 1u);
+    ASSERT_EQ(canvas->tiles().size(), 1u);
     press(key::escape);
-    ASSERT_EQ(canvas->selectedShape.lock(), nullptr);
+    ASSERT_EQ(canvas->hovered(), nullptr);
 
     press(key::upArrow);
     press(key::carriageReturn);
-    EXPECT_EQ(canvas->shapes.size(), 1u) << "a tile was placed from the candidate of the empty canvas";
+    EXPECT_EQ(canvas->tiles().size(), 1u) << "a tile was placed from the candidate of the empty canvas";
     expectSavedTextHoldsEveryTile();
 }
 
@@ -153,18 +153,18 @@ TEST_F(SavedTiles, UndoingTheRemovalOfTheOnlyTileDropsTheFreeHighlight) {
     click({123, 456});
     event();
     drag(centre(0, 0), {120, 0});
-    ASSERT_TRUE(canvas->shapes.empty());
+    ASSERT_TRUE(canvas->tiles().empty());
     moveTo({123, 456});  // the empty canvas highlights its free candidate again
-    ASSERT_NE(std::dynamic_pointer_cast<NeighborModel>(canvas->selectedShape.lock()), nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<NeighborModel>(canvas->hovered()), nullptr);
 
     undo().undo();
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    EXPECT_EQ(canvas->selectedShape.lock(), nullptr);
-    EXPECT_TRUE(canvas->neighbors.empty()) << "the empty canvas's candidates outlived it";
+    ASSERT_EQ(canvas->tiles().size(), 1u);
+    EXPECT_EQ(canvas->hovered(), nullptr);
+    EXPECT_TRUE(canvas->borderSearch().freeCandidates().empty()) << "the empty canvas's candidates outlived it";
     EXPECT_FALSE(press(key::carriageReturn));
     press(key::leftArrow);
     press(key::carriageReturn);
-    EXPECT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->tiles().size(), 1u);
     expectSavedTextHoldsEveryTile();
 }
 
@@ -185,7 +185,7 @@ TEST_F(SavedTiles, RandomEditingKeepsTheTextEqualToTheCanvas) {
         event();
         // A point near the tiling: a tile's centre moved by up to two edges.
         const auto nearTiling = [&]() -> Vertex {
-            const auto& tiles = canvas->shapes;
+            const auto& tiles = canvas->tiles();
             const Vertex c = tiles.empty() ? Vertex{10, 10} : tiles[rng() % tiles.size()]->center();
             std::uniform_real_distribution<double> d(-40, 40);
             return {c.x + d(rng), c.y + d(rng)};
@@ -193,21 +193,21 @@ TEST_F(SavedTiles, RandomEditingKeepsTheTextEqualToTheCanvas) {
         // A random tiling to start from, grown by clicks near its tiles:
         // small ones empty easily, large ones hold long trees.
         const size_t size = seed % 3 == 0 ? 20 : seed % 3 == 1 ? 6 : 2;
-        for (int grown = 0; grown < 40 && canvas->shapes.size() < size; ++grown) {
+        for (int grown = 0; grown < 40 && canvas->tiles().size() < size; ++grown) {
             const Point w = windowPoint(nearTiling());
             moveTo(w);
             scheduler->runAll();
             click(w);
             event();
         }
-        ASSERT_GE(canvas->shapes.size(), size);
+        ASSERT_GE(canvas->tiles().size(), size);
         std::string saved = document.makeData();
         for (int step = 0; step < 200; ++step) {
             const int what = int(rng() % 17);
             // A few dozen tiles, and copied groups of a few, hold every case;
             // more only cost time (a group's search is the slow one).
             const bool adds = what == 3 || what == 4 || what == 7 || what == 14;
-            if (adds && canvas->shapes.size() > 24) continue;
+            if (adds && canvas->tiles().size() > 24) continue;
             if (what == 10 && canvas->selectedShapeCount() > 4) continue;
             std::string name;
             switch (what) {
@@ -226,11 +226,11 @@ TEST_F(SavedTiles, RandomEditingKeepsTheTextEqualToTheCanvas) {
                 break;
             }
             case 5: {
-                if (canvas->shapes.empty()) continue;
+                if (canvas->tiles().empty()) continue;
                 const double lengths[] = {15, 40, 70, 120};
                 const double a = double(rng() % 360) * std::numbers::pi / 180, r = lengths[rng() % 4];
                 name = "drag " + std::to_string(int(r));
-                drag(canvas->shapes[rng() % canvas->shapes.size()]->center(), {r * std::cos(a), r * std::sin(a)});
+                drag(canvas->tiles()[rng() % canvas->tiles().size()]->center(), {r * std::cos(a), r * std::sin(a)});
                 break;
             }
             case 6: name = "arrow"; canvas->keyDown(KeyEvent{{arrows[rng() % 4]}, 0, host.id}); scheduler->runAll(); break;
@@ -241,8 +241,8 @@ TEST_F(SavedTiles, RandomEditingKeepsTheTextEqualToTheCanvas) {
             case 11: name = "paste"; canvas->paste(false); break;
             case 12: {
                 name = "select";
-                if (canvas->shapes.empty()) continue;
-                canvas->selectTile(canvas->shapes[rng() % canvas->shapes.size()]->index);
+                if (canvas->tiles().empty()) continue;
+                canvas->selectTile(canvas->tiles()[rng() % canvas->tiles().size()]->index);
                 canvas->updateMarkLayer();
                 break;
             }

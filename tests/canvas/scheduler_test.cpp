@@ -15,17 +15,17 @@ TEST(QueueScheduler, ResultsArriveThroughTheMainThreadQueueAndShowUnderThePointe
     host.controller = &window;
     auto canvas = ViewController::make(&host);
     canvas->viewDidLoad();
-    canvas->selectedTools = {Shapes::square};
+    canvas->selectTools({Shapes::square});
     canvas->place(squareOn(0, 0));
     canvas->commitAddedTiles();
     MainThreadQueue::shared().drain();
-    const Point at = canvas->shapesLayer->toRoot().apply({30, 10});
+    const Point at = canvas->layers().tiles()->toRoot().apply({30, 10});
     canvas->mouseMoved(MouseEvent{at, 0, 0, host.id});
     // The main thread never waits for the queue: poll the main-thread queue as an event loop would.
     std::shared_ptr<NeighborModel> shown;
     for (int i = 0; i < 400 && !shown; ++i) {
         MainThreadQueue::shared().drain();
-        shown = std::dynamic_pointer_cast<NeighborModel>(canvas->selectedShape.lock());
+        shown = std::dynamic_pointer_cast<NeighborModel>(canvas->hovered());
         if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_NE(shown, nullptr);

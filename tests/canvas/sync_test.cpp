@@ -34,20 +34,20 @@ TEST_F(Sync, TakesTheDocumentsTilesAndSettings) {
     window.tools = {Shapes::pentagon, Shapes::square};
     attach();
     EXPECT_TRUE(document.model.empty());
-    ASSERT_EQ(canvas->shapes.size(), 2u);
-    EXPECT_EQ(canvas->border.size(), 6u);
-    EXPECT_EQ(canvas->patternMode, PatternMode::pattern2);
+    ASSERT_EQ(canvas->tiles().size(), 2u);
+    EXPECT_EQ(canvas->borderSearch().lines().size(), 6u);
+    EXPECT_EQ(canvas->style().patternMode, PatternMode::pattern2);
     EXPECT_EQ(window.pattern, PatternMode::pattern2);
-    EXPECT_EQ(canvas->shapeMode, ShapeMode::ballsPolygon);
-    EXPECT_EQ(canvas->scale, 30);
-    EXPECT_EQ(canvas->rotation, 45);
-    EXPECT_EQ(canvas->borderWidth, 4);
+    EXPECT_EQ(canvas->style().shapeMode, ShapeMode::ballsPolygon);
+    EXPECT_EQ(canvas->layout().scale(), 30);
+    EXPECT_EQ(canvas->layout().rotation(), 45);
+    EXPECT_EQ(canvas->style().borderWidth, 4);
     EXPECT_EQ(canvas->totalLineWidth(), 5);
-    EXPECT_EQ(canvas->shapes[0]->patternLayer()->lineWidth(), 5);
-    EXPECT_EQ(canvas->shapes[0]->patternLayer2()->lineWidth(), 3);
-    EXPECT_EQ(canvas->shapes[0]->borderLayer()->lineWidth(), 4);
-    EXPECT_EQ(canvas->shapes[1]->fillColor(), (Color{1, 0, 0, 1}));
-    EXPECT_EQ(canvas->selectedTools, (std::set<Shapes>{Shapes::square, Shapes::pentagon}));
+    EXPECT_EQ(canvas->tiles()[0]->patternLayer()->lineWidth(), 5);
+    EXPECT_EQ(canvas->tiles()[0]->patternLayer2()->lineWidth(), 3);
+    EXPECT_EQ(canvas->tiles()[0]->borderLayer()->lineWidth(), 4);
+    EXPECT_EQ(canvas->tiles()[1]->fillColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(canvas->selectedTools(), (std::set<Shapes>{Shapes::square, Shapes::pentagon}));
     EXPECT_EQ(window.countTitle, "2");
     EXPECT_GE(window.anglePatternChanges, 1);
     // The window holds the canvas's own angle pattern, and the mode came back once.
@@ -62,31 +62,31 @@ TEST_F(Sync, TakesTheDocumentsTilesAndSettings) {
 TEST_F(Sync, EmptyDocumentOffersOneFreeCandidatePerKind) {
     window.tools = {Shapes::square, Shapes::hexagon};
     attach();
-    EXPECT_TRUE(canvas->shapes.empty());
-    EXPECT_EQ(canvas->neighbors.size(), 2u);
+    EXPECT_TRUE(canvas->tiles().empty());
+    EXPECT_EQ(canvas->borderSearch().freeCandidates().size(), 2u);
 }
 
 TEST_F(Sync, WithoutAWindowControllerNothingHappensAndItCanBeRepeated) {
     host.controller = nullptr;
     document.model = {squareOn(0, 0)};
     attach();
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->tiles().empty());
     EXPECT_EQ(document.model.size(), 1u);
     host.controller = &window;
     canvas->syncFromDocument();
-    EXPECT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->tiles().size(), 1u);
 }
 
 TEST_F(Sync, APageOfTheDocumentsOwnStaysWhileTheContentMoves) {
     document.setPageBounds(Rect{{0, 0}, {100, 50}});
     attach();
-    EXPECT_EQ(canvas->manualPageBounds, (Rect{{0, 0}, {100, 50}}));
-    const Rect snapped = canvas->snappedPageBounds;
+    EXPECT_EQ(canvas->layout().manualPageBounds(), (Rect{{0, 0}, {100, 50}}));
+    const Rect snapped = canvas->layout().snappedPageBounds();
     const int64_t width = document.exportWidth();
     canvas->place(squareOn(0, 0));
     canvas->commitAddedTiles();
-    EXPECT_EQ(canvas->pageBounds, (Rect{{0, 0}, {20, 20}}));
-    EXPECT_EQ(canvas->snappedPageBounds, snapped);
+    EXPECT_EQ(canvas->layout().pageBounds(), (Rect{{0, 0}, {20, 20}}));
+    EXPECT_EQ(canvas->layout().snappedPageBounds(), snapped);
     EXPECT_EQ(document.exportWidth(), width);
 }
 
@@ -94,7 +94,7 @@ TEST_F(Sync, AutomaticPageGivesTheExportSizeAndANonFiniteScaleLeavesItAlone) {
     attach();
     canvas->place(squareOn(0, 0));
     canvas->commitAddedTiles();
-    EXPECT_EQ(canvas->snappedPageBounds, (Rect{{-20, -20}, {60, 60}}));
+    EXPECT_EQ(canvas->layout().snappedPageBounds(), (Rect{{-20, -20}, {60, 60}}));
     EXPECT_EQ(document.exportWidth(), 240);  // ⌈4 × 60⌉
     EXPECT_EQ(document.exportHeight(), 240);
     // A non-finite scale must not reach the integer conversion.
@@ -103,7 +103,7 @@ TEST_F(Sync, AutomaticPageGivesTheExportSizeAndANonFiniteScaleLeavesItAlone) {
         document.setExportScale(bad);
         document.setViewController(canvas.get());
         const int64_t w = document.exportWidth(), h = document.exportHeight();
-        canvas->place(squareOn(int(canvas->shapes.size()), 0));
+        canvas->place(squareOn(int(canvas->tiles().size()), 0));
         canvas->commitAddedTiles();
         EXPECT_EQ(document.exportWidth(), w);
         EXPECT_EQ(document.exportHeight(), h);
@@ -114,7 +114,7 @@ TEST_F(Sync, ShapeColourAnnouncesOnlyAChange) {
     attach();
     int heard = 0;
     auto observation = document.observe(DocumentKey::shapeColor, [&] { ++heard; });
-    canvas->setShapeColorValue(canvas->shapeColor);
+    canvas->setShapeColorValue(canvas->style().shapeColor);
     EXPECT_EQ(heard, 0);
     canvas->setShapeColorValue(Color{1, 0, 0, 1});
     EXPECT_EQ(heard, 1);
@@ -128,11 +128,11 @@ TEST_F(Sync, AViewValueThatBreaksTheViewStillLetsCandidatesBeHovered) {
         window.tools = {Shapes::square};
         ASSERT_EQ(document.read(std::string("Tavrik 0.4\n12,00AAAAFF,FFFFFFE5,00AAAA00\n") + line + "\n"), ReadRefusal::none);
         attach();
-        const auto& t = canvas->shapesLayer->toRoot();
+        const auto& t = canvas->layers().tiles()->toRoot();
         EXPECT_TRUE(t.isInvertible() && std::isfinite(t.tx) && std::isfinite(t.ty)) << line;
         moveTo(windowPoint({30, 10}));
         scheduler->runAll();
-        EXPECT_NE(std::dynamic_pointer_cast<NeighborModel>(canvas->selectedShape.lock()), nullptr) << line;
+        EXPECT_NE(std::dynamic_pointer_cast<NeighborModel>(canvas->hovered()), nullptr) << line;
         document.setViewController(nullptr);
     }
 }

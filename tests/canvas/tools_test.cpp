@@ -18,36 +18,36 @@ protected:
 };
 
 TEST_F(Tools, SelectAddRemoveRegisterTheirOppositesForUndo) {
-    const std::set<Shapes> start = canvas->selectedTools;
+    const std::set<Shapes> start = canvas->selectedTools();
     event([&] { canvas->selectTools({Shapes::square, Shapes::pentagon}); });
     EXPECT_EQ(undo.undoActionName(), "Select Tools");
     event([&] { canvas->addTools({Shapes::triangle}); });
     EXPECT_EQ(undo.undoActionName(), "Add Tools");
     event([&] { canvas->removeTools({Shapes::square}); });
     EXPECT_EQ(undo.undoActionName(), "Remove Tools");
-    EXPECT_EQ(canvas->selectedTools, (std::set<Shapes>{Shapes::pentagon, Shapes::triangle}));
+    EXPECT_EQ(canvas->selectedTools(), (std::set<Shapes>{Shapes::pentagon, Shapes::triangle}));
     EXPECT_EQ(window.tools, canvas->selectedToolList());
 
     undo.undo();
-    EXPECT_EQ(canvas->selectedTools, (std::set<Shapes>{Shapes::square, Shapes::pentagon, Shapes::triangle}));
+    EXPECT_EQ(canvas->selectedTools(), (std::set<Shapes>{Shapes::square, Shapes::pentagon, Shapes::triangle}));
     undo.undo();
-    EXPECT_EQ(canvas->selectedTools, (std::set<Shapes>{Shapes::square, Shapes::pentagon}));
+    EXPECT_EQ(canvas->selectedTools(), (std::set<Shapes>{Shapes::square, Shapes::pentagon}));
     undo.undo();
-    EXPECT_EQ(canvas->selectedTools, start);
+    EXPECT_EQ(canvas->selectedTools(), start);
     EXPECT_EQ(undo.redoActionName(), "Select Tools");
     undo.redo();
     undo.redo();
     undo.redo();
-    EXPECT_EQ(canvas->selectedTools, (std::set<Shapes>{Shapes::pentagon, Shapes::triangle}));
+    EXPECT_EQ(canvas->selectedTools(), (std::set<Shapes>{Shapes::pentagon, Shapes::triangle}));
 }
 
 TEST_F(Tools, FreeCandidatesFollowTheSelectionOnAnEmptyCanvas) {
     canvas->selectTools({Shapes::square, Shapes::pentagon});
-    EXPECT_EQ(canvas->neighbors.size(), 2u);
+    EXPECT_EQ(canvas->borderSearch().freeCandidates().size(), 2u);
     canvas->removeTools({Shapes::square, Shapes::pentagon});
-    EXPECT_TRUE(canvas->neighbors.empty());
+    EXPECT_TRUE(canvas->borderSearch().freeCandidates().empty());
     canvas->hoverHitTest({0, 0});
-    EXPECT_EQ(canvas->selectedShape.lock(), nullptr) << "no kind, no candidate";
+    EXPECT_EQ(canvas->hovered(), nullptr) << "no kind, no candidate";
     // Removing kinds that are not selected still registers.
     event([&] { canvas->removeTools({Shapes::decagon}); });
     EXPECT_EQ(undo.undoActionName(), "Remove Tools");
@@ -72,7 +72,7 @@ TEST_F(Tools, ToolActionByTagWithAndWithoutShift) {
     for (const auto& row : rows) {
         const size_t before = undo.undoCount();
         event([&] { canvas->selectTool(row.tag, row.modifiers); });
-        EXPECT_EQ(canvas->selectedTools, row.after) << row.tag;
+        EXPECT_EQ(canvas->selectedTools(), row.after) << row.tag;
         EXPECT_EQ(undo.undoCount() > before, row.registers) << row.tag;
     }
 }
@@ -87,10 +87,10 @@ TEST_F(Tools, ChangingTheKindsResetsTheirVerdicts) {
     scheduler->runAll();
     canvas->selectTools({Shapes::square});
     scheduler->runAll();
-    for (const auto& e : canvas->borderEdges)
+    for (const auto& e : canvas->borderSearch().edges())
         for (const auto& c : e->neighbors->candidates(Shapes::square)) c->checked = Checked::overlapping;
     canvas->addTools({Shapes::square});
-    for (const auto& e : canvas->borderEdges)
+    for (const auto& e : canvas->borderSearch().edges())
         for (const auto& c : e->neighbors->candidates(Shapes::square)) EXPECT_EQ(c->checked, Checked::unknown);
 }
 

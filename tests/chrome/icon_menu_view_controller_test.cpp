@@ -64,7 +64,7 @@ protected:
         QTest::mouseClick(cell, Qt::LeftButton, modifiers, cell->rect().center());
         doc.undo().closeEventGroup();
     }
-    std::set<Shapes> canvasTools() { return doc.canvas().selectedTools; }
+    std::set<Shapes> canvasTools() { return doc.canvas().selectedTools(); }
 
     DocumentWindow doc;
     IconMenuViewController palette;
@@ -228,7 +228,8 @@ TEST_F(IconMenuTest, WhileTheCopiedGroupIsTheToolASelectionReplacesIt) {
 TEST_F(IconMenuTest, CellsShowCountsAndUsageColours) {
     const Shapes placed = kindAt({0, 1}), recent = kindAt({0, 2}), never = kindAt({0, 3});
     ASSERT_TRUE(std::find(recentTools().begin(), recentTools().end(), never) == recentTools().end());
-    doc.canvas().counts[size_t(shapes::rawValue(placed))] = 2;
+    doc.canvas().setShapes({Shape::make(figures().pointer(placed)), Shape::make(figures().pointer(placed))});
+    doc.canvas().updateCounts();
     addRecentTool(recent);
     palette.viewWillAppear();
     const auto cell = [&](IndexPath p) { return dynamic_cast<IconItem*>(grid().itemAt(p)); };

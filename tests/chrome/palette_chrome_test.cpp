@@ -87,7 +87,7 @@ TEST_F(PaletteChromeTest, AClickOnTheScrubberSelectsTheKindAndThePaletteFollows)
     auto* palette = qobject_cast<IconMenuViewController*>(doc->window->iconMenuViewController());
     const QRect third = scrubber->cellRect(2);
     QTest::mouseClick(scrubber, Qt::LeftButton, {}, third.center());
-    EXPECT_EQ(doc->canvas().selectedTools, std::set<Shapes>{Shapes(2)});
+    EXPECT_EQ(doc->canvas().selectedTools(), std::set<Shapes>{Shapes(2)});
     EXPECT_EQ(doc->window->selectedTools(), std::vector<Shapes>{Shapes(2)});
     EXPECT_EQ(palette->tools, std::vector<Shapes>{Shapes(2)});
     // A selection from elsewhere reloads the scrubber and brings the kind into view.

@@ -94,7 +94,7 @@ TEST_F(TileScrubberTest, TapsSelectOrAddWithShift) {
         const uint64_t scrolls = item.scrubber().scrollRequestCount();
         item.didSelectItem(item.scrubber(), row.tapped);
         undo.closeEventGroup();
-        EXPECT_EQ(canvas()->selectedTools, row.after) << row.name;
+        EXPECT_EQ(canvas()->selectedTools(), row.after) << row.name;
         EXPECT_EQ(undo.canUndo(), row.undoable) << row.name;
         EXPECT_EQ(item.scrubber().selectedIndex(), -1) << row.name;
         const bool inside = row.tapped < 333;
@@ -112,7 +112,7 @@ TEST_F(TileScrubberTest, WithoutACanvasATapOnlyClearsTheSelection) {
     orphan.scrubber().tap(4);
     EXPECT_EQ(orphan.scrubber().selectedIndex(), -1);
     EXPECT_EQ(orphan.scrubber().reloadCount(), 0);
-    EXPECT_EQ(canvas()->selectedTools, std::set<Shapes>{Shapes::decagon});
+    EXPECT_EQ(canvas()->selectedTools(), std::set<Shapes>{Shapes::decagon});
 }
 
 TEST_F(TileScrubberTest, ASelectionFromElsewhereReloadsAndShowsTheFirstKind) {

@@ -53,7 +53,7 @@ protected:
         const double r = degrees * std::numbers::pi / 180;
         tile->transformation = {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
         tile->marked = marked;
-        w.window.canvas()->shapes.push_back(tile);
+        w.window.canvas()->tiles().push_back(tile);
     }
 
     DocumentWindow w;
@@ -109,7 +109,7 @@ TEST_F(WindowChrome, EveryStoreOfTheModesReachesToolbarCanvasAndPopovers) {
         w.doc.setPatternMode(mode);  // the document stores into the window, which pushes
         EXPECT_EQ(w.window.patternMode(), mode);
         EXPECT_EQ(tb->patternMode, mode);
-        EXPECT_EQ(w.window.canvas()->patternMode, mode);
+        EXPECT_EQ(w.window.canvas()->style().patternMode, mode);
         EXPECT_EQ(on(patternStack), std::vector<int>{pattern_mode::rawValue(mode)});
         EXPECT_EQ(on(w.window.linesViewController()->stackView),
                   std::vector<int>{int(pattern_mode::lineFamily(mode)) + 1});
@@ -144,7 +144,7 @@ TEST_F(WindowChrome, AModeOrAngleChangeIsPushedOnce) {
     EXPECT_EQ(modes.count(), 1);
     EXPECT_EQ(angles.count(), 1);
     EXPECT_EQ(angles2.count(), 1);
-    EXPECT_EQ(w.window.canvas()->patternMode, PatternMode::angle);
+    EXPECT_EQ(w.window.canvas()->style().patternMode, PatternMode::angle);
 }
 
 // The toolbar draws the canvas's own angle pattern, which the canvas
@@ -302,7 +302,7 @@ TEST_F(WindowChrome, RotateSliderSpansTheMarkedTilesTurnWithoutMovingTheRotation
         {"rotation outside the span", [&] { addTile(30, true); }, -300, -210, 150},
     };
     for (const auto& row : rows) {
-        w.window.canvas()->shapes.clear();
+        w.window.canvas()->tiles().clear();
         row.setUp();
         w.doc.setRotation(row.rotation);
         w.window.showRotateMenu(button("Rotate"));
@@ -434,13 +434,13 @@ TEST_F(WindowChrome, TheCountsAndTheColourWellFollowTheMarks) {
     ViewController* canvas = w.window.canvas();
     addTile(0, false);
     addTile(30, false);
-    for (size_t i = 0; i < canvas->shapes.size(); ++i) canvas->shapes[i]->index = int64_t(i);
-    canvas->shapes[0]->setShapeColor({1, 0, 0, 1});
-    canvas->shapes[1]->setShapeColor({0, 1, 0, 1});
+    for (size_t i = 0; i < canvas->tiles().size(); ++i) canvas->tiles()[i]->index = int64_t(i);
+    canvas->tiles()[0]->setShapeColor({1, 0, 0, 1});
+    canvas->tiles()[1]->setShapeColor({0, 1, 0, 1});
     w.window.showCounts(button("Count"));
     chrome::CountViewController* counts = w.window.countViewController();
     chrome::ColorWell* well = w.window.toolbarDelegate()->colorWell;
-    const QColor canvasColor = qt::toQColor(canvas->shapeColor);
+    const QColor canvasColor = qt::toQColor(canvas->style().shapeColor);
     ASSERT_TRUE(counts->selectedShapeCountLabel->isHidden());
 
     const struct {
@@ -451,7 +451,7 @@ TEST_F(WindowChrome, TheCountsAndTheColourWellFollowTheMarks) {
     } rows[] = {
         {"Select All", [&] { canvas->selectAll(0); }, "2", QColor(255, 0, 0)},
         {"Deselect All", [&] { canvas->selectAll(modifier::option); }, "", canvasColor},
-        {"Select menu", [&] { canvas->selectTiles(Shapes::square, canvas->shapes[1]->variant()), canvas->updateMarkLayer(); },
+        {"Select menu", [&] { canvas->selectTiles(Shapes::square, canvas->tiles()[1]->variant()), canvas->updateMarkLayer(); },
          "1", QColor(0, 255, 0)},
         {"a tile colour", [&] { w.doc.setShapeColor({0, 0, 1, 1}); }, "1", QColor(0, 0, 255)},
         {"undo", [&] { w.doc.undoManager()->undo(); }, "1", QColor(0, 255, 0)},
@@ -538,7 +538,7 @@ TEST_F(WindowChrome, ExportPopoverShowsThePageAndClosesOnlyOnRequest) {
     EXPECT_EQ(p->behavior(), Popover::Behavior::applicationDefined);
     w.window.showExportPopover();
     ASSERT_TRUE(p->isShown());
-    EXPECT_FALSE(canvas->boundsLayer->hidden());
+    EXPECT_FALSE(canvas->layers().page()->hidden());
     QTest::mouseClick(w.window.view(), Qt::LeftButton, {}, QPoint(20, 200));
     EXPECT_TRUE(p->isShown()) << "a press outside leaves it open";
 
@@ -547,7 +547,7 @@ TEST_F(WindowChrome, ExportPopoverShowsThePageAndClosesOnlyOnRequest) {
     int exports = 0;
     w.window.actions().add("exportPNG:", Responder::document, [&](QAction*) {
         ++exports;
-        shownWhileExporting = p->isShown() || !canvas->boundsLayer->hidden();
+        shownWhileExporting = p->isShown() || !canvas->layers().page()->hidden();
     });
     emit w.window.exportViewController()->exportRequested();
     EXPECT_EQ(exports, 1);
@@ -556,26 +556,26 @@ TEST_F(WindowChrome, ExportPopoverShowsThePageAndClosesOnlyOnRequest) {
     w.window.showExportPopover();
     EXPECT_TRUE(w.window.actions().perform("closeExport:", nullptr));
     EXPECT_FALSE(p->isShown());
-    EXPECT_TRUE(canvas->boundsLayer->hidden());
+    EXPECT_TRUE(canvas->layers().page()->hidden());
 }
 
 TEST_F(WindowChrome, ChangeColorsOutlinesTheBackgroundImageWhileShown) {
     ViewController* canvas = w.window.canvas();
     w.window.showChangeColorsPopover();
     EXPECT_FALSE(w.window.changeColorsPopOver()->isShown()) << "nothing to colour from";
-    canvas->imageLayer = ShapeLayer::make();
-    canvas->imageLayer->setBounds({{0, 0}, {40, 30}});
+    canvas->setImageLayer(ShapeLayer::make(), nullptr);
+    canvas->layers().image()->setBounds({{0, 0}, {40, 30}});
     w.window.showChangeColorsPopover();
     ASSERT_TRUE(w.window.changeColorsPopOver()->isShown());
-    EXPECT_EQ(canvas->imageLayer->path().boundingBox(), (Rect{{0, 0}, {40, 30}}));
+    EXPECT_EQ(canvas->layers().image()->path().boundingBox(), (Rect{{0, 0}, {40, 30}}));
     w.window.closeChangeColors();
-    EXPECT_TRUE(canvas->imageLayer->path().isEmpty());
+    EXPECT_TRUE(canvas->layers().image()->path().isEmpty());
 }
 
 TEST_F(WindowChrome, ClosingTheWindowClosesEveryShownPopoverWithItsEffects) {
     ViewController* canvas = w.window.canvas();
-    canvas->imageLayer = ShapeLayer::make();
-    canvas->imageLayer->setBounds({{0, 0}, {40, 30}});
+    canvas->setImageLayer(ShapeLayer::make(), nullptr);
+    canvas->layers().image()->setBounds({{0, 0}, {40, 30}});
     QWidget panel;
     Popover::setSharedColorPanel(&panel);
     panel.show();
@@ -594,16 +594,16 @@ TEST_F(WindowChrome, ClosingTheWindowClosesEveryShownPopoverWithItsEffects) {
         EXPECT_FALSE(w.window.popover(i)->isShown()) << i;
         EXPECT_EQ(w.window.contentController(i)->representedObject(), nullptr) << i;
     }
-    EXPECT_TRUE(canvas->boundsLayer->hidden());
-    EXPECT_TRUE(canvas->imageLayer->path().isEmpty());
+    EXPECT_TRUE(canvas->layers().page()->hidden());
+    EXPECT_TRUE(canvas->layers().image()->path().isEmpty());
     EXPECT_FALSE(panel.isVisible());
 
     // The popovers no longer report to the closed window.
-    canvas->boundsLayer->setHidden(false);
+    canvas->layers().page()->setHidden(false);
     Popover* p = w.window.exportPopOver();
     p->showRelativeTo(QRect(), &w.window, RectEdge::maxY);
     p->performClose();
-    EXPECT_FALSE(canvas->boundsLayer->hidden());
+    EXPECT_FALSE(canvas->layers().page()->hidden());
     Popover::setSharedColorPanel(nullptr);
 }
 

@@ -64,7 +64,7 @@ TEST_F(WindowControllerTest, PatternModeReachesTheCanvas) {
     for (PatternMode mode : {PatternMode::pattern2, PatternMode::starPattern, PatternMode::shapeAndAngle2}) {
         window.setPatternMode(mode);
         EXPECT_EQ(window.patternMode(), mode);
-        EXPECT_EQ(canvas->patternMode, mode);
+        EXPECT_EQ(canvas->style().patternMode, mode);
     }
 }
 

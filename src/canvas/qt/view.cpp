@@ -93,9 +93,9 @@ void View::makeController(std::unique_ptr<NeighborScheduler> scheduler) {
         [this](const Layer& moved, const AffineTransform& before) { layerMoved(moved, before); });
     outlines_.clear();
     for (const std::shared_ptr<Layer>& l :
-         std::initializer_list<std::shared_ptr<Layer>>{controller_->selectedLayer, controller_->selectedStrokeLayer,
-                                                       controller_->markLayer, controller_->rubberbandLayer,
-                                                       controller_->boundsLayer})
+         std::initializer_list<std::shared_ptr<Layer>>{controller_->layers().hover(), controller_->layers().hoverStroke(),
+                                                       controller_->layers().marks(), controller_->layers().rubberband(),
+                                                       controller_->layers().page()})
         outlines_.push_back({l, rootRectOf(*l)});
     invalidateCache();
 }
@@ -513,7 +513,7 @@ void View::compose(QPainter& p, const QRegion& region) {
     const qreal dpr = cache_.devicePixelRatioF();
     const QColor window = palette().color(QPalette::Window);
     // The document's background colour, over the window's own where it is see-through.
-    const Color background = controller_ ? controller_->backgroundColor : Color::clear();
+    const Color background = controller_ ? controller_->style().backgroundColor : Color::clear();
     for (const QRect& r : region) {
         p.fillRect(r, window);
         if (background.alpha > 0) p.fillRect(r, toQColor(background));
@@ -663,7 +663,7 @@ void View::keyPressEvent(QKeyEvent* event) {
 
 void View::invalidateCursorRects() {
     if (!controller_) return;
-    setCursor(Cursor::forAction(controller_->dragAction, toQColor(controller_->shapeColor)));
+    setCursor(Cursor::forAction(controller_->dragAction(), toQColor(controller_->style().shapeColor)));
 }
 
 }  // namespace tavrik::qt

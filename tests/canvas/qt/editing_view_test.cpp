@@ -41,7 +41,7 @@ protected:
         canvas->updateTransform(false, 1);
     }
     QPointF widgetPoint(Vertex p) const {
-        const Point w = canvas->shapesLayer->toRoot().apply({p.x, p.y});
+        const Point w = canvas->layers().tiles()->toRoot().apply({p.x, p.y});
         return QPointF(w.x, view->height() - w.y);
     }
     void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -61,7 +61,7 @@ TEST_F(EditingView, DragThroughTheZonesShowsThemAndDeletesAtTheEnd) {
     const double k = pixelsPerUnit();
     send(QEvent::MouseMove, grab, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
-    ASSERT_EQ(canvas->moving.size(), 1u);
+    ASSERT_EQ(canvas->marks().moving().size(), 1u);
     const struct {
         double units;
         DragAction zone;
@@ -73,14 +73,14 @@ TEST_F(EditingView, DragThroughTheZonesShowsThemAndDeletesAtTheEnd) {
     };
     for (const auto& s : steps) {
         send(QEvent::MouseMove, grab + QPointF(s.units * k, 0), Qt::NoButton, Qt::LeftButton);
-        EXPECT_EQ(canvas->dragAction, s.zone) << s.units;
+        EXPECT_EQ(canvas->dragAction(), s.zone) << s.units;
         EXPECT_EQ(view->cursor().shape(), s.cursor) << s.units;
     }
     send(QEvent::MouseButtonRelease, grab + QPointF(70 * k, 0), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(canvas->shapes.size(), 2u);
-    EXPECT_EQ(canvas->dragAction, DragAction::ignore);
+    EXPECT_EQ(canvas->tiles().size(), 2u);
+    EXPECT_EQ(canvas->dragAction(), DragAction::ignore);
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
-    for (const auto& t : canvas->shapes) EXPECT_EQ(t->status(), ShapeStatus::live);
+    for (const auto& t : canvas->tiles()) EXPECT_EQ(t->status(), ShapeStatus::live);
 }
 
 TEST_F(EditingView, ShortDragPutsTheTileBackUnchanged) {
@@ -89,12 +89,12 @@ TEST_F(EditingView, ShortDragPutsTheTileBackUnchanged) {
     send(QEvent::MouseMove, grab, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseMove, grab + QPointF(15 * k, 0), Qt::NoButton, Qt::LeftButton);
-    EXPECT_TRUE(canvas->markLayer->hidden());
+    EXPECT_TRUE(canvas->layers().marks()->hidden());
     send(QEvent::MouseButtonRelease, grab + QPointF(15 * k, 0), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(canvas->shapes.size(), 3u);
-    EXPECT_FALSE(canvas->markLayer->hidden());
-    EXPECT_EQ(canvas->shapes[1]->layer()->superlayer(), canvas->shapesLayer.get());
-    EXPECT_FALSE(canvas->shapes[1]->marked) << "a drag is no click";
+    EXPECT_EQ(canvas->tiles().size(), 3u);
+    EXPECT_FALSE(canvas->layers().marks()->hidden());
+    EXPECT_EQ(canvas->tiles()[1]->layer()->superlayer(), canvas->layers().tiles().get());
+    EXPECT_FALSE(canvas->tiles()[1]->marked) << "a drag is no click";
 }
 
 }  // namespace

@@ -67,11 +67,11 @@ protected:
         return tile;
     }
     QPoint widgetPoint(Vertex p) const {
-        const Point w = canvas->shapesLayer->toRoot().apply({p.x, p.y});
+        const Point w = canvas->layers().tiles()->toRoot().apply({p.x, p.y});
         return QPoint(int(std::lround(w.x)), int(std::lround(view->height() - w.y)));
     }
     QPoint pagePoint(Point p) const {
-        const Point w = canvas->boundsLayer->toRoot().apply(p);
+        const Point w = canvas->layers().page()->toRoot().apply(p);
         return QPoint(int(std::lround(w.x)), int(std::lround(view->height() - w.y)));
     }
     QColor pixel(QPoint at) const {
@@ -153,16 +153,16 @@ TEST_F(ViewDrops, AnImageFileShowsBehindTheTilingWithItsGreenOutline) {
     const QString path = writeImage("backdrop.png", QColor(200, 40, 200));
     std::unique_ptr<QMimeData> data(urls({QUrl::fromLocalFile(path)}));
     EXPECT_TRUE(drop(*data, QPoint(300, 200)));
-    ASSERT_TRUE(canvas->imageLayer);
-    ASSERT_TRUE(canvas->bitmap);
-    EXPECT_EQ(canvas->bitmap->pixelsWide, 80);
-    EXPECT_EQ(canvas->imageLayer->bounds(), canvas->pageBounds);
-    EXPECT_EQ(canvas->imageLayer->strokeColor(), (Color{119.f / 255, 195.f / 255, 68.f / 255, 1}));
+    ASSERT_TRUE(canvas->layers().image());
+    ASSERT_TRUE(canvas->layout().imageSize());
+    EXPECT_EQ(canvas->layout().imageSize()->pixelsWide, 80);
+    EXPECT_EQ(canvas->layers().image()->bounds(), canvas->layout().pageBounds());
+    EXPECT_EQ(canvas->layers().image()->strokeColor(), (Color{119.f / 255, 195.f / 255, 68.f / 255, 1}));
     // Made larger than the tiling, and outlined as while the image is being
     // edited (its path set, as the colour popover does).
-    const Rect b = canvas->imageLayer->bounds().insetBy(-40, -40);
-    canvas->imageLayer->setBounds(b);
-    canvas->imageLayer->setPath(PathBuilder()
+    const Rect b = canvas->layers().image()->bounds().insetBy(-40, -40);
+    canvas->layers().image()->setBounds(b);
+    canvas->layers().image()->setPath(PathBuilder()
                                     .moveTo(b.origin)
                                     .lineTo({b.maxX(), b.minY()})
                                     .lineTo({b.maxX(), b.maxY()})
@@ -188,7 +188,7 @@ TEST_F(ViewDrops, AnImageFileShowsBehindTheTilingWithItsGreenOutline) {
     EXPECT_TRUE(green) << "the outline is green";
     if (const QString shot = qEnvironmentVariable("TAVRIK_DROP_SHOT"); !shot.isEmpty()) window->grab().save(shot);
     document.undoManager()->undo();
-    EXPECT_FALSE(canvas->imageLayer) << "the drop is undoable";
+    EXPECT_FALSE(canvas->layers().image()) << "the drop is undoable";
 }
 
 TEST_F(ViewDrops, WhatIsNotALocalImageChangesNothingAndStillAnswersYes) {
@@ -203,18 +203,18 @@ TEST_F(ViewDrops, WhatIsNotALocalImageChangesNothingAndStillAnswersYes) {
         std::unique_ptr<QMimeData> data(urls(list));
         EXPECT_TRUE(view->performDrop(*data, QPointF(300, 200))) << list.front().toString().toStdString();
         settle();
-        EXPECT_FALSE(canvas->imageLayer);
-        EXPECT_EQ(canvas->shapes.size(), 8u);
+        EXPECT_FALSE(canvas->layers().image());
+        EXPECT_EQ(canvas->tiles().size(), 8u);
     }
     // With a good image among them, the last valid one stays.
     const QString a = writeImage("a.png", Qt::red), b = writeImage("b.png", Qt::blue);
     std::unique_ptr<QMimeData> data(urls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(text.fileName()), QUrl::fromLocalFile(b)}));
     EXPECT_TRUE(drop(*data, QPoint(300, 200)));
-    ASSERT_TRUE(canvas->imageLayer);
-    EXPECT_EQ(canvas->imageLayer->contents()->colorAt(0, 0), (Color{0, 0, 1, 1}));
+    ASSERT_TRUE(canvas->layers().image());
+    EXPECT_EQ(canvas->layers().image()->contents()->colorAt(0, 0), (Color{0, 0, 1, 1}));
     // Only that one was set: one undo takes the background away.
     document.undoManager()->undo();
-    EXPECT_FALSE(canvas->imageLayer) << "the images before the last stayed in undo";
+    EXPECT_FALSE(canvas->layers().image()) << "the images before the last stayed in undo";
 }
 
 TEST_F(ViewDrops, WhatCannotBeReadAtOnceIsNotReadOnTheWindow) {
@@ -223,7 +223,7 @@ TEST_F(ViewDrops, WhatCannotBeReadAtOnceIsNotReadOnTheWindow) {
     ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
     std::unique_ptr<QMimeData> data(urls({QUrl::fromLocalFile(QString::fromLocal8Bit(pipe))}));
     EXPECT_TRUE(drop(*data, QPoint(300, 200)));
-    EXPECT_FALSE(canvas->imageLayer);
+    EXPECT_FALSE(canvas->layers().image());
     EXPECT_TRUE(refusals.empty()) << "a pipe is no image: nothing to say";
 
     // An image past the pixel bound is refused with its name and the reason.
@@ -233,7 +233,7 @@ TEST_F(ViewDrops, WhatCannotBeReadAtOnceIsNotReadOnTheWindow) {
     ASSERT_TRUE(big.write(wide));
     std::unique_ptr<QMimeData> huge(urls({QUrl::fromLocalFile(dir.filePath("huge.png"))}));
     EXPECT_TRUE(drop(*huge, QPoint(300, 200)));
-    EXPECT_FALSE(canvas->imageLayer);
+    EXPECT_FALSE(canvas->layers().image());
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_TRUE(refusals[0].contains(QStringLiteral("huge.png"))) << refusals[0].toStdString();
 }
@@ -243,13 +243,13 @@ TEST_F(ViewDrops, ADroppedImageAndItsColoursShowAtOnceEverywhere) {
     const QString path = writeImage("backdrop.png", QColor(200, 40, 200));
     std::unique_ptr<QMimeData> data(urls({QUrl::fromLocalFile(path)}));
     EXPECT_TRUE(drop(*data, QPoint(300, 200)));
-    ASSERT_TRUE(canvas->imageLayer);
+    ASSERT_TRUE(canvas->layers().image());
     EXPECT_EQ(stalePixels(), 0) << "the dropped image is not painted where it lies";
     // Outlined as the colours popover shows it, then the tiles take its colours.
     window->showChangeColorsPopover();
     view->renderNow();
     canvas->changeColors();
-    EXPECT_NE(canvas->shapes[0]->shapeColor(), (Color{1, 1, 1, 0.9f})) << "the tiles were not recoloured";
+    EXPECT_NE(canvas->tiles()[0]->shapeColor(), (Color{1, 1, 1, 0.9f})) << "the tiles were not recoloured";
     EXPECT_EQ(stalePixels(), 0) << "the recoloured tiles are painted only in part";
     window->changeColorsPopOver()->performClose();
 }
@@ -258,52 +258,52 @@ TEST_F(ViewDrops, AColourOnATilePaintsItUndoablyAndAnswersNo) {
     QMimeData data;
     data.setColorData(QColor(255, 0, 0));
     EXPECT_FALSE(drop(data, widgetPoint({30, 10})));
-    EXPECT_EQ(canvas->shapes[2]->shapeColor(), (Color{1, 0, 0, 1})) << "the square on cell (1, 0)";
-    for (size_t i = 0; i < canvas->shapes.size(); ++i)
+    EXPECT_EQ(canvas->tiles()[2]->shapeColor(), (Color{1, 0, 0, 1})) << "the square on cell (1, 0)";
+    for (size_t i = 0; i < canvas->tiles().size(); ++i)
         if (i != 2) {
-            EXPECT_NE(canvas->shapes[i]->shapeColor(), (Color{1, 0, 0, 1})) << i;
+            EXPECT_NE(canvas->tiles()[i]->shapeColor(), (Color{1, 0, 0, 1})) << i;
         }
     EXPECT_EQ(document.undoManager()->undoActionName(), "Change Tile Color");
     const size_t steps = document.undoManager()->undoCount();
     EXPECT_FALSE(drop(data, widgetPoint({100, 10}))) << "off the tiling";
     EXPECT_EQ(document.undoManager()->undoCount(), steps);
     document.undoManager()->undo();
-    EXPECT_EQ(canvas->shapes[2]->shapeColor(), (Color{1, 1, 1, 0.9f}));
+    EXPECT_EQ(canvas->tiles()[2]->shapeColor(), (Color{1, 1, 1, 0.9f}));
 }
 
 TEST_F(ViewDrops, KeysAndTheWheelReachTheCanvas) {
-    canvas->selectedTools = {Shapes::square};
+    canvas->selectTools({Shapes::square});
     canvas->hoverHitTest({30, 10});
-    ASSERT_EQ(canvas->selectedShape.lock(), canvas->shapes[2]);
+    ASSERT_EQ(canvas->hovered(), canvas->tiles()[2]);
     QTest::keyClick(view, Qt::Key_Escape);
-    EXPECT_TRUE(canvas->selectedShape.expired()) << "Escape drops the highlight";
+    EXPECT_TRUE(canvas->hovered() == nullptr) << "Escape drops the highlight";
 
-    const double scale = canvas->scale;
+    const double scale = canvas->layout().scale();
     QWheelEvent away(QPointF(300, 200), view->mapToGlobal(QPointF(300, 200)), QPoint(), QPoint(0, 120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &away);
-    EXPECT_EQ(canvas->scale, scale + 1) << "rolling away zooms in";
+    EXPECT_EQ(canvas->layout().scale(), scale + 1) << "rolling away zooms in";
     QWheelEvent turn(QPointF(300, 200), view->mapToGlobal(QPointF(300, 200)), QPoint(), QPoint(0, 120), Qt::NoButton,
                      Qt::AltModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &turn);
     EXPECT_EQ(document.rotation(), 3);
-    EXPECT_EQ(canvas->rotation, 3);
+    EXPECT_EQ(canvas->layout().rotation(), 3);
 }
 
 TEST_F(ViewDrops, RightClickMarksTheTileAndOpensTheColourChooser) {
-    canvas->shapes[0]->marked = true;
+    canvas->tiles()[0]->marked = true;
     const QPoint at = widgetPoint({30, 10});
     QTest::mouseMove(view, at);
-    ASSERT_EQ(canvas->selectedShape.lock(), canvas->shapes[2]);
+    ASSERT_EQ(canvas->hovered(), canvas->tiles()[2]);
     QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, at);
-    EXPECT_FALSE(canvas->shapes[0]->marked);
-    EXPECT_TRUE(canvas->shapes[2]->marked);
+    EXPECT_FALSE(canvas->tiles()[0]->marked);
+    EXPECT_TRUE(canvas->tiles()[2]->marked);
     EXPECT_TRUE(window->colorPopOver()->isShown());
     // A colour chosen there paints the marked tile.
     auto* colors = qobject_cast<chrome::ColorViewController*>(window->colorViewController());
     ASSERT_TRUE(colors);
     colors->colorAction(chrome::ColorSlot::shape, Color{0, 0, 1, 1});
-    EXPECT_EQ(canvas->shapes[2]->shapeColor(), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(canvas->tiles()[2]->shapeColor(), (Color{0, 0, 1, 1}));
     window->colorPopOver()->performClose();
 }
 

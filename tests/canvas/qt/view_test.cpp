@@ -135,7 +135,7 @@ protected:
 
     // Widget pixels of a canvas point.
     QPoint widgetPoint(Vertex p) const {
-        const Point w = canvas->shapesLayer->toRoot().apply({p.x, p.y});
+        const Point w = canvas->layers().tiles()->toRoot().apply({p.x, p.y});
         return QPoint(int(std::lround(w.x)), int(std::lround(view->height() - w.y)));
     }
     QColor pixel(QPoint at) const {
@@ -175,18 +175,18 @@ TEST_F(ViewTest, PointerHighlightsTheFreeCandidateAndAClickPlacesIt) {
     const QPoint middle(200, 150);
     QTest::mouseMove(view, middle);
     view->renderNow();
-    const auto candidate = canvas->selectedShape.lock();
+    const auto candidate = canvas->hovered();
     ASSERT_TRUE(candidate) << "no candidate under the pointer";
     const QColor highlight = pixel(widgetPoint(candidate->center()));
     EXPECT_GT(highlight.alpha(), 0);
     EXPECT_GT(highlight.blue(), highlight.red() + 50) << "the highlight is blue";
 
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
-    ASSERT_EQ(canvas->shapes.size(), 1u);
-    EXPECT_EQ(canvas->shapes[0]->figure().tool, Shapes::decagon);
+    ASSERT_EQ(canvas->tiles().size(), 1u);
+    EXPECT_EQ(canvas->tiles()[0]->figure().tool, Shapes::decagon);
     settle();  // the view's new fit eases in
     // The placed tile's face: the default shape colour, near white.
-    const QColor face = pixel(widgetPoint(canvas->shapes[0]->center()));
+    const QColor face = pixel(widgetPoint(canvas->tiles()[0]->center()));
     EXPECT_GT(face.red(), 200);
     EXPECT_GT(face.green(), 200);
 }
@@ -230,7 +230,8 @@ TEST_F(ViewTest, MovingTheHighlightRepaintsASmallAreaThatMatchesAFullRepaint) {
     for (int x = 0; x < 6; ++x)
         for (int y = 0; y < 4; ++y) tiles.push_back(squareOn(x, y, {0.9f, 0.8f, float(x) / 6, 0.9f}));
     install(std::move(tiles));
-    canvas->selectedTools = {Shapes::square};
+    canvas->selectTools({Shapes::square});
+    canvas->clearHover();
     view->renderNow();
     const QImage before = view->cachedImage().copy();
 
@@ -243,7 +244,7 @@ TEST_F(ViewTest, MovingTheHighlightRepaintsASmallAreaThatMatchesAFullRepaint) {
     // face: the layers report what changed.
     const QPoint hovered = widgetPoint({30, 30});
     QTest::mouseMove(view, hovered);
-    ASSERT_FALSE(canvas->selectedShape.expired());
+    ASSERT_FALSE(canvas->hovered() == nullptr);
     view->renderNow();
     const QImage partial = view->cachedImage().copy();
     view->invalidateCache();
@@ -284,7 +285,7 @@ TEST_F(ViewTest, ManyTilesStayRightThroughHoverRecolouringAndMoves) {
     }
 
     // The hovered tile changes colour: its change covers exactly the highlight's area.
-    const auto hovered = std::dynamic_pointer_cast<Shape>(canvas->selectedShape.lock());
+    const auto hovered = std::dynamic_pointer_cast<Shape>(canvas->hovered());
     ASSERT_TRUE(hovered);
     QTest::mouseMove(view, widgetPoint({12, 12}));
     view->renderNow();
@@ -326,12 +327,12 @@ TEST_F(ViewTest, PanningZoomedInShiftsThePictureAndMatchesAFullRepaint) {
         const QPoint corner(view->width() - 10, view->height() - 10);
         for (const QPoint at : {QPoint(200, 150), QPoint(203, 150), QPoint(203, 148), QPoint(40, 30), corner,
                                 QPoint(201, 149)}) {
-            const AffineTransform before = canvas->layer->transform();
+            const AffineTransform before = canvas->layers().content()->transform();
             QTest::mouseMove(view, at);
-            EXPECT_FALSE(canvas->layer->transform() == before) << "the view pans " << at.x() << ", " << at.y();
+            EXPECT_FALSE(canvas->layers().content()->transform() == before) << "the view pans " << at.x() << ", " << at.y();
             EXPECT_EQ(pixelsDifferingFromAFullRepaint(*view), 0) << at.x() << ", " << at.y();
         }
-        ASSERT_FALSE(canvas->selectedShape.expired()) << "the highlight follows the pointer";
+        ASSERT_FALSE(canvas->hovered() == nullptr) << "the highlight follows the pointer";
     }
     // A pan and a change of a tile in one frame.
     QTest::mouseMove(view, QPoint(150, 100));
@@ -416,17 +417,17 @@ TEST_F(ViewTest, TheTilesShadowIsTheirBlurredCoverageMovedDownTheScreen) {
         canvas->setScale(row.scale);
         settle();
         const QImage with = view->cachedImage().copy();
-        canvas->shapesLayer->setShadowOpacity(0);
+        canvas->layers().tiles()->setShadowOpacity(0);
         settle();
         const QImage without = view->cachedImage().copy();
-        canvas->borderLayer->setHidden(true);
+        canvas->layers().borders()->setHidden(true);
         settle();
         const QImage faces = view->cachedImage().copy();  // what the shadow is made from
-        canvas->borderLayer->setHidden(false);
-        canvas->shapesLayer->setShadowOpacity(0.5f);
+        canvas->layers().borders()->setHidden(false);
+        canvas->layers().tiles()->setShadowOpacity(0.5f);
 
         // Three points of shadow at the view's scale, down the screen.
-        const double k = std::sqrt(std::abs(canvas->shapesLayer->toRoot().determinant())) * view->devicePixelRatioF();
+        const double k = std::sqrt(std::abs(canvas->layers().tiles()->toRoot().determinant())) * view->devicePixelRatioF();
         const QImage expected = expectedWithShadow(without, faces, 3 * k, 3 * k, 0.5);
         const int margin = int(std::ceil(3.5 * 3 * k + 3 * k + 2));
         int worst = 0, shadowed = 0, changedWithoutShadow = 0;
@@ -465,7 +466,7 @@ TEST_F(ViewTest, StrapworkAndTileShadowsStayRightThroughHoverPansAndTurns) {
         for (int y = 0; y < 12; ++y) tiles.push_back(squareOn(x, y, {0.9f, 0.8f, float(x) / 12, 0.9f}));
     install(tiles);
     canvas->updatePatternLayers();
-    canvas->selectedTools = {Shapes::square};
+    canvas->selectTools({Shapes::square});
     for (const double rotation : {0.0, 45.0}) {
         SCOPED_TRACE(rotation);
         canvas->setRotation(rotation);
@@ -492,7 +493,7 @@ TEST_F(ViewTest, TheHighlightSlidesBetweenTilesFrameByFrameAndEachFrameMatchesAF
     std::vector<std::shared_ptr<Shape>> tiles;
     for (int x = 0; x < 4; ++x) tiles.push_back(squareOn(x, 0, {0.9f, 0.9f, 0.9f, 0.9f}));
     install(tiles);
-    canvas->selectedTools = {Shapes::square};
+    canvas->selectTools({Shapes::square});
     settle();
     QTest::mouseMove(view, widgetPoint({10, 10}));
     settle();
@@ -500,8 +501,8 @@ TEST_F(ViewTest, TheHighlightSlidesBetweenTilesFrameByFrameAndEachFrameMatchesAF
     QTest::mouseMove(view, widgetPoint({30, 10}));
     // With the faces and outlines out of the way, the highlight is what
     // covers a point: a fifth of a tile in from each side, and across.
-    canvas->shapesLayer->setHidden(true);
-    canvas->borderLayer->setHidden(true);
+    canvas->layers().tiles()->setHidden(true);
+    canvas->layers().borders()->setHidden(true);
     const auto covered = [&](double x) { return pixel(widgetPoint({x, 10})).alpha() > 100; };
     const struct {
         double after;
@@ -534,7 +535,7 @@ TEST_F(ViewTest, TheViewsNewFitIsThePictureMovedOnScreenFrameByFrame) {
     const QPoint before = widgetPoint({10, 10});
     const double start = clock->t;
     // A second tile far to the right: the fit, eased over a second, moves the first one left.
-    canvas->setShapes({canvas->shapes[0], squareOn(10, 0, {0, 0, 1, 1})});
+    canvas->setShapes({canvas->tiles()[0], squareOn(10, 0, {0, 0, 1, 1})});
     canvas->updateBorder();
     canvas->updateTransform(true, 1);
     const QPoint after = widgetPoint({10, 10});
@@ -562,7 +563,7 @@ TEST_F(ViewTest, ZoomingInEasesWithTheStripsThePictureLeavesBarePaintedAsShown) 
     settle();
     const QImage before = view->renderFrame();
     const double start = clock->t;
-    canvas->scale = 40;  // twice as close, eased over a second
+    canvas->setScaleValue(40);  // twice as close, eased over a second
     canvas->updateTransform(true, 1);
     clock->t = start;
     const QImage first = view->renderFrame();
@@ -570,7 +571,7 @@ TEST_F(ViewTest, ZoomingInEasesWithTheStripsThePictureLeavesBarePaintedAsShown) 
     // the tiling; around it the frame is painted afresh: the tiling as it was.
     const qreal dpr = first.devicePixelRatio();
     const int w = first.width(), h = first.height();
-    const AffineTransform held = canvas->layer->toSuperlayer(), shown = canvas->layer->presentedToSuperlayer();
+    const AffineTransform held = canvas->layers().content()->toSuperlayer(), shown = canvas->layers().content()->presentedToSuperlayer();
     ASSERT_FALSE(held == shown);
     const AffineTransform move = AffineTransform::concat(held.inverted(), shown);
     EXPECT_NEAR(move.a, 0.5, 1e-9);
@@ -605,10 +606,10 @@ TEST_F(ViewTest, ZoomingInEasesWithTheStripsThePictureLeavesBarePaintedAsShown) 
 
 TEST_F(ViewTest, ResizingLaysTheCanvasOutAgainAtOnce) {
     install({squareOn(0, 0, {1, 0, 0, 1})});
-    const double before = canvas->scaleFactor;
+    const double before = canvas->layout().scaleFactor();
     window->resize(800, 600);
     QTest::qWait(0);
-    EXPECT_NE(canvas->scaleFactor, before);
+    EXPECT_NE(canvas->layout().scaleFactor(), before);
     view->renderNow();
     EXPECT_EQ(view->cachedImage().size(), view->size() * view->devicePixelRatioF());
     EXPECT_GT(pixel(widgetPoint({10, 10})).red(), 200);
@@ -644,25 +645,25 @@ TEST_F(ViewTest, WheelZoomsAndTurnsAsTheDesktopRollsIt) {
          Qt::NoModifier, 22, 0},
     };
     for (const Case& c : cases) {
-        canvas->scale = 20;
-        canvas->rotation = 0;
+        canvas->setScaleValue(20);
+        canvas->setRotationValue(0);
         // A gesture of its own: what an earlier one left over counts no more.
         wheel(*view, {}, {}, c.modifiers, Qt::ScrollBegin);
         for (size_t i = 0; i < c.angles.size(); ++i)
             wheel(*view, c.angles[i], i < c.pixels.size() ? c.pixels[i] : QPoint(), c.modifiers,
                   c.angles.size() > 1 ? Qt::ScrollUpdate : Qt::NoScrollPhase);
-        EXPECT_EQ(canvas->scale, c.scale) << c.what;
-        EXPECT_EQ(canvas->rotation, c.rotation) << c.what;
+        EXPECT_EQ(canvas->layout().scale(), c.scale) << c.what;
+        EXPECT_EQ(canvas->layout().rotation(), c.rotation) << c.what;
     }
 }
 
 TEST_F(ViewTest, ReturnPlacesTheHighlightedCandidateAndOtherKeysPassOn) {
     QTest::mouseMove(view, QPoint(200, 150));
-    ASSERT_FALSE(canvas->selectedShape.expired());
+    ASSERT_FALSE(canvas->hovered() == nullptr);
     QTest::keyClick(view, Qt::Key_A);
-    EXPECT_TRUE(canvas->shapes.empty());
+    EXPECT_TRUE(canvas->tiles().empty());
     QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_EQ(canvas->shapes.size(), 1u);
+    EXPECT_EQ(canvas->tiles().size(), 1u);
 }
 
 }  // namespace

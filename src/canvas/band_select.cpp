@@ -34,8 +34,8 @@ Path roundedRect(const Rect& r, double radius) {
 }  // namespace
 
 Repaint BandSelect::press(const MouseEvent&) {
-    const Vertex p = c_.canvasPoint(c_.locationInWindow_);
-    c_.rubberband_.origin = {p.x, p.y};
+    const Vertex p = c_.canvasPoint(c_.pointer_.location);
+    c_.pointer_.band.origin = {p.x, p.y};
     c_.layers_.rubberband()->setPath(Path());
     c_.layers_.content()->addSublayer(c_.layers_.rubberband());
     c_.setDragAction(DragAction::rubberband);
@@ -46,7 +46,7 @@ Repaint BandSelect::drag(const MouseEvent&, Vertex p) {
     // The band follows the pointer at once.
     Transaction following;
     following.setDisableActions(true);
-    Rect& band = c_.rubberband_;
+    Rect& band = c_.pointer_.band;
     band.size = {p.x - band.origin.x, p.y - band.origin.y};
     const double r = 0.5 * std::min({8.0, std::abs(band.size.width), std::abs(band.size.height)});
     c_.layers_.rubberband()->setPath(roundedRect(band, r));

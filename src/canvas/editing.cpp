@@ -570,7 +570,7 @@ void ViewController::deleteMovingTiles() {
     const bool many = before - placed_.list().size() >= kManyTiles;
     registerRemovedTiles();
     bool builtGroup = false;
-    if (marks_.moving().size() > 1 && dragAction_ == DragAction::cutAndPaste) {
+    if (marks_.moving().size() > 1 && pointer_.action == DragAction::cutAndPaste) {
         auto hovered = std::dynamic_pointer_cast<Shape>(search_.hovered());
         auto selected = hovered && std::find(marks_.moving().begin(), marks_.moving().end(), hovered) != marks_.moving().end() ? hovered
                                                                                                       : marks_.moving().front();
@@ -843,7 +843,7 @@ void ViewController::deleteSelection() {
     moveSelection();
     markMovingTiles();
     deleteMovingTiles();
-    hoverHitTest(canvasPoint(locationInWindow_));
+    hoverHitTest(canvasPoint(pointer_.location));
     // The hover test changes the drag action only when the highlight changes.
     updateHover(false);
     if (host_) host_->requestRedraw();

@@ -8,7 +8,7 @@
 namespace tavrik {
 
 Repaint Gesture::press(const MouseEvent&) {
-    if (grabbed_) TileDrag::grab(c_, grabbed_, c_.canvasPoint(c_.locationInWindow_));
+    if (grabbed_) TileDrag::grab(c_, grabbed_, c_.canvasPoint(c_.pointer_.location));
     return Repaint::view;
 }
 
@@ -23,7 +23,7 @@ Repaint Gesture::releaseClick(ViewController& c, const MouseEvent& event) {
     }
     c.layers_.marks()->setHidden(false);
     auto T = std::dynamic_pointer_cast<Shape>(hovered);
-    if (c.dragged_ || !T) return Repaint::view;
+    if (c.pointer_.dragged || !T) return Repaint::view;
     if (T->hasGroupJoin()) {
         if (event.clickCount <= 1) {
             if (T->marked)

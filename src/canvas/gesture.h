@@ -22,6 +22,19 @@ class ViewController;
 // as a whole; layer changes report their own damage on top of that.
 enum class Repaint { none, view };
 
+// The pointer as the canvas follows it between events.
+struct PointerState {
+    Point location;          // where it was last, in the window
+    Point handle;            // the handle point a resize holds
+    bool dragged = false;    // the button moved since it went down
+    DragAction action = DragAction::ignore;  // what a press there would do
+    Rect band{{0, 0}, {0, 0}};  // the rubber band, in canvas coordinates
+    bool buttonDown = false;    // a mouse button is down on the canvas
+    bool cancelled = false;     // Escape ended the gesture: its drags and release change nothing
+    // The arrow keys chose the highlight: arriving search results leave it alone until the pointer moves.
+    bool keyHighlight = false;
+};
+
 class Gesture {
 public:
     // `grabbed`: the tile under the press point, which the press takes, if any.

@@ -273,13 +273,13 @@ void ViewController::clearHover() {
 }
 
 void ViewController::setDragAction(DragAction action) {
-    if (action == dragAction_) return;
-    dragAction_ = action;
+    if (action == pointer_.action) return;
+    pointer_.action = action;
     if (host_) host_->invalidateCursorRects();
 }
 
 void ViewController::updateHover(bool skipPageEdges) {
-    if (dragged_) return;
+    if (pointer_.dragged) return;
     const auto handleAction = [](const Rect& r, Point q) {
         const auto near = [](double a, double b) { return std::abs(a - b) < 10; };
         if (near(q.x, r.minX())) {
@@ -299,14 +299,14 @@ void ViewController::updateHover(bool skipPageEdges) {
     };
     const auto local = [&](const Layer& l) {
         const auto t = l.toSuperlayer();
-        return t.isInvertible() ? t.inverted().apply(locationInWindow_) : locationInWindow_;
+        return t.isInvertible() ? t.inverted().apply(pointer_.location) : pointer_.location;
     };
     if (!skipPageEdges && pageEditing()) {
-        point2_ = local(*layers_.page());
-        setDragAction(handleAction(layout_.snappedPageBounds(), point2_));
+        pointer_.handle = local(*layers_.page());
+        setDragAction(handleAction(layout_.snappedPageBounds(), pointer_.handle));
     } else if (imageEditing()) {
-        point2_ = local(*layers_.image());
-        setDragAction(handleAction(layers_.image()->bounds(), point2_));
+        pointer_.handle = local(*layers_.image());
+        setDragAction(handleAction(layers_.image()->bounds(), pointer_.handle));
     } else if (windowController_ && windowController_->isColorWellActive()) {
         const auto hovered = search_.hovered();
         const auto tile = std::dynamic_pointer_cast<Shape>(hovered);
@@ -319,9 +319,9 @@ void ViewController::updateHover(bool skipPageEdges) {
 
 void ViewController::neighborResultsArrived() {
     // Show what arrived where the pointer last was, without queueing again.
-    if (dragged_ || placed_.list().empty() || keyHighlight_) return;
+    if (pointer_.dragged || placed_.list().empty() || pointer_.keyHighlight) return;
     if (pageEditing() || imageEditing()) return;
-    impl_->pick(*this, canvasPoint(locationInWindow_));
+    impl_->pick(*this, canvasPoint(pointer_.location));
     if (host_) host_->requestRedraw();
 }
 

@@ -10,10 +10,10 @@ namespace tavrik {
 Repaint ImageResize::drag(const MouseEvent& event, Vertex at) {
     if (!c_.layers_.image()) return Repaint::view;
     // Step by step: each drag moves the sides by the pointer's move since the last.
-    const Point q = pointInLayer(*c_.layers_.image(), c_.locationInWindow_);
-    const Point o = c_.point2_;
-    c_.point2_ = q;
-    const DragAction handle = c_.dragAction_;
+    const Point q = pointInLayer(*c_.layers_.image(), c_.pointer_.location);
+    const Point o = c_.pointer_.handle;
+    c_.pointer_.handle = q;
+    const DragAction handle = c_.pointer_.action;
     if (!isResizeHandle(handle)) {
         c_.dragStep(event, at);
         return Repaint::view;

@@ -38,14 +38,14 @@ bool ViewController::keyDown(const KeyEvent& event) {
         place(Shape::fromModel(candidate));
         commitAddedTiles();
         // The chosen candidate is placed: the hover follows the pointer again.
-        keyHighlight_ = false;
+        pointer_.keyHighlight = false;
         if (host_) host_->requestRedraw();
         return true;
     }
     if (k == key::escape) {
         if (highlight) {
             // With the button still down the gesture is over: its release changes nothing.
-            if (gestureInProgress_) gestureCancelled_ = true;
+            if (pointer_.buttonDown) pointer_.cancelled = true;
             clearHover();
             resetMoveLayer();
             updateHover(false);
@@ -59,7 +59,7 @@ bool ViewController::keyDown(const KeyEvent& event) {
         for (auto it = search_.freeCandidates().rbegin(); it != search_.freeCandidates().rend(); ++it) {
             if (!candidateFits(**it)) continue;
             showHover(*it);
-            keyHighlight_ = true;
+            pointer_.keyHighlight = true;
             if (host_) host_->requestRedraw();
             return true;
         }
@@ -90,7 +90,7 @@ bool ViewController::keyDown(const KeyEvent& event) {
     }
     if (best) {
         showHover(best);
-        keyHighlight_ = true;
+        pointer_.keyHighlight = true;
         searchNeighbors(best->center());
         if (host_) host_->requestRedraw();
     }

@@ -48,15 +48,15 @@ void ViewController::repaint(Repaint what) {
 }
 
 void ViewController::setGesture(bool inProgress) {
-    if (gestureInProgress_ == inProgress) return;
-    gestureInProgress_ = inProgress;
+    if (pointer_.buttonDown == inProgress) return;
+    pointer_.buttonDown = inProgress;
     if (document_) canvas_document::setGestureInProgress(*document_, inProgress);
 }
 
 std::unique_ptr<Gesture> ViewController::heldGesture(std::shared_ptr<Shape> grabbed) {
-    if (pageEditing()) return std::make_unique<PageResize>(*this, dragAction_);
-    if (imageEditing() && isResizeHandle(dragAction_)) return std::make_unique<ImageResize>(*this, std::move(grabbed));
-    if (dragAction_ == DragAction::color) return std::make_unique<ColorPaint>(*this, std::move(grabbed));
+    if (pageEditing()) return std::make_unique<PageResize>(*this, pointer_.action);
+    if (imageEditing() && isResizeHandle(pointer_.action)) return std::make_unique<ImageResize>(*this, std::move(grabbed));
+    if (pointer_.action == DragAction::color) return std::make_unique<ColorPaint>(*this, std::move(grabbed));
     return std::make_unique<TileDrag>(*this, std::move(grabbed), false);
 }
 
@@ -67,21 +67,21 @@ std::unique_ptr<Gesture> ViewController::pressedGesture(const MouseEvent& event)
         const auto hovered = search_.hovered();
         if (hovered && !std::dynamic_pointer_cast<Shape>(hovered))
             return std::make_unique<TileDrag>(*this, nullptr, true);
-        const Vertex p = canvasPoint(locationInWindow_);
+        const Vertex p = canvasPoint(pointer_.location);
         for (auto it = placed_.list().rbegin(); it != placed_.list().rend(); ++it)
             if ((*it)->layer()->path().contains({p.x, p.y}, FillRule::nonZero)) return heldGesture(*it);
         if (hovered) return heldGesture(nullptr);
     }
-    if (dragAction_ != DragAction::ignore && dragAction_ != DragAction::color) return nullptr;
+    if (pointer_.action != DragAction::ignore && pointer_.action != DragAction::color) return nullptr;
     return std::make_unique<BandSelect>(*this);
 }
 
 void ViewController::mouseDown(const MouseEvent& event) {
-    dragged_ = false;
-    gestureCancelled_ = false;
+    pointer_.dragged = false;
+    pointer_.cancelled = false;
     setGesture(true);
     mouseMoved(event);
-    if (!pageEditing()) locationInWindow_ = event.locationInWindow;
+    if (!pageEditing()) pointer_.location = event.locationInWindow;
     gesture_ = pressedGesture(event);
     if (gesture_) {
         repaint(gesture_->press(event));
@@ -92,17 +92,17 @@ void ViewController::mouseDown(const MouseEvent& event) {
 }
 
 void ViewController::mouseDragged(const MouseEvent& event) {
-    if (event.clickCount > 1 || layout_.scale() == 0 || gestureCancelled_) return;
-    dragged_ = true;
-    locationInWindow_ = event.locationInWindow;
-    const Vertex p = canvasPoint(locationInWindow_);
+    if (event.clickCount > 1 || layout_.scale() == 0 || pointer_.cancelled) return;
+    pointer_.dragged = true;
+    pointer_.location = event.locationInWindow;
+    const Vertex p = canvasPoint(pointer_.location);
     updateTransform(false, 1);
     if (!gesture_) gesture_ = heldGesture(nullptr);
     repaint(gesture_->drag(event, p));
 }
 
 void ViewController::dragStep(const MouseEvent& event, Vertex p) {
-    if (dragAction_ == DragAction::color)
+    if (pointer_.action == DragAction::color)
         ColorPaint::paintColor(*this, event);
     else if (event.modifiers & modifier::control)
         ColorPaint::paintMarks(*this, event);
@@ -112,10 +112,10 @@ void ViewController::dragStep(const MouseEvent& event, Vertex p) {
 
 void ViewController::mouseUp(const MouseEvent& event) {
     resetMoveLayer();
-    const bool wasDragged = dragged_;
+    const bool wasDragged = pointer_.dragged;
     if (!gesture_) gesture_ = heldGesture(nullptr);
     // A press that placed a tile, and a gesture Escape ended, commit nothing.
-    if (gesture_->commits() && !gestureCancelled_) {
+    if (gesture_->commits() && !pointer_.cancelled) {
         gesture_->release(event);
     } else {
         gesture_->cancel();
@@ -135,21 +135,21 @@ void ViewController::mouseUp(const MouseEvent& event) {
     // A gesture that removed nothing leaves the parent tree as it found it.
     applyLinks(placed_.list(), marks_.links().changes(placed_.list()));
     marks_.moving().clear();
-    dragged_ = false;
+    pointer_.dragged = false;
     updateHover(false);
     // The drag hid the highlight of what it held: what lies under the
     // pointer now is hovered, as a move there would find it.
-    if (wasDragged || gestureCancelled_) {
+    if (wasDragged || pointer_.cancelled) {
         search_.setHovered(nullptr);
         layers_.hover()->setHidden(true);
         layers_.hover()->setPath(Path());
         if (!pageEditing() && !imageEditing() && event.window == (host_ ? host_->windowId() : 0)) {
-            locationInWindow_ = event.locationInWindow;
-            hoverHitTest(canvasPoint(locationInWindow_));
+            pointer_.location = event.locationInWindow;
+            hoverHitTest(canvasPoint(pointer_.location));
         }
         updateHover(false);
     }
-    gestureCancelled_ = false;
+    pointer_.cancelled = false;
     setGesture(false);
     // The end of every gesture moves the hover: the view is painted again
     // whatever the release answered.

@@ -29,8 +29,8 @@ Repaint PageResize::drag(const MouseEvent& event, Vertex at) {
     Transaction following;
     following.setDisableActions(true);
     // From where the press was, against the page as the press took it.
-    const Point b = pointInLayer(*c_.layers_.page(), c_.locationInWindow_);
-    const double dx = b.x - c_.point2_.x, dy = b.y - c_.point2_.y;
+    const Point b = pointInLayer(*c_.layers_.page(), c_.pointer_.location);
+    const double dx = b.x - c_.pointer_.handle.x, dy = b.y - c_.pointer_.handle.y;
     const Rect P = c_.document() ? canvas_document::pageBounds(*c_.document()) : c_.layout_.snappedPageBounds();
     Rect R = resizeByHandle(P, handle_, dx, dy, ResizeAnchor::oppositeSide);
     const HandleSides sides = handleSides(handle_);

@@ -210,14 +210,14 @@ void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
     updateTransform(false, 1);
     const WindowId own = host_ ? host_->windowId() : 0;
     if (event.window == own) {
-        locationInWindow_ = event.locationInWindow;
-        keyHighlight_ = false;
+        pointer_.location = event.locationInWindow;
+        pointer_.keyHighlight = false;
         updateHover(skipPageEdges);
     }
     if (pageEditing() || imageEditing()) {
         clearHover();
     } else {
-        const Vertex p = canvasPoint(locationInWindow_);
+        const Vertex p = canvasPoint(pointer_.location);
         hoverHitTest(p);
         const bool inside = layers_.marks()->path().contains({p.x, p.y}, FillRule::nonZero);
         if (inside != marks_.filled()) {

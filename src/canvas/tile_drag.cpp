@@ -33,7 +33,7 @@ Repaint TileDrag::press(const MouseEvent& event) {
 void TileDrag::grab(ViewController& c, const std::shared_ptr<Shape>& tile, Vertex at) {
     c.showHover(tile);
     c.search_.setHoverPoint(at);
-    if (c.dragAction_ != DragAction::color) {
+    if (c.pointer_.action != DragAction::color) {
         c.moveSelection();
         c.markMovingTiles();  // re-roots the parentless grabbed tiles first
     }
@@ -96,7 +96,7 @@ void TileDrag::step(ViewController& c, const MouseEvent&, Vertex p) {
 Repaint TileDrag::release(const MouseEvent& event) { return finish(c_, event); }
 
 Repaint TileDrag::finish(ViewController& c, const MouseEvent& event) {
-    const DragAction zone = c.dragAction_;
+    const DragAction zone = c.pointer_.action;
     const bool removes = zone == DragAction::remove || zone == DragAction::cutAndPaste;
     if (c.search_.nothingHovered() || !(removes || zone == DragAction::copy)) return releaseClick(c, event);
     c.layers_.marks()->setHidden(false);

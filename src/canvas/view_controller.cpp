@@ -376,7 +376,7 @@ void ViewController::shapeColorWillChange(const Color& to) {
 
 void ViewController::shapeColorDidChange(const Color& from) {
     if (from != style_.shapeColor && document_) canvas_document::shapeColorDidChange(*document_);
-    if (host_ && host_->isInWindow() && dragAction_ == DragAction::color) host_->invalidateCursorRects();
+    if (host_ && host_->isInWindow() && pointer_.action == DragAction::color) host_->invalidateCursorRects();
 }
 
 void ViewController::setShapeColorValue(const Color& color) {

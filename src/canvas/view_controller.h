@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "canvas/border_search.h"
+#include "canvas/canvas_menus.h"
 #include "canvas/canvas_layers.h"
 #include "canvas/canvas_style.h"
 #include "canvas/canvas_types.h"
+#include "canvas/gesture.h"
 #include "canvas/marks.h"
 #include "canvas/page_layout.h"
 #include "canvas/placed_tiles.h"
@@ -37,42 +39,8 @@ struct DocumentSettings;
 class Bitmap;
 class ColorList;
 class Document;
-class Gesture;
 enum class Repaint;
 class UndoManager;
-
-// A menu item as the canvas validates it: the action and tag it sends, and
-// what validation sets on it.
-struct MenuItemState {
-    std::string action;  // "paste:", "selectTool:", …
-    long long tag = 0;
-    bool enabled = true;
-    bool checked = false;
-    // The kind whose picture the item shows, when it shows one.
-    std::optional<Shapes> image;
-};
-
-// One kind of the Select menu: its placed tiles' count and their orientations.
-struct SelectMenuEntry {
-    Shapes kind = Shapes::square;
-    std::string title;
-    int64_t count = 0;
-    struct Orientation {
-        int64_t variant = 0;
-        AffineTransform transformation;  // of the first tile lying that way, for its picture
-    };
-    std::vector<Orientation> orientations;  // ascending by orientation key
-};
-
-// The order of the document's colour list: hue, then brightness, then
-// saturation, then alpha, each ascending.
-bool colorPrecedes(const Color& a, const Color& b);
-// The tiles' colours, each once, in that order, as a named list (not yet in the palette).
-std::shared_ptr<ColorList> makeColorList(const std::vector<std::shared_ptr<Shape>>& tiles, const std::string& name);
-
-// Every kind placed at least once since launch, in order of first placement.
-const std::vector<Shapes>& recentTools();
-void addRecentTool(Shapes kind);
 
 class ViewController : public DocumentCanvas, public std::enable_shared_from_this<ViewController> {
 public:
@@ -89,7 +57,6 @@ public:
     // The view's backing layer: paint this tree, y up, in window coordinates.
     const std::shared_ptr<Layer>& rootLayer() const { return layers_.root(); }
     CanvasHost* host() const { return host_; }
-
     // Events from the view. The view opens one undo group around each.
     void mouseMoved(const MouseEvent& event, bool skipPageEdges = false);
     // The pointer moves over one of the window's popovers, at a point of this window.
@@ -120,10 +87,8 @@ public:
     // Another manager than the document's, for a canvas without a document.
     void setUndoManager(UndoManager* manager) { undoManager_ = manager; }
     WindowControllerInterface* windowController() const { return windowController_; }
-
     void syncFromDocument() override;
     void setShapes(std::vector<std::shared_ptr<Shape>> tiles);
-
     // Pushes of document settings.
     std::vector<std::shared_ptr<Shape>>& tiles() override { return placed_.list(); }
     const std::vector<std::shared_ptr<Shape>>& tiles() const { return placed_.list(); }
@@ -165,9 +130,9 @@ public:
     void shapeModeDidChange(ShapeMode from);
     void updateMarkHighlight();
     void setPageBounds(const Rect& bounds);
-    void setSnappedPageBounds(const Rect& bounds) override;
+    void setSnappedPageBounds(const Rect& bounds) override;  // runs updateExportSize with the old value
     // The page as the user set it, before it snaps to the tiles.
-    void setManualPageBounds(const Rect& bounds) { layout_.setManualPageBounds(bounds); }  // runs updateExportSize with the old value
+    void setManualPageBounds(const Rect& bounds) { layout_.setManualPageBounds(bounds); }
     Rect snappedPageBoundsValue() const override { return layout_.snappedPageBounds(); }
     Rect manualPageBoundsValue() const override { return layout_.manualPageBounds(); }
     void updateExportSize(const Rect& previous);
@@ -176,8 +141,7 @@ public:
     void updateTransform(bool animated, double duration) override;
     void updateContentLayout();
     void updateBoundsLayer();
-    // Make the background image's rectangle match the bitmap's aspect, by
-    // height or by width, keeping its centre.
+    // Make the background image's rectangle match the bitmap's aspect, by height or by width, keeping its centre.
     void fitImageHeight();
     void fitImageWidth();
     void updateCounts();
@@ -229,8 +193,7 @@ public:
                              const DocumentSettings* style = nullptr);
     void addLike(const std::shared_ptr<Shape>& tile, const Shape& templateTile, const DocumentSettings* style);
     void commitAddedTiles();
-    // The undo of an addition: removes the tiles at the recorded indices
-    // (an AddTilesEdit reverted).
+    // The undo of an addition: removes the tiles at the recorded indices (an AddTilesEdit reverted).
     void removeTiles(const std::vector<int64_t>& indices);
     void deleteMovingTiles();
     void registerRemovedTiles();
@@ -239,7 +202,6 @@ public:
     void restore(const std::vector<ShapeInfo>& records);
     void reroot(Shape& tile);
     void updateMarkLayer();
-
 
     // --- Editing ---------------------------------------------------------
     // The moving set: what a press, a delete, a cut or a copy acts on.
@@ -279,7 +241,7 @@ public:
     void hideCrossingLayers();
     void updateCrossingVisibility();
     // Whether a mouse button is down on the canvas (also told to the document).
-    bool gestureInProgress() const { return gestureInProgress_; }
+    bool gestureInProgress() const { return pointer_.buttonDown; }
     // The page outline with its handles, while the page is being edited
     // (exporting): the press then resizes or moves the page.
     void beginPageEditing();
@@ -323,14 +285,13 @@ public:
     const Marks& marks() const { return marks_; }
     const std::set<Shapes>& selectedTools() const { return selectedTools_; }
     const std::shared_ptr<MultiShape>& multiShape() const { return multiShape_; }
-    DragAction dragAction() const { return dragAction_; }
+    DragAction dragAction() const { return pointer_.action; }
     // Where the pointer was last seen in this window.
-    Point locationInWindow() const { return locationInWindow_; }
+    Point locationInWindow() const { return pointer_.location; }
     // The tile or candidate under the pointer, if any.
     std::shared_ptr<ShapeModel> hovered() const { return search_.hovered(); }
     // The background image's size, as a decoded image gives it (none removes it).
     void setImageSize(std::optional<PageLayout::ImageSize> size) { layout_.setImageSize(size); }
-
     // One angle pattern per catalogue kind at its case index, made on first use.
     std::vector<std::shared_ptr<Pattern>>& anglePatterns();
 
@@ -348,12 +309,7 @@ private:
     std::set<Shapes> selectedTools_{Shapes::decagon};
     std::shared_ptr<MultiShape> multiShape_;
     std::shared_ptr<ColorList> cachedColorList_;
-    // The pointer: where it was last, the handle point a resize holds, what a press would do.
-    Point locationInWindow_;
-    Point point2_;
-    bool dragged_ = false;
-    DragAction dragAction_ = DragAction::ignore;
-    Rect rubberband_{{0, 0}, {0, 0}};
+    PointerState pointer_;
     CanvasHost* host_;
     std::unique_ptr<NeighborScheduler> scheduler_;
     Document* document_ = nullptr;
@@ -362,11 +318,8 @@ private:
     bool loaded_ = false;
     std::optional<std::vector<std::shared_ptr<Pattern>>> anglePatterns_;
     std::unique_ptr<Impl> impl_;
-    bool gestureInProgress_ = false;  // editing: a mouse button is down on the canvas
     // The gesture of the button held down, from its press to its release.
     std::unique_ptr<Gesture> gesture_;
-    // Escape ended the gesture: its drags and release change nothing.
-    bool gestureCancelled_ = false;
     // The gesture a press starts, when the press itself does something.
     std::unique_ptr<Gesture> pressedGesture(const MouseEvent& event);
     // The gesture the drag action and the editing modes give, holding `grabbed` (may be none).
@@ -379,10 +332,6 @@ private:
     friend class ColorPaint;
     friend class PageResize;
     friend class ImageResize;
-    // The arrow keys chose the highlight: arriving search results leave it
-    // alone until the pointer moves.
-    bool keyHighlight_ = false;
     void setGesture(bool inProgress);
 };
-
 }  // namespace tavrik

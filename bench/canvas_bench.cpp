@@ -89,8 +89,9 @@ struct Canvas {
         scheduler = s.get();
         controller = ViewController::make(&host, std::move(s));
         controller->viewDidLoad();
-        controller->setUndoManager(&undo);
+        // Before the undo manager: choosing the tool is no step to undo.
         controller->selectTools({layout == Layout::hexagonal ? Shapes::honeycomb : Shapes::square});
+        controller->setUndoManager(&undo);
         controller->setShapes(document(layout, count));
         controller->updateBorder();
         controller->updateTransform(false, 1);

@@ -49,8 +49,8 @@ struct EditingCanvas {
     EditingCanvas() {
         controller = ViewController::make(&host, std::make_unique<DropScheduler>());
         controller->viewDidLoad();
+        controller->selectTools({Shapes::square});  // before the undo manager: no step to undo
         controller->setUndoManager(&undo);
-        controller->selectTools({Shapes::square});
     }
     EditingCanvas(const EditingCanvas&) = delete;
     EditingCanvas& operator=(const EditingCanvas&) = delete;

@@ -52,8 +52,8 @@ struct GrownCanvas {
         scheduler = held.get();
         canvas = ViewController::make(&host, std::move(held));
         canvas->viewDidLoad();
+        canvas->selectTools({});  // the growth searches by itself; chosen before undo is kept
         canvas->setUndoManager(&undo);
-        canvas->selectTools({});  // the growth searches by itself
         auto root = shapes::makeShape(Shapes::pentagon);
         root->transformation = AffineTransform::scaling(ShapeModel::scale, ShapeModel::scale);
         root->updateLayer();

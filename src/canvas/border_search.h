@@ -34,7 +34,9 @@ public:
     // gives, so that tiles appended after them can extend it.
     bool extendable(size_t tiles) const { return valid_ && pointsCurrent() && tiles_ == tiles; }
     // The tiles changed otherwise: the next border change rebuilds.
-    void invalidate() { valid_ = false, boxValid_ = false; }
+    void invalidate() { valid_ = false; }
+    // Tiles left: the content box is made again at its next use.
+    void tilesRemoved() { valid_ = false, boxValid_ = false; }
 
     // Each border edge's start in canvas coordinates and its length,
     // parallel to `edges()`: the pointer's per-move work runs over this flat

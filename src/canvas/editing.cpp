@@ -487,7 +487,7 @@ public:
     }
     void tilesRemoved(const std::vector<std::shared_ptr<Shape>>& tiles) override {
         detachRoutedLayers(tiles);
-        c_.search_.invalidate();
+        c_.search_.tilesRemoved();
     }
 
     void willRestore() override {
@@ -559,7 +559,7 @@ void ViewController::Impl::dropTiles(ViewController& c) {
     c.layers_.marks()->setPath(Path());
     c.layers_.marks()->setHidden(false);
     c.updateCrossingVisibility();
-    c.search_.invalidate();
+    c.search_.tilesRemoved();
 }
 
 void ViewController::deleteMovingTiles() {

@@ -8,6 +8,7 @@
 
 #include "canvas/document_access.h"
 #include "canvas/view_controller.h"
+#include "canvas/view_controller_impl.h"
 #include "document/document.h"
 #include "document/text_values.h"
 #include "platform/bitmap.h"
@@ -199,13 +200,13 @@ void ViewController::setColorsWithImage() {
 }
 
 std::shared_ptr<ColorList> ViewController::colorList() {
-    if (cachedColorList_) return cachedColorList_;
+    if (impl_->colorList) return impl_->colorList;
     std::string name = "Tavrik";
     if (windowController_ && !windowController_->documentDisplayName().empty())
         name = windowController_->documentDisplayName();
-    cachedColorList_ = makeColorList(placed_.list(), name);
-    colorLists().addList(cachedColorList_);
-    return cachedColorList_;
+    impl_->colorList = makeColorList(placed_.list(), name);
+    colorLists().addList(impl_->colorList);
+    return impl_->colorList;
 }
 
 std::shared_ptr<ColorList> makeColorList(const std::vector<std::shared_ptr<Shape>>& tiles, const std::string& name) {

@@ -417,29 +417,18 @@ bool handOverRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles, cons
 }  // namespace
 
 void ViewController::Impl::attachTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles) {
-    attachRoutedLayers(tiles, c.restingContainers());
+    attachRoutedLayers(tiles, c.layers_.resting());
 }
 
-std::array<Layer*, 9> ViewController::Impl::moveContainers(const ViewController& c) {
-    return {c.layers_.moveTiles().get(),       c.layers_.moveBorders().get(),   c.layers_.moveBalls().get(),
-            c.layers_.movePattern().get(),      c.layers_.movePattern2().get(), c.layers_.moveStar().get(),
-            c.layers_.moveStar2().get(), c.layers_.moveAngle().get(),    c.layers_.moveAngle2().get()};
-}
 
 void ViewController::dragMovingTiles(Point offset) {
     layers_.move()->setPosition(offset);
     if (layers_.marks()->hidden()) return;
     layers_.marks()->setHidden(true);
-    const auto into = Impl::moveContainers(*this);
-    if (handOverRoutedLayers(marks_.moving(), restingContainers(), into)) return;
+    const auto into = layers_.dragged();
+    if (handOverRoutedLayers(marks_.moving(), layers_.resting(), into)) return;
     detachRoutedLayers(marks_.moving());
     attachRoutedLayers(marks_.moving(), into);
-}
-
-std::array<Layer*, 9> ViewController::restingContainers() const {
-    return {layers_.tiles().get(),       layers_.borders().get(),   layers_.balls().get(),
-            layers_.pattern().get(),      layers_.pattern2().get(), layers_.star().get(),
-            layers_.star2().get(), layers_.angle().get(),    layers_.angle2().get()};
 }
 
 void ViewController::resetMoveLayer() {
@@ -449,12 +438,12 @@ void ViewController::resetMoveLayer() {
     std::vector<std::shared_ptr<Shape>> away;
     for (const auto& t : marks_.moving())
         if (t->layer()->superlayer() != layers_.tiles().get()) away.push_back(t);
-    if (away.size() == marks_.moving().size() && handOverRoutedLayers(away, Impl::moveContainers(*this), restingContainers())) {
+    if (away.size() == marks_.moving().size() && handOverRoutedLayers(away, layers_.dragged(), layers_.resting())) {
         for (const auto& t : marks_.moving()) t->setStatus(ShapeStatus::live);
     } else {
         detachRoutedLayers(away);
         for (const auto& t : marks_.moving()) t->setStatus(ShapeStatus::live);
-        attachRoutedLayers(away, restingContainers());
+        attachRoutedLayers(away, layers_.resting());
     }
     updateCrossingVisibility();
 }
@@ -515,7 +504,7 @@ public:
         if (laidAnew) addRecentTool(T.figure().tool);
     }
     void tilesRestored(const std::vector<std::shared_ptr<Shape>>& restored) override {
-        attachRoutedLayers(restored, c_.restingContainers());
+        attachRoutedLayers(restored, c_.layers_.resting());
         if (!restored.empty()) {
             // As for a placement: the highlight and the empty canvas's candidates go.
             c_.clearHover();

@@ -67,7 +67,7 @@ ViewController::ViewController(CanvasHost* host, std::unique_ptr<NeighborSchedul
 ViewController::~ViewController() {
     scheduler_->cancelAllOperations();
     // The document's colours leave the palette with its window.
-    if (cachedColorList_) colorLists().removeList(*cachedColorList_);
+    if (impl_->colorList) colorLists().removeList(*impl_->colorList);
     // The tiles' layers go with their containers; taking them out one by one
     // first would only cost time when a large document closes.
 }
@@ -88,15 +88,15 @@ int64_t ViewController::edgeCount() const { return placed_.edgeCount(); }
 int64_t ViewController::vertexCount() const { return placed_.vertexCount(); }
 
 void ViewController::viewDidLoad() {
-    if (loaded_) return;
-    loaded_ = true;
+    if (impl_->loaded) return;
+    impl_->loaded = true;
     if (host_) windowController_ = host_->windowController();
     layers_.build();
 }
 
 std::vector<std::shared_ptr<Pattern>>& ViewController::anglePatterns() {
-    if (!anglePatterns_) anglePatterns_ = makePatterns();
-    return *anglePatterns_;
+    if (!impl_->anglePatterns) impl_->anglePatterns = makePatterns();
+    return *impl_->anglePatterns;
 }
 
 // ---------------------------------------------------------------------------
@@ -700,7 +700,7 @@ void ViewController::Impl::makeFamily(ViewController& c, Shape& tile, int family
     if (!attach) return;
     const ShapeLayer* face = tile.existingLayer(L::face);
     const bool away = face && face->superlayer() && face->superlayer() == c.layers_.moveTiles().get();
-    Layer* into = (away ? moveContainers(c) : c.restingContainers())[f.container];
+    Layer* into = (away ? c.layers_.dragged() : c.layers_.resting())[f.container];
     for (size_t i = 0; i < f.count; ++i) into->addSublayer(tile.layerOf(f.names[i]));
 }
 
@@ -727,8 +727,8 @@ void ViewController::Impl::makeShownFamilies(ViewController& c) {
             auto& list = face && face->superlayer() == c.layers_.moveTiles().get() ? away : resting;
             for (size_t i = 0; i < f.count; ++i) list.push_back(tile->layerOf(f.names[i]));
         }
-        if (!resting.empty()) c.restingContainers()[f.container]->addSublayers(std::move(resting));
-        if (!away.empty()) moveContainers(c)[f.container]->addSublayers(std::move(away));
+        if (!resting.empty()) c.layers_.resting()[f.container]->addSublayers(std::move(resting));
+        if (!away.empty()) c.layers_.dragged()[f.container]->addSublayers(std::move(away));
     }
 }
 

@@ -14,15 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "canvas/border_search.h"
 #include "canvas/canvas_menus.h"
-#include "canvas/canvas_layers.h"
-#include "canvas/canvas_style.h"
+#include "canvas/canvas_parts.h"
 #include "canvas/canvas_types.h"
 #include "canvas/gesture.h"
-#include "canvas/marks.h"
-#include "canvas/page_layout.h"
-#include "canvas/placed_tiles.h"
 #include "document/document_links.h"
 #include "platform/color.h"
 #include "platform/layer.h"
@@ -42,7 +37,7 @@ class Document;
 enum class Repaint;
 class UndoManager;
 
-class ViewController : public DocumentCanvas, public std::enable_shared_from_this<ViewController> {
+class ViewController : public CanvasParts, public std::enable_shared_from_this<ViewController> {
 public:
     // `host` must outlive the controller; the scheduler defaults to the canvas's own queue.
     static std::shared_ptr<ViewController> make(CanvasHost* host,
@@ -90,17 +85,9 @@ public:
     void syncFromDocument() override;
     void setShapes(std::vector<std::shared_ptr<Shape>> tiles);
     // Pushes of document settings.
-    std::vector<std::shared_ptr<Shape>>& tiles() override { return placed_.list(); }
-    const std::vector<std::shared_ptr<Shape>>& tiles() const { return placed_.list(); }
-    const Layer* tilesContainer() const override { return layers_.tiles().get(); }
     void shapeColorWillChange(const Color& to) override;
     void shapeColorDidChange(const Color& from) override;
     void setShapeColorValue(const Color& color) override;  // between the two announcements
-    Color shapeColorValue() const override { return style_.shapeColor; }
-    Color fillColorValue() const override { return style_.fillColor; }
-    void setFillColorValue(const Color& color) override { style_.fillColor = color; }
-    Color fillColor2Value() const override { return style_.fillColor2; }
-    void setFillColor2Value(const Color& color) override { style_.fillColor2 = color; }
     void updateStrokeColor(const Color& color) override;
     void updateStrokeColor2(const Color& color) override;
     void updateShadowColor(const Color& color) override;
@@ -113,10 +100,6 @@ public:
     void setShapeMode(ShapeMode mode) override;  // then shapeModeDidChange
     void setScale(double scale);                 // the transform follows when it changed
     void setRotation(double degrees);            // the transform and the snapped page follow when it changed
-    double scaleValue() const override { return layout_.scale(); }
-    void setScaleValue(double value) override { layout_.setScale(value); }
-    double rotationValue() const override { return layout_.rotation(); }
-    void setRotationValue(double degrees) override { layout_.setRotation(degrees); }
     void updatePatternLayers();
     void updateAnglePatterns() override;
     void updateNeighborModels();
@@ -133,8 +116,6 @@ public:
     void setSnappedPageBounds(const Rect& bounds) override;  // runs updateExportSize with the old value
     // The page as the user set it, before it snaps to the tiles.
     void setManualPageBounds(const Rect& bounds) { layout_.setManualPageBounds(bounds); }
-    Rect snappedPageBoundsValue() const override { return layout_.snappedPageBounds(); }
-    Rect manualPageBoundsValue() const override { return layout_.manualPageBounds(); }
     void updateExportSize(const Rect& previous);
     void updatePageBoundsLayer();
     Rect snapPageBounds(const Rect& bounds) const override;
@@ -219,8 +200,6 @@ public:
     void reviveSubtree(Shape& tile);
     void spreadLive(Shape& tile);
     void flipParentLink(const std::shared_ptr<Edge>& edge);
-    // The nine containers the tiles' layers rest in, in routing order.
-    std::array<Layer*, 9> restingContainers() const;
     // Marks, one undo action per tile changed; callers refresh the mark layer.
     void selectTile(int64_t index);
     void deselectTile(int64_t index);
@@ -276,22 +255,12 @@ public:
     std::shared_ptr<ColorList> colorList();
     std::vector<SelectMenuEntry> updateSelectMenu() const;
 
-    // --- The parts, read by the window and tests -------------------------
-    const CanvasLayers& layers() const { return layers_; }
-    const CanvasStyle& style() const { return style_; }
-    const PageLayout& layout() const { return layout_; }
-    const PlacedTiles& placed() const { return placed_; }
-    const BorderSearch& borderSearch() const { return search_; }
-    const Marks& marks() const { return marks_; }
+    // --- Tools and pointer -------------------------------------------------
     const std::set<Shapes>& selectedTools() const { return selectedTools_; }
     const std::shared_ptr<MultiShape>& multiShape() const { return multiShape_; }
     DragAction dragAction() const { return pointer_.action; }
     // Where the pointer was last seen in this window.
     Point locationInWindow() const { return pointer_.location; }
-    // The tile or candidate under the pointer, if any.
-    std::shared_ptr<ShapeModel> hovered() const { return search_.hovered(); }
-    // The background image's size, as a decoded image gives it (none removes it).
-    void setImageSize(std::optional<PageLayout::ImageSize> size) { layout_.setImageSize(size); }
     // One angle pattern per catalogue kind at its case index, made on first use.
     std::vector<std::shared_ptr<Pattern>>& anglePatterns();
 
@@ -300,23 +269,14 @@ protected:
 
 private:
     struct Impl;
-    CanvasLayers layers_;
-    CanvasStyle style_;
-    PageLayout layout_;
-    PlacedTiles placed_;
-    BorderSearch search_;
-    Marks marks_;
     std::set<Shapes> selectedTools_{Shapes::decagon};
     std::shared_ptr<MultiShape> multiShape_;
-    std::shared_ptr<ColorList> cachedColorList_;
     PointerState pointer_;
     CanvasHost* host_;
     std::unique_ptr<NeighborScheduler> scheduler_;
     Document* document_ = nullptr;
     UndoManager* undoManager_ = nullptr;
     WindowControllerInterface* windowController_ = nullptr;
-    bool loaded_ = false;
-    std::optional<std::vector<std::shared_ptr<Pattern>>> anglePatterns_;
     std::unique_ptr<Impl> impl_;
     // The gesture of the button held down, from its press to its release.
     std::unique_ptr<Gesture> gesture_;
@@ -334,4 +294,5 @@ private:
     friend class ImageResize;
     void setGesture(bool inProgress);
 };
+
 }  // namespace tavrik

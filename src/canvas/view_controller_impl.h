@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "canvas/add_tiles_edit.h"
@@ -21,6 +22,11 @@ std::vector<Shapes>& recentToolList();
 }  // namespace canvas_detail
 
 struct ViewController::Impl {
+    bool loaded = false;  // the layer tree is built
+    // The document's colours in the palette, made on first use.
+    std::shared_ptr<ColorList> colorList;
+    std::optional<std::vector<std::shared_ptr<Pattern>>> anglePatterns;
+
     // The hover choice at a point among the candidates already there (no search).
     void pick(ViewController& c, Vertex at);
     struct NearCandidate {
@@ -103,8 +109,6 @@ struct ViewController::Impl {
     void syncCrossingStyle(ViewController& c);
 
 
-    // The nine containers the tiles' layers are dragged in, in routing order.
-    static std::array<Layer*, 9> moveContainers(const ViewController& c);
     // Puts the tiles' layers (face, border and the families made) last in the
     // containers where they rest, tile after tile.
     static void attachTiles(ViewController& c, const std::vector<std::shared_ptr<Shape>>& tiles);

@@ -304,7 +304,7 @@ Shown shown(WindowController& window, TavrikDocument& document) {
     ViewController& c = *window.canvas();
     Shown s;
     s.tiles = c.tiles().size();
-    for (const Layer* l : c.restingContainers()) s.layers.push_back(l->sublayers().size());
+    for (const Layer* l : c.layers().resting()) s.layers.push_back(l->sublayers().size());
     s.counts = c.placed().counts();
     s.border = c.borderSearch().lines().size();
     s.picture = window.view()->grab().toImage();

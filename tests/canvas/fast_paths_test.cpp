@@ -437,7 +437,7 @@ TEST(FastPaths, DraggedLayersMoveAsTileByTile) {
                                          k.c->layers().movePattern2().get(),     k.c->layers().moveStar().get(),
                                          k.c->layers().moveStar2().get(), k.c->layers().moveAngle().get(),
                                          k.c->layers().moveAngle2().get()};
-        const auto rest = k.c->restingContainers();
+        const auto rest = k.c->layers().resting();
         auto restBefore = listsOf(rest);
         const auto moveBefore = listsOf(move);
         k.c->mouseDragged(k.at({p.x + 3, p.y}));
@@ -455,7 +455,7 @@ TEST(FastPaths, DraggedLayersMoveAsTileByTile) {
 // A tile's layers by name: whether each exists, and what it draws with.
 std::string describeLayers(const ViewController& c) {
     std::map<const Layer*, std::string> where;
-    for (const auto* container : c.restingContainers())
+    for (const auto* container : c.layers().resting())
         for (size_t i = 0; i < container->sublayers().size(); ++i) where[container->sublayers()[i].get()] = std::to_string(i);
     std::string out;
     char line[256];

@@ -85,7 +85,7 @@ std::string grow(const Example& example) {
         tile->setFillColor2(example.settings.fillColor2);
     }
     std::fprintf(stderr, "%s: %zu tiles\n", example.fileName.c_str(), canvas->tiles().size());
-    return documentText(canvas->tiles(), canvas->layers().tiles().get(), example.settings);
+    return documentText(canvas->tiles(), canvas->tilesContainer(), example.settings);
 }
 
 Color rgb(int r, int g, int b, float a = 1) { return {r / 255.f, g / 255.f, b / 255.f, a}; }

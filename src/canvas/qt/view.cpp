@@ -92,11 +92,7 @@ void View::makeController(std::unique_ptr<NeighborScheduler> scheduler) {
     controller_->rootLayer()->setMoveHandler(
         [this](const Layer& moved, const AffineTransform& before) { layerMoved(moved, before); });
     outlines_.clear();
-    for (const std::shared_ptr<Layer>& l :
-         std::initializer_list<std::shared_ptr<Layer>>{controller_->layers().hover(), controller_->layers().hoverStroke(),
-                                                       controller_->layers().marks(), controller_->layers().rubberband(),
-                                                       controller_->layers().page()})
-        outlines_.push_back({l, rootRectOf(*l)});
+    for (const std::shared_ptr<Layer>& l : controller_->layers().outlines()) outlines_.push_back({l, rootRectOf(*l)});
     invalidateCache();
 }
 

@@ -35,9 +35,10 @@ class LineBuffer {
 public:
     void integer(long long v) { at_ = std::to_chars(at_, data_ + sizeof data_, v).ptr; }
     void put(char c) { *at_++ = c; }
-    void text(const std::string& t) {
-        std::memcpy(at_, t.data(), t.size());
-        at_ += t.size();
+    // A colour word kept in 8 characters, of which the first `length` count.
+    void word(const char (&w)[8], size_t length) {
+        std::memcpy(at_, w, 8);
+        at_ += length;
     }
     void appendTo(std::string& out) const { out.append(data_, size_t(at_ - data_)); }
 
@@ -61,16 +62,16 @@ private:
         line.put(',');
         Last& last = last_[k];
         if (!last.valid || std::memcmp(&last.color, &c, sizeof c) != 0) {
-            last.text.clear();
-            appendColorText(last.text, c);
+            last.length = size_t(writeColorText(last.text, c) - last.text);
             last.color = c;
             last.valid = true;
         }
-        line.text(last.text);
+        line.word(last.text, last.length);
     }
     struct Last {
         Color color;
-        std::string text;  // at most 8 characters
+        char text[8] = {};
+        size_t length = 0;
         bool valid = false;
     };
     Last last_[3];
@@ -207,7 +208,8 @@ namespace {
 
 // A tile line's own part: its kind, and for a glued tile first its parent's
 // line and edge and then its own edge; its colours; its group-join flags.
-void appendTileLine(std::string& out, const Shape& tile, long long parentLine, long long parentEdge, ColorWords& colors) {
+void appendTileLine(std::string& out, const Shape& tile, const std::vector<std::shared_ptr<Edge>>& edges, long long parentLine,
+                    long long parentEdge, ColorWords& colors) {
     LineBuffer line;
     if (parentLine >= 0) {
         line.integer(parentLine);
@@ -221,7 +223,6 @@ void appendTileLine(std::string& out, const Shape& tile, long long parentLine, l
         line.integer(shapes::rawValue(tile.figure().tool));
     }
     colors.append(line, tile);
-    const auto& edges = tile.edges();
     if (std::none_of(edges.begin(), edges.end(), [](const auto& e) { return e->groupJoin; })) {
         line.put('\n');
         line.appendTo(out);
@@ -330,22 +331,21 @@ void appendTilesText(std::string& out, Shape& root, TileSource container) {
     FoundQueue queue;
     ColorWords colors;
     long long line = 0;
-    auto take = [&](Shape& tile, long long parentLine, long long parentEdge) {
-        appendTileLine(out, tile, parentLine, parentEdge, colors);
-        const auto& edges = tile.edges();
+    auto take = [&](Shape& tile, const std::vector<std::shared_ptr<Edge>>& edges, long long parentLine, long long parentEdge) {
+        appendTileLine(out, tile, edges, parentLine, parentEdge, colors);
         for (size_t n = 0; n < edges.size(); ++n)
             if (auto childEdge = edges[n]->edge.lock())
                 queue.push_back({std::move(childEdge), nullptr, false, edges[n].get(), &tile, line, (long long)n});
         ++line;
     };
-    take(root, -1, 0);
+    take(root, root.edges(), -1, 0);
     while (!queue.empty()) {
         lookAhead(queue);
         Found& at = queue.front();
         lookUp(at);
         Shape* child = at.child.get();
         if (child && child != at.parent && child->parent.lock().get() == at.via && onCanvas(*child, container))
-            take(*child, at.parentLine, at.parentEdge);
+            take(*child, child->edges(), at.parentLine, at.parentEdge);
         queue.pop_front();
     }
 }

@@ -284,11 +284,13 @@ void lookUp(Found& f) {
     f.lookedUp = true;
 }
 
-// Asks for the cache lines of an object, wherever its start lies in a line.
-void prefetch(const void* p, size_t bytes) {
-    const auto first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63);
-    const auto last = reinterpret_cast<uintptr_t>(p) + bytes - 1;
-    for (uintptr_t a = first; a <= last; a += 64) __builtin_prefetch(reinterpret_cast<const void*>(a));
+// Asks for the cache lines of an object, wherever its start lies in a line:
+// one address in each 64 bytes and its last byte, a count known when compiled.
+template <typename T>
+void prefetch(const T* object) {
+    const char* p = reinterpret_cast<const char*>(object);
+    for (size_t k = 0; k < sizeof(T); k += 64) __builtin_prefetch(p + k);
+    __builtin_prefetch(p + sizeof(T) - 1);
 }
 
 // Each stage works on the entry its distance ahead of the front and needs
@@ -300,12 +302,12 @@ constexpr size_t kStage = 3;
 
 void lookAhead(FoundQueue& queue) {
     const size_t n = queue.size();
-    if (6 * kStage < n) prefetch(queue[6 * kStage].childEdge.get(), sizeof(Edge));
+    if (6 * kStage < n) prefetch(queue[6 * kStage].childEdge.get());
     if (5 * kStage < n) (void)queue[5 * kStage].childEdge->shape.expired();
     if (4 * kStage < n) {
         Found& f = queue[4 * kStage];
         lookUp(f);
-        if (f.child) prefetch(f.child.get(), sizeof(Shape));
+        if (f.child) prefetch(f.child.get());
     }
     if (3 * kStage < n)
         if (const Shape* t = queue[3 * kStage].child.get()) {
@@ -315,7 +317,7 @@ void lookAhead(FoundQueue& queue) {
         }
     if (2 * kStage < n)
         if (const Shape* t = queue[2 * kStage].child.get())
-            for (const auto& e : t->edges()) prefetch(e.get(), sizeof(Edge));
+            for (const auto& e : t->edges()) prefetch(e.get());
     if (kStage < n)
         if (const Shape* t = queue[kStage].child.get())
             for (const auto& e : t->edges()) (void)e->edge.expired();

@@ -87,9 +87,14 @@ BENCHMARK(BM_CandidatesOfGroupOf100)->Unit(benchmark::kMicrosecond);
 
 void linking(benchmark::State& state, bool parallel) {
     const int count = int(state.range(0));
+    // Freeing is not part of the linking. The list lives outside the loop:
+    // letting its own buffer go inside the timed part would have the
+    // allocator merge the chunks of every tile freed just before, which
+    // takes about as long as a parallel linking.
+    std::vector<std::shared_ptr<Shape>> tiles;
     for (auto _ : state) {
         state.PauseTiming();
-        auto tiles = grid(count);
+        tiles = grid(count);
         state.ResumeTiming();
         if (parallel) {
             linkEdgesInParallel(tiles);
@@ -97,7 +102,7 @@ void linking(benchmark::State& state, bool parallel) {
             linkEdgesSerially(tiles);
         }
         state.PauseTiming();
-        tiles.clear();  // freeing is not part of the linking
+        tiles.clear();
         state.ResumeTiming();
     }
 }

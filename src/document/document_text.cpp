@@ -3,9 +3,9 @@
 // before it, breadth first), then one "key: value" line per setting.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <iterator>
 #include <numbers>
 
@@ -28,31 +28,50 @@ bool onCanvas(Shape& tile, TileSource source) {
     return source.everyTile || (source.container && tile.layer()->superlayer() == source.container);
 }
 
+// A tile line's numbers and colour words, written into a buffer of the
+// line's own and added to the text at once: four integers of at most 20
+// characters and three colour words of at most 8, with their commas.
+class LineBuffer {
+public:
+    void integer(long long v) { at_ = std::to_chars(at_, data_ + sizeof data_, v).ptr; }
+    void put(char c) { *at_++ = c; }
+    // A colour word kept in 8 characters, of which the first `length` count.
+    void word(const char (&w)[8], size_t length) {
+        std::memcpy(at_, w, 8);
+        at_ += length;
+    }
+    void appendTo(std::string& out) const { out.append(data_, size_t(at_ - data_)); }
+
+private:
+    char data_[128];
+    char* at_ = data_;
+};
+
 // The colour words of the tiles' lines. Neighbouring tiles mostly share
 // their colours: the word of the colour before is kept for each of the three.
 class ColorWords {
 public:
-    void append(std::string& line, const Shape& tile) {
+    void append(LineBuffer& line, const Shape& tile) {
         word(line, 0, tile.fillColor());
         word(line, 1, tile.shapeColor());
         word(line, 2, tile.fillColor2());
     }
 
 private:
-    void word(std::string& line, int k, const Color& c) {
-        line += ',';
+    void word(LineBuffer& line, int k, const Color& c) {
+        line.put(',');
         Last& last = last_[k];
         if (!last.valid || std::memcmp(&last.color, &c, sizeof c) != 0) {
-            last.text.clear();
-            appendColorText(last.text, c);
+            last.length = size_t(writeColorText(last.text, c) - last.text);
             last.color = c;
             last.valid = true;
         }
-        line += last.text;
+        line.word(last.text, last.length);
     }
     struct Last {
         Color color;
-        std::string text;
+        char text[8] = {};
+        size_t length = 0;
         bool valid = false;
     };
     Last last_[3];
@@ -189,19 +208,27 @@ namespace {
 
 // A tile line's own part: its kind, and for a glued tile first its parent's
 // line and edge and then its own edge; its colours; its group-join flags.
-void appendTileLine(std::string& out, const Shape& tile, long long parentLine, long long parentEdge, ColorWords& colors) {
+void appendTileLine(std::string& out, const Shape& tile, const std::vector<std::shared_ptr<Edge>>& edges, long long parentLine,
+                    long long parentEdge, ColorWords& colors) {
+    LineBuffer line;
     if (parentLine >= 0) {
-        appendInteger(out, parentLine);
-        out += ',';
-        appendInteger(out, parentEdge);
-        out += ',';
-        appendInteger(out, shapes::rawValue(tile.figure().tool));
-        out += ',';
-        appendInteger(out, tile.edgeOffset);
+        line.integer(parentLine);
+        line.put(',');
+        line.integer(parentEdge);
+        line.put(',');
+        line.integer(shapes::rawValue(tile.figure().tool));
+        line.put(',');
+        line.integer(tile.edgeOffset);
     } else {
-        appendInteger(out, shapes::rawValue(tile.figure().tool));
+        line.integer(shapes::rawValue(tile.figure().tool));
     }
-    colors.append(out, tile);
+    colors.append(line, tile);
+    if (std::none_of(edges.begin(), edges.end(), [](const auto& e) { return e->groupJoin; })) {
+        line.put('\n');
+        line.appendTo(out);
+        return;
+    }
+    line.appendTo(out);
     appendGroupJoinFlags(out, tile);
     out += '\n';
 }
@@ -214,10 +241,41 @@ struct Found {
     std::shared_ptr<Edge> childEdge;  // the edge glued onto the parent's
     std::shared_ptr<Shape> child;     // its tile, once looked up
     bool lookedUp = false;
-    const Edge* via;                  // the parent's edge
-    const Shape* parent;
-    long long parentLine;
-    long long parentEdge;
+    const Edge* via = nullptr;        // the parent's edge
+    const Shape* parent = nullptr;
+    long long parentLine = 0;
+    long long parentEdge = 0;
+};
+
+// The walk's queue, in a ring that doubles when full: a breadth-first walk
+// holds about one front of the tiling at a time, and the steps ahead look
+// at entries by their distance from the front.
+class FoundQueue {
+public:
+    bool empty() const { return head_ == tail_; }
+    size_t size() const { return tail_ - head_; }
+    Found& operator[](size_t k) { return ring_[(head_ + k) & mask_]; }
+    Found& front() { return ring_[head_ & mask_]; }
+    void push_back(Found&& f) {
+        if (size() == ring_.size()) grow();
+        ring_[tail_++ & mask_] = std::move(f);
+    }
+    // Lets the front's links go.
+    void pop_front() { ring_[head_++ & mask_] = Found{}; }
+
+private:
+    void grow() {
+        std::vector<Found> larger(std::max<size_t>(64, 2 * ring_.size()));
+        const size_t n = size();
+        for (size_t k = 0; k < n; ++k) larger[k] = std::move((*this)[k]);
+        ring_ = std::move(larger);
+        mask_ = ring_.size() - 1;
+        head_ = 0;
+        tail_ = n;
+    }
+    std::vector<Found> ring_;
+    size_t mask_ = 0;
+    size_t head_ = 0, tail_ = 0;
 };
 
 void lookUp(Found& f) {
@@ -226,11 +284,13 @@ void lookUp(Found& f) {
     f.lookedUp = true;
 }
 
-// Asks for the cache lines of an object, wherever its start lies in a line.
-void prefetch(const void* p, size_t bytes) {
-    const auto first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63);
-    const auto last = reinterpret_cast<uintptr_t>(p) + bytes - 1;
-    for (uintptr_t a = first; a <= last; a += 64) __builtin_prefetch(reinterpret_cast<const void*>(a));
+// Asks for the cache lines of an object, wherever its start lies in a line:
+// one address in each 64 bytes and its last byte, a count known when compiled.
+template <typename T>
+void prefetch(const T* object) {
+    const char* p = reinterpret_cast<const char*>(object);
+    for (size_t k = 0; k < sizeof(T); k += 64) __builtin_prefetch(p + k);
+    __builtin_prefetch(p + sizeof(T) - 1);
 }
 
 // Each stage works on the entry its distance ahead of the front and needs
@@ -240,14 +300,14 @@ void prefetch(const void* p, size_t bytes) {
 // locking a weak pointer whose count is not in the cache stalls it.
 constexpr size_t kStage = 3;
 
-void lookAhead(std::deque<Found>& queue) {
+void lookAhead(FoundQueue& queue) {
     const size_t n = queue.size();
-    if (6 * kStage < n) prefetch(queue[6 * kStage].childEdge.get(), sizeof(Edge));
+    if (6 * kStage < n) prefetch(queue[6 * kStage].childEdge.get());
     if (5 * kStage < n) (void)queue[5 * kStage].childEdge->shape.expired();
     if (4 * kStage < n) {
         Found& f = queue[4 * kStage];
         lookUp(f);
-        if (f.child) prefetch(f.child.get(), sizeof(Shape));
+        if (f.child) prefetch(f.child.get());
     }
     if (3 * kStage < n)
         if (const Shape* t = queue[3 * kStage].child.get()) {
@@ -257,7 +317,7 @@ void lookAhead(std::deque<Found>& queue) {
         }
     if (2 * kStage < n)
         if (const Shape* t = queue[2 * kStage].child.get())
-            for (const auto& e : t->edges()) prefetch(e.get(), sizeof(Edge));
+            for (const auto& e : t->edges()) prefetch(e.get());
     if (kStage < n)
         if (const Shape* t = queue[kStage].child.get())
             for (const auto& e : t->edges()) (void)e->edge.expired();
@@ -270,25 +330,24 @@ void appendTilesText(std::string& out, Shape& root, TileSource container) {
     // was found. A child is taken only through the edge that is its parent,
     // so each tile is written once even if links were ever to form a cycle
     // (a copied group's templates link both ways).
-    std::deque<Found> queue;
+    FoundQueue queue;
     ColorWords colors;
     long long line = 0;
-    auto take = [&](Shape& tile, long long parentLine, long long parentEdge) {
-        appendTileLine(out, tile, parentLine, parentEdge, colors);
-        const auto& edges = tile.edges();
+    auto take = [&](Shape& tile, const std::vector<std::shared_ptr<Edge>>& edges, long long parentLine, long long parentEdge) {
+        appendTileLine(out, tile, edges, parentLine, parentEdge, colors);
         for (size_t n = 0; n < edges.size(); ++n)
             if (auto childEdge = edges[n]->edge.lock())
                 queue.push_back({std::move(childEdge), nullptr, false, edges[n].get(), &tile, line, (long long)n});
         ++line;
     };
-    take(root, -1, 0);
+    take(root, root.edges(), -1, 0);
     while (!queue.empty()) {
         lookAhead(queue);
         Found& at = queue.front();
         lookUp(at);
         Shape* child = at.child.get();
         if (child && child != at.parent && child->parent.lock().get() == at.via && onCanvas(*child, container))
-            take(*child, at.parentLine, at.parentEdge);
+            take(*child, child->edges(), at.parentLine, at.parentEdge);
         queue.pop_front();
     }
 }

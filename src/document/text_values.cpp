@@ -148,20 +148,23 @@ bool readFlag(std::string_view text) {
     return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 
-void appendColorText(std::string& out, const Color& c) {
+char* writeColorText(char* out, const Color& c) {
     if (c.red == 0 && c.green == 0 && c.blue == 0 && c.alpha == 0) {
-        out += '0';
-        return;
+        *out = '0';
+        return out + 1;
     }
     static constexpr char digits[] = "0123456789ABCDEF";
-    char word[8];
-    char* at = word;
     for (float component : {c.red, c.green, c.blue, c.alpha}) {
         const unsigned v = roundedComponent(component);
-        *at++ = digits[v >> 4];
-        *at++ = digits[v & 15];
+        *out++ = digits[v >> 4];
+        *out++ = digits[v & 15];
     }
-    out.append(word, sizeof word);
+    return out;
+}
+
+void appendColorText(std::string& out, const Color& c) {
+    char word[8];
+    out.append(word, writeColorText(word, c));
 }
 
 std::string colorText(const Color& c) {

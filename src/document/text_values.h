@@ -36,6 +36,8 @@ bool readFlag(std::string_view text);
 // for a colour whose components are all zero.
 std::string colorText(const Color& color);
 void appendColorText(std::string& out, const Color& color);
+// The same written at `out`, which has room for 8 characters; returns its end.
+char* writeColorText(char* out, const Color& color);
 // The leading hexadecimal number (after white space and an optional 0x) as
 // RRGGBBAA; too large reads as FFFFFFFF, no digits as 0 (transparent black).
 Color colorFromText(std::string_view text);

@@ -76,7 +76,8 @@ TEST(Generator, CancellationAtEachCheckStopsAtThatStage) {
         EXPECT_EQ(request.cancellationChecks(), 4);
         EXPECT_EQ(request.contextsCreated(), 1);
         ASSERT_TRUE(request.result());
-        EXPECT_FALSE(request.result()->isBitmap);
+        // A thumbnail is pixels, a preview stays vector.
+        EXPECT_EQ(request.result()->isBitmap, k == RequestKind::thumbnail);
     }
 }
 
@@ -158,8 +159,9 @@ TEST(Generator, ThumbnailReadsABoundedNumberOfTiles) {
     EXPECT_EQ(limitTiles("junk\nTavrik 0.4\n12\n0,1,12,0\nlineWidth: 3\n", 1), "junk\nTavrik 0.4\n12\nlineWidth: 3\n");
 }
 
-// The request's picture in pixels of its own size, on transparency.
+// What the request drew in pixels of its own size, on transparency.
 QImage rendered(const FlushedResult& result) {
+    if (result.isBitmap) return result.bitmap;
     QImage image(int(std::ceil(result.size.width)), int(std::ceil(result.size.height)), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -248,13 +250,13 @@ TEST(Generator, DamagedDocumentsNeverFault) {
     EXPECT_GT(refused, 0);
 }
 
-// The document's SVG drawn straight into an image of `size` pixels, scaled to
-// fit and centred, as a thumbnail shows it.
+// The document's SVG drawn by Qt's renderer straight into an image of `size`
+// pixels, scaled to fit and centred, as a thumbnail shows it.
 QImage svgDrawnAt(Tavrik& model, Size size) {
     const std::string svg = model.svg();
     QSvgRenderer renderer(resolvePercentLengths(QByteArray::fromStdString(svg)));
     renderer.setAspectRatioMode(Qt::KeepAspectRatio);
-    QImage image(int(std::ceil(size.width)), int(std::ceil(size.height)), QImage::Format_ARGB32);
+    QImage image(int(std::ceil(size.width)), int(std::ceil(size.height)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -315,9 +317,8 @@ int worstDifference(const QImage& a, const QImage& b) {
     return worst;
 }
 
-// Random documents in every pattern mode: the thumbnail shows at its own size
-// what the document's SVG shows there, within rounding: premultiplied pixels
-// carried through the picture's lossless image come back within a step or two.
+// Random documents in every pattern mode: the thumbnail is, pixel for pixel,
+// what Qt's renderer draws of the document's SVG at that size.
 TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("random.tavrik")).toStdString();
@@ -334,7 +335,7 @@ TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
             readDocument(model, text, RequestKind::thumbnail);
             const QImage shown = rendered(*request.result()), wanted = svgDrawnAt(model, size);
             ASSERT_EQ(shown.size(), wanted.size());
-            EXPECT_LE(worstDifference(shown, wanted), 2) << size.width << " by " << size.height;
+            EXPECT_EQ(worstDifference(shown, wanted), 0) << size.width << " by " << size.height;
         }
     }
 }

@@ -172,8 +172,21 @@ RunLoopResult RunLoop::runInMode(double seconds, bool returnAfterSourceHandled) 
 // ---- drawing contexts -------------------------------------------------------
 
 Context::Context(Size size, bool isBitmap) : size_(size), isBitmap_(isBitmap) {
-    picture_.setBoundingRect(QRect(0, 0, int(std::ceil(size.width)), int(std::ceil(size.height))));
-    painter_.begin(&picture_);
+    const QSize pixels(int(std::ceil(size.width)), int(std::ceil(size.height)));
+    if (isBitmap) {
+        // A size that is no positive number of pixels gets no image, and so
+        // a painter that draws nothing.
+        if (size.width > 0 && size.height > 0 && std::isfinite(size.width) && std::isfinite(size.height)) {
+            bitmap_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            bitmap_.fill(Qt::transparent);
+        }
+        if (bitmap_.isNull()) return;
+        painter_.begin(&bitmap_);
+        painter_.scale(pixels.width() / size.width, pixels.height() / size.height);
+    } else {
+        picture_.setBoundingRect(QRect(QPoint(0, 0), pixels));
+        painter_.begin(&picture_);
+    }
     painter_.setRenderHint(QPainter::Antialiasing);
     // Origin at the bottom left, y up.
     painter_.translate(0, size.height);
@@ -187,6 +200,11 @@ Context::~Context() {
 QPicture Context::finish() {
     if (painter_.isActive()) painter_.end();
     return picture_;
+}
+
+QImage Context::finishBitmap() {
+    if (painter_.isActive()) painter_.end();
+    return bitmap_;
 }
 
 GraphicsContext::GraphicsContext(Context& context, bool flipped) : context_(context), flipped_(flipped) {
@@ -218,7 +236,7 @@ std::unique_ptr<Context> Request::createContext(Size size, bool isBitmap, const 
 }
 
 void Request::flushContext(Context& context) {
-    result_ = FlushedResult{context.finish(), context.size(), context.isBitmap()};
+    result_ = FlushedResult{context.finish(), context.size(), context.isBitmap(), context.finishBitmap()};
 }
 
 }  // namespace tavrik::ql

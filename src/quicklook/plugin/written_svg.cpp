@@ -434,6 +434,31 @@ std::optional<WrittenSvg> WrittenSvg::read(std::string_view text) {
     return svg;
 }
 
+// One rendering: the painter, the world transform it was last given (each
+// placed node's is set only when something is drawn with it, so nodes that
+// draw nothing set none), the brush of the last fill colour and each node's
+// pen memo. Fills and strokes go to the painter with their brush or pen
+// given, not set on it: the same fill and stroke calls the painter makes for
+// a shape drawn with that brush or pen set, without setting the painter's
+// brush and pen back and forth between the two passes of every shape.
+struct WrittenSvg::Painting {
+    QPainter& painter;
+    QTransform applied;
+    QBrush brush;
+    std::vector<std::optional<PenMemo>> pens;
+
+    void use(const QTransform& world) {
+        if (world != applied) {
+            painter.setWorldTransform(world);
+            applied = world;
+        }
+    }
+    const QBrush& brushOf(const QColor& colour) {
+        if (brush.style() != Qt::SolidPattern || brush.color() != colour) brush = QBrush(colour);
+        return brush;
+    }
+};
+
 void WrittenSvg::render(QPainter& painter, const QRectF& bounds) const {
     painter.save();
     // The view box scaled to fit, centred.
@@ -445,29 +470,45 @@ void WrittenSvg::render(QPainter& painter, const QRectF& bounds) const {
     painter.translate(-viewBox_.x(), -viewBox_.y());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    Painting painting{painter, painter.worldTransform(), QBrush(), std::vector<std::optional<PenMemo>>(nodes_.size())};
     const State root;
-    for (int node : drawn_) draw(painter, node, root);
+    for (int node : drawn_) draw(painting, node, root, painting.applied);
     painter.restore();
 }
 
-void WrittenSvg::draw(QPainter& painter, int index, const State& inherited) const {
+void WrittenSvg::draw(Painting& painting, int index, const State& inherited, const QTransform& parentWorld) const {
     const Node& node = nodes_[size_t(index)];
+    QPainter& painter = painting.painter;
     State state = inherited;
     state.apply(node.style);
-    const QTransform before = painter.worldTransform();
-    if (node.transform) painter.setWorldTransform(*node.transform, true);
+    // A node that sets a part of the pen strokes with the same pen object
+    // each time it inherits the same pen.
+    const bool ownPen = node.style.stroke || node.style.strokeWidth || node.style.join || node.style.cap;
+    if (ownPen) {
+        std::optional<PenMemo>& memo = painting.pens[size_t(index)];
+        if (memo && memo->inherited == inherited.pen && memo->own == state.pen)
+            state.pen = memo->own;
+        else
+            memo = PenMemo{inherited.pen, state.pen};
+    }
+    // As the painter combines a node's transform with the one it is drawn in.
+    const QTransform world = node.transform ? *node.transform * parentWorld : parentWorld;
 
     // The fill without a pen, then the stroke without a brush, each at its
     // own opacity; a see-through pass changes no pixel and is not drawn.
+    const bool fills = state.fillOpacity > 0;
+    const bool strokes = state.pen.brush().style() != Qt::NoBrush && state.pen.widthF() != 0 && state.strokeOpacity > 0;
     const auto shape = [&](auto&& command) {
+        if (!fills && !strokes) return;
+        painting.use(world);
         const double base = painter.opacity();
-        if (state.fillOpacity > 0) {
+        if (fills) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(state.fill);
             painter.setOpacity(base * state.fillOpacity);
             command();
         }
-        if (state.pen.brush().style() != Qt::NoBrush && state.pen.widthF() != 0 && state.strokeOpacity > 0) {
+        if (strokes) {
             painter.setPen(state.pen);
             painter.setBrush(Qt::NoBrush);
             painter.setOpacity(base * state.strokeOpacity);
@@ -475,21 +516,31 @@ void WrittenSvg::draw(QPainter& painter, int index, const State& inherited) cons
         }
         painter.setOpacity(base);
     };
+    // A path given its brush and its pen.
+    const auto path = [&](const QPainterPath& drawn) {
+        if (!fills && !strokes) return;
+        painting.use(world);
+        const double base = painter.opacity();
+        if (fills) {
+            painter.setOpacity(base * state.fillOpacity);
+            painter.fillPath(drawn, painting.brushOf(state.fill));
+        }
+        if (strokes) {
+            painter.setOpacity(base * state.strokeOpacity);
+            painter.strokePath(drawn, state.pen);
+        }
+        painter.setOpacity(base);
+    };
     switch (node.kind) {
         case Kind::rect: shape([&] { painter.drawRect(node.rect); }); break;
         case Kind::polygon: shape([&] { painter.drawPolygon(node.polygon, state.fillRule); }); break;
-        case Kind::path: {
-            const QPainterPath& path = state.fillRule == Qt::OddEvenFill ? node.oddEvenPath : node.path;
-            shape([&] { painter.drawPath(path); });
-            break;
-        }
+        case Kind::path: path(state.fillRule == Qt::OddEvenFill ? node.oddEvenPath : node.path); break;
         case Kind::circle: shape([&] { painter.drawEllipse(node.rect); }); break;
         case Kind::group:
-            for (int child : node.children) draw(painter, child, state);
+            for (int child : node.children) draw(painting, child, state, world);
             break;
-        case Kind::use: draw(painter, node.link, state); break;
+        case Kind::use: draw(painting, node.link, state, world); break;
     }
-    if (node.transform) painter.setWorldTransform(before);
 }
 
 }  // namespace tavrik::ql

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -173,6 +174,13 @@ std::optional<QPainterPath> pathData(std::string_view s) {
     return path;
 }
 
+// The first `c` in `s` from `from` on, or npos.
+size_t find(std::string_view s, char c, size_t from) {
+    if (from >= s.size()) return std::string_view::npos;
+    const void* at = std::memchr(s.data() + from, c, s.size() - from);
+    return at ? size_t(static_cast<const char*>(at) - s.data()) : std::string_view::npos;
+}
+
 struct Attribute {
     std::string_view name, value;
 };
@@ -225,20 +233,22 @@ bool nextTag(std::string_view& s, Tag& tag, bool& failed) {
                     return true;
                 }
                 if (tag.closing) break;
-                size_t equals = 0;
-                while (equals < s.size() && s[equals] != '=' && s[equals] != '>') ++equals;
-                if (equals == s.size() || s[equals] != '=') break;
+                // The stretches are found with memchr: this loop reads the
+                // whole text, most of it in the values.
+                const size_t equals = find(s, '=', 0);
+                if (equals == std::string_view::npos || find(s.substr(0, equals), '>', 0) != std::string_view::npos) break;
                 std::string_view name = s.substr(0, equals);
                 while (!name.empty() && isSpace(name.back())) name.remove_suffix(1);
                 s.remove_prefix(equals + 1);
                 skipSpaces(s);
                 if (s.empty() || (s.front() != '"' && s.front() != '\'')) break;
                 const char quote = s.front();
+                const size_t end = find(s, quote, 1);
+                if (end == std::string_view::npos) break;
+                const std::string_view value = s.substr(1, end - 1);
                 // Entities and markup inside a value are left to the general reader.
-                size_t end = 1;
-                while (end < s.size() && s[end] != quote && s[end] != '&' && s[end] != '<') ++end;
-                if (end == s.size() || s[end] != quote) break;
-                tag.attributes.push_back({name, s.substr(1, end - 1)});
+                if (find(value, '&', 0) != std::string_view::npos || find(value, '<', 0) != std::string_view::npos) break;
+                tag.attributes.push_back({name, value});
                 s.remove_prefix(end + 1);
             }
             break;
@@ -301,6 +311,10 @@ struct WrittenSvg::State {
 
 std::optional<WrittenSvg> WrittenSvg::read(std::string_view text) {
     WrittenSvg svg;
+    // At most one node per tag: growing the list would copy every node.
+    size_t tags = 0;
+    for (size_t at = find(text, '<', 0); at != std::string_view::npos; at = find(text, '<', at + 1)) ++tags;
+    svg.nodes_.reserve(tags);
     std::unordered_map<std::string_view, int> ids;
     std::vector<std::pair<int, std::string_view>> links;  // each use and the name it places
     // The open elements: the root, "defs" (-2) or a group's node.

@@ -297,12 +297,16 @@ struct WrittenSvg::State {
 
     State() : pen(Qt::NoBrush, 1, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin) { pen.setMiterLimit(4); }
 
+    // All but the pen's parts.
     void apply(const Style& s) {
         if (s.fill) fill = *s.fill;
         if (s.fillOpacity) fillOpacity = *s.fillOpacity;
         if (s.fillRule) fillRule = *s.fillRule;
-        if (s.stroke) pen.setBrush(*s.stroke);
         if (s.strokeOpacity) strokeOpacity = *s.strokeOpacity;
+    }
+    static bool setsPen(const Style& s) { return s.stroke || s.strokeWidth || s.join || s.cap; }
+    void applyPen(const Style& s) {
+        if (s.stroke) pen.setBrush(*s.stroke);
         if (s.strokeWidth) pen.setWidthF(*s.strokeWidth);
         if (s.join) pen.setJoinStyle(*s.join);
         if (s.cap) pen.setCapStyle(*s.cap);
@@ -496,14 +500,16 @@ void WrittenSvg::draw(Painting& painting, int index, const State& inherited, con
     State state = inherited;
     state.apply(node.style);
     // A node that sets a part of the pen strokes with the same pen object
-    // each time it inherits the same pen.
-    const bool ownPen = node.style.stroke || node.style.strokeWidth || node.style.join || node.style.cap;
-    if (ownPen) {
+    // each time it inherits the same pen: the pen is made once, not at
+    // every placing.
+    if (State::setsPen(node.style)) {
         std::optional<PenMemo>& memo = painting.pens[size_t(index)];
-        if (memo && memo->inherited == inherited.pen && memo->own == state.pen)
+        if (memo && memo->inherited == inherited.pen) {
             state.pen = memo->own;
-        else
+        } else {
+            state.applyPen(node.style);
             memo = PenMemo{inherited.pen, state.pen};
+        }
     }
     // As the painter combines a node's transform with the one it is drawn in.
     const QTransform world = node.transform ? *node.transform * parentWorld : parentWorld;

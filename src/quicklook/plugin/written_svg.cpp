@@ -288,14 +288,21 @@ bool styleAttribute(WrittenSvg::Style& style, const Attribute& a) {
 }  // namespace
 
 // What a shape is drawn with, as the general renderer keeps it: the painter's
-// brush and pen, and the two opacities applied as the painter's opacity.
+// brush and pen, and the two opacities applied as the painter's opacity. The
+// pen is held by the rendering (Painting), so a state is copied from node to
+// node without copying a pen.
 struct WrittenSvg::State {
     QColor fill = Qt::black;
     double fillOpacity = 1, strokeOpacity = 1;
     Qt::FillRule fillRule = Qt::WindingFill;
-    QPen pen;
+    const QPen* pen;
 
-    State() : pen(Qt::NoBrush, 1, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin) { pen.setMiterLimit(4); }
+    explicit State(const QPen& rootPen) : pen(&rootPen) {}
+    static QPen rootPen() {
+        QPen pen(Qt::NoBrush, 1, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+        pen.setMiterLimit(4);
+        return pen;
+    }
 
     // All but the pen's parts.
     void apply(const Style& s) {
@@ -305,7 +312,7 @@ struct WrittenSvg::State {
         if (s.strokeOpacity) strokeOpacity = *s.strokeOpacity;
     }
     static bool setsPen(const Style& s) { return s.stroke || s.strokeWidth || s.join || s.cap; }
-    void applyPen(const Style& s) {
+    static void applyPen(QPen& pen, const Style& s) {
         if (s.stroke) pen.setBrush(*s.stroke);
         if (s.strokeWidth) pen.setWidthF(*s.strokeWidth);
         if (s.join) pen.setJoinStyle(*s.join);
@@ -454,15 +461,17 @@ std::optional<WrittenSvg> WrittenSvg::read(std::string_view text) {
 
 // One rendering: the painter, the world transform it was last given (each
 // placed node's is set only when something is drawn with it, so nodes that
-// draw nothing set none), the brush of the last fill colour and each node's
-// pen memo. Fills and strokes go to the painter with their brush or pen
-// given, not set on it: the same fill and stroke calls the painter makes for
-// a shape drawn with that brush or pen set, without setting the painter's
-// brush and pen back and forth between the two passes of every shape.
+// draw nothing set none), the brush of the last fill colour, the pen the
+// root inherits and each node's pen memo (which holds the node's pen). A
+// path's fill and stroke go to the painter with their brush or pen given,
+// not set on it: the same fill and stroke calls the painter makes for a path
+// drawn with that brush or pen set, without setting the painter's brush and
+// pen back and forth between the two passes of every path.
 struct WrittenSvg::Painting {
     QPainter& painter;
     QTransform applied;
     QBrush brush;
+    QPen rootPen = State::rootPen();
     std::vector<std::optional<PenMemo>> pens;
 
     void use(const QTransform& world) {
@@ -488,8 +497,9 @@ void WrittenSvg::render(QPainter& painter, const QRectF& bounds) const {
     painter.translate(-viewBox_.x(), -viewBox_.y());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    Painting painting{painter, painter.worldTransform(), QBrush(), std::vector<std::optional<PenMemo>>(nodes_.size())};
-    const State root;
+    Painting painting{painter, painter.worldTransform(), QBrush(), State::rootPen(),
+                      std::vector<std::optional<PenMemo>>(nodes_.size())};
+    const State root(painting.rootPen);
     for (int node : drawn_) draw(painting, node, root, painting.applied);
     painter.restore();
 }
@@ -504,32 +514,33 @@ void WrittenSvg::draw(Painting& painting, int index, const State& inherited, con
     // every placing.
     if (State::setsPen(node.style)) {
         std::optional<PenMemo>& memo = painting.pens[size_t(index)];
-        if (memo && memo->inherited == inherited.pen) {
-            state.pen = memo->own;
-        } else {
-            state.applyPen(node.style);
-            memo = PenMemo{inherited.pen, state.pen};
+        if (!memo || !(memo->inherited == *inherited.pen)) {
+            QPen own = *inherited.pen;
+            State::applyPen(own, node.style);
+            memo = PenMemo{*inherited.pen, std::move(own)};
         }
+        state.pen = &memo->own;
     }
+    const QPen& pen = *state.pen;
     // As the painter combines a node's transform with the one it is drawn in.
     const QTransform world = node.transform ? *node.transform * parentWorld : parentWorld;
 
     // The fill without a pen, then the stroke without a brush, each at its
     // own opacity; a see-through pass changes no pixel and is not drawn.
     const bool fills = state.fillOpacity > 0;
-    const bool strokes = state.pen.brush().style() != Qt::NoBrush && state.pen.widthF() != 0 && state.strokeOpacity > 0;
+    const bool strokes = pen.brush().style() != Qt::NoBrush && pen.widthF() != 0 && state.strokeOpacity > 0;
     const auto shape = [&](auto&& command) {
         if (!fills && !strokes) return;
         painting.use(world);
         const double base = painter.opacity();
         if (fills) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(state.fill);
+            painter.setBrush(painting.brushOf(state.fill));
             painter.setOpacity(base * state.fillOpacity);
             command();
         }
         if (strokes) {
-            painter.setPen(state.pen);
+            painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             painter.setOpacity(base * state.strokeOpacity);
             command();
@@ -547,7 +558,7 @@ void WrittenSvg::draw(Painting& painting, int index, const State& inherited, con
         }
         if (strokes) {
             painter.setOpacity(base * state.strokeOpacity);
-            painter.strokePath(drawn, state.pen);
+            painter.strokePath(drawn, pen);
         }
         painter.setOpacity(base);
     };

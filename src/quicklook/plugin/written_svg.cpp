@@ -296,13 +296,15 @@ struct WrittenSvg::State {
     double fillOpacity = 1, strokeOpacity = 1;
     Qt::FillRule fillRule = Qt::WindingFill;
     const QPen* pen;
+    bool penPaints;  // the pen has a brush and a width
 
-    explicit State(const QPen& rootPen) : pen(&rootPen) {}
+    explicit State(const QPen& rootPen) : pen(&rootPen), penPaints(paints(rootPen)) {}
     static QPen rootPen() {
         QPen pen(Qt::NoBrush, 1, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
         pen.setMiterLimit(4);
         return pen;
     }
+    static bool paints(const QPen& pen) { return pen.brush().style() != Qt::NoBrush && pen.widthF() != 0; }
 
     // All but the pen's parts.
     void apply(const Style& s) {
@@ -517,9 +519,11 @@ void WrittenSvg::draw(Painting& painting, int index, const State& inherited, con
         if (!memo || !(memo->inherited == *inherited.pen)) {
             QPen own = *inherited.pen;
             State::applyPen(own, node.style);
-            memo = PenMemo{*inherited.pen, std::move(own)};
+            const bool paints = State::paints(own);
+            memo = PenMemo{*inherited.pen, std::move(own), paints};
         }
         state.pen = &memo->own;
+        state.penPaints = memo->paints;
     }
     const QPen& pen = *state.pen;
     // As the painter combines a node's transform with the one it is drawn in.
@@ -528,7 +532,7 @@ void WrittenSvg::draw(Painting& painting, int index, const State& inherited, con
     // The fill without a pen, then the stroke without a brush, each at its
     // own opacity; a see-through pass changes no pixel and is not drawn.
     const bool fills = state.fillOpacity > 0;
-    const bool strokes = pen.brush().style() != Qt::NoBrush && pen.widthF() != 0 && state.strokeOpacity > 0;
+    const bool strokes = state.penPaints && state.strokeOpacity > 0;
     const auto shape = [&](auto&& command) {
         if (!fills && !strokes) return;
         painting.use(world);

@@ -54,6 +54,7 @@ private:
     // then takes without setting it up again.
     struct PenMemo {
         QPen inherited, own;
+        bool paints;  // own has a brush and a width
     };
     struct Node {
         Kind kind;

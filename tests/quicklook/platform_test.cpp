@@ -134,7 +134,8 @@ TEST(QuickLookContext, BitmapCoversItsWholePixels) {
     // Part of a pixel rounds up, and the points stretch over the whole pixels;
     // a size of no pixels gets no image and draws nothing, without failing.
     for (const Case& c : {Case{{10, 20}, {10, 20}}, Case{{9.5, 4.2}, {10, 5}}, Case{{0, 8}, {0, 0}},
-                          Case{{std::nan(""), 8}, {0, 0}}, Case{{-3, 8}, {0, 0}}}) {
+                          Case{{std::nan(""), 8}, {0, 0}}, Case{{-3, 8}, {0, 0}},
+                          Case{{1e12, 8}, {0, 0}}}) {
         SCOPED_TRACE(testing::Message() << c.size.width << " by " << c.size.height);
         Context context(c.size, true);
         {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -172,11 +173,14 @@ RunLoopResult RunLoop::runInMode(double seconds, bool returnAfterSourceHandled) 
 // ---- drawing contexts -------------------------------------------------------
 
 Context::Context(Size size, bool isBitmap) : size_(size), isBitmap_(isBitmap) {
-    const QSize pixels(int(std::ceil(size.width)), int(std::ceil(size.height)));
+    // A size that is no positive number of pixels has no pixels: a bitmap
+    // context then gets no image, and so a painter that draws nothing.
+    const auto whole = [](double side) {
+        return side > 0 && side <= double(std::numeric_limits<int>::max()) ? int(std::ceil(side)) : 0;
+    };
+    const QSize pixels(whole(size.width), whole(size.height));
     if (isBitmap) {
-        // A size that is no positive number of pixels gets no image, and so
-        // a painter that draws nothing.
-        if (size.width > 0 && size.height > 0 && std::isfinite(size.width) && std::isfinite(size.height)) {
+        if (!pixels.isEmpty()) {
             bitmap_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
             bitmap_.fill(Qt::transparent);
         }
@@ -209,6 +213,7 @@ QImage Context::finishBitmap() {
 
 GraphicsContext::GraphicsContext(Context& context, bool flipped) : context_(context), flipped_(flipped) {
     QPainter& p = context_.painter();
+    if (!p.isActive()) return;  // a context with nothing to draw into
     p.save();
     if (flipped_) {
         p.translate(0, context_.size().height);
@@ -216,7 +221,9 @@ GraphicsContext::GraphicsContext(Context& context, bool flipped) : context_(cont
     }
 }
 
-GraphicsContext::~GraphicsContext() { context_.painter().restore(); }
+GraphicsContext::~GraphicsContext() {
+    if (context_.painter().isActive()) context_.painter().restore();
+}
 
 // ---- requests ---------------------------------------------------------------
 

@@ -161,7 +161,7 @@ TEST(Generator, ThumbnailReadsABoundedNumberOfTiles) {
 
 // What the request drew in pixels of its own size, on transparency.
 QImage rendered(const FlushedResult& result) {
-    if (result.isBitmap) return result.bitmap;
+    if (result.isBitmap) return result.bitmap.convertToFormat(QImage::Format_ARGB32);
     QImage image(int(std::ceil(result.size.width)), int(std::ceil(result.size.height)), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -305,7 +305,8 @@ std::string randomDocument(std::mt19937& random, int patternMode, bool squares =
     return text;
 }
 
-// The largest difference of a channel between two images of one size.
+// The largest difference of a channel between two images of one size, as
+// each stores its pixels (premultiplied ones premultiplied).
 int worstDifference(const QImage& a, const QImage& b) {
     int worst = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -333,11 +334,29 @@ TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
             ASSERT_TRUE(request.result());
             Tavrik model;
             readDocument(model, text, RequestKind::thumbnail);
-            const QImage shown = rendered(*request.result()), wanted = svgDrawnAt(model, size);
+            // Both premultiplied, as drawn: compared as they are stored.
+            const QImage& shown = request.result()->bitmap;
+            const QImage wanted = svgDrawnAt(model, size);
+            ASSERT_EQ(shown.format(), wanted.format());
             ASSERT_EQ(shown.size(), wanted.size());
             EXPECT_EQ(worstDifference(shown, wanted), 0) << size.width << " by " << size.height;
         }
     }
+}
+
+// A host that offers only vector contexts still gets the thumbnail, the same
+// pixels as a picture of one pixel per point.
+TEST(Generator, ThumbnailInAVectorContextShowsTheSame) {
+    Request bitmap(RequestKind::thumbnail, fixture("asymmetric.tavrik"), {64, 64});
+    generate(RequestKind::thumbnail, bitmap, bitmap.fileURL().c_str(), bitmap.maxSize());
+    Request vector(RequestKind::thumbnail, fixture("asymmetric.tavrik"), {64, 64});
+    vector.setContextFactory([](Size size, bool) { return std::make_unique<Context>(size, false); });
+    generate(RequestKind::thumbnail, vector, vector.fileURL().c_str(), vector.maxSize());
+    ASSERT_TRUE(bitmap.result());
+    ASSERT_TRUE(vector.result());
+    EXPECT_TRUE(bitmap.result()->isBitmap);
+    EXPECT_FALSE(vector.result()->isBitmap);
+    EXPECT_EQ(worstDifference(rendered(*vector.result()), rendered(*bitmap.result())), 0);
 }
 
 // Both ways of drawing one SVG text, each into an image of `size` pixels.

@@ -167,7 +167,7 @@ int32_t draw(RequestKind kind, Request& request, const char* url, Size maxSize) 
     {
         GraphicsContext graphics(*context, view.isFlipped());
         if (asPicture && !context->isBitmap())
-            view.displayRectAsPicture(view.bounds(), graphics, kPicturePixelsPerPoint);
+            view.displayRectAsPicture(view.bounds(), graphics, thumbnail ? kThumbnailPixelsPerPoint : kPicturePixelsPerPoint);
         else
             view.displayRectIgnoringOpacity(view.bounds(), graphics);
     }

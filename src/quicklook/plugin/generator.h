@@ -22,6 +22,10 @@ inline constexpr size_t kThumbnailTileLimit = 10000;
 // a picture of this many pixels per point: such a drawing's tiles are a pixel
 // or two each.
 inline constexpr double kPicturePixelsPerPoint = 2;
+// A thumbnail given a vector context (it asks for a bitmap) is drawn as a
+// picture too, of one pixel per point: its size is asked in pixels and it is
+// shown at that size.
+inline constexpr double kThumbnailPixelsPerPoint = 1;
 
 // The preview's size for a drawing of the given size: the longer side 960,
 // the aspect ratio kept; a value that is not a number takes the second branch.

@@ -76,7 +76,8 @@ TEST(Generator, CancellationAtEachCheckStopsAtThatStage) {
         EXPECT_EQ(request.cancellationChecks(), 4);
         EXPECT_EQ(request.contextsCreated(), 1);
         ASSERT_TRUE(request.result());
-        EXPECT_FALSE(request.result()->isBitmap);
+        // A thumbnail is pixels, a preview stays vector.
+        EXPECT_EQ(request.result()->isBitmap, k == RequestKind::thumbnail);
     }
 }
 
@@ -158,8 +159,9 @@ TEST(Generator, ThumbnailReadsABoundedNumberOfTiles) {
     EXPECT_EQ(limitTiles("junk\nTavrik 0.4\n12\n0,1,12,0\nlineWidth: 3\n", 1), "junk\nTavrik 0.4\n12\nlineWidth: 3\n");
 }
 
-// The request's picture in pixels of its own size, on transparency.
+// What the request drew in pixels of its own size, on transparency.
 QImage rendered(const FlushedResult& result) {
+    if (result.isBitmap) return result.bitmap.convertToFormat(QImage::Format_ARGB32);
     QImage image(int(std::ceil(result.size.width)), int(std::ceil(result.size.height)), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -248,13 +250,13 @@ TEST(Generator, DamagedDocumentsNeverFault) {
     EXPECT_GT(refused, 0);
 }
 
-// The document's SVG drawn straight into an image of `size` pixels, scaled to
-// fit and centred, as a thumbnail shows it.
+// The document's SVG drawn by Qt's renderer straight into an image of `size`
+// pixels, scaled to fit and centred, as a thumbnail shows it.
 QImage svgDrawnAt(Tavrik& model, Size size) {
     const std::string svg = model.svg();
     QSvgRenderer renderer(resolvePercentLengths(QByteArray::fromStdString(svg)));
     renderer.setAspectRatioMode(Qt::KeepAspectRatio);
-    QImage image(int(std::ceil(size.width)), int(std::ceil(size.height)), QImage::Format_ARGB32);
+    QImage image(int(std::ceil(size.width)), int(std::ceil(size.height)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -303,7 +305,8 @@ std::string randomDocument(std::mt19937& random, int patternMode, bool squares =
     return text;
 }
 
-// The largest difference of a channel between two images of one size.
+// The largest difference of a channel between two images of one size, as
+// each stores its pixels (premultiplied ones premultiplied).
 int worstDifference(const QImage& a, const QImage& b) {
     int worst = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -315,9 +318,8 @@ int worstDifference(const QImage& a, const QImage& b) {
     return worst;
 }
 
-// Random documents in every pattern mode: the thumbnail shows at its own size
-// what the document's SVG shows there, within rounding: premultiplied pixels
-// carried through the picture's lossless image come back within a step or two.
+// Random documents in every pattern mode: the thumbnail is, pixel for pixel,
+// what Qt's renderer draws of the document's SVG at that size.
 TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("random.tavrik")).toStdString();
@@ -332,11 +334,29 @@ TEST(Generator, ThumbnailShowsTheDocumentsSvgAtItsSize) {
             ASSERT_TRUE(request.result());
             Tavrik model;
             readDocument(model, text, RequestKind::thumbnail);
-            const QImage shown = rendered(*request.result()), wanted = svgDrawnAt(model, size);
+            // Both premultiplied, as drawn: compared as they are stored.
+            const QImage& shown = request.result()->bitmap;
+            const QImage wanted = svgDrawnAt(model, size);
+            ASSERT_EQ(shown.format(), wanted.format());
             ASSERT_EQ(shown.size(), wanted.size());
-            EXPECT_LE(worstDifference(shown, wanted), 2) << size.width << " by " << size.height;
+            EXPECT_EQ(worstDifference(shown, wanted), 0) << size.width << " by " << size.height;
         }
     }
+}
+
+// A host that offers only vector contexts still gets the thumbnail, the same
+// pixels as a picture of one pixel per point.
+TEST(Generator, ThumbnailInAVectorContextShowsTheSame) {
+    Request bitmap(RequestKind::thumbnail, fixture("asymmetric.tavrik"), {64, 64});
+    generate(RequestKind::thumbnail, bitmap, bitmap.fileURL().c_str(), bitmap.maxSize());
+    Request vector(RequestKind::thumbnail, fixture("asymmetric.tavrik"), {64, 64});
+    vector.setContextFactory([](Size size, bool) { return std::make_unique<Context>(size, false); });
+    generate(RequestKind::thumbnail, vector, vector.fileURL().c_str(), vector.maxSize());
+    ASSERT_TRUE(bitmap.result());
+    ASSERT_TRUE(vector.result());
+    EXPECT_TRUE(bitmap.result()->isBitmap);
+    EXPECT_FALSE(vector.result()->isBitmap);
+    EXPECT_EQ(worstDifference(rendered(*vector.result()), rendered(*bitmap.result())), 0);
 }
 
 // Both ways of drawing one SVG text, each into an image of `size` pixels.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
@@ -199,6 +200,40 @@ TEST_F(Host, PdfPageHoldsThePictureAtOnePointPerUnit) {
     ASSERT_LE(std::abs(page.height() - ours.height()), 1);
     const QSize common = page.size().boundedTo(ours.size());
     EXPECT_LT(meanDifference(page.copy(QRect(QPoint(), common)), ours.copy(QRect(QPoint(), common))), 3.0);
+}
+
+// A thumbnail comes back as a bitmap: written at its own size it is those
+// pixels, at another size it is scaled, and a PDF page shows it too.
+TEST_F(Host, ThumbnailBitmapIsWrittenAsItWasDrawn) {
+    const auto picture = run(RequestKind::thumbnail, fixture("asymmetric.tavrik"), 96);
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(picture->isBitmap);
+    ASSERT_EQ(picture->bitmap.size(), QSize(96, 96));
+    EXPECT_TRUE(renderImage(*picture, 1) == picture->bitmap);
+    const QImage ours = picture->bitmap.convertToFormat(QImage::Format_ARGB32);
+    for (const double scale : {2.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        const QImage scaled = renderImage(*picture, scale).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(scaled.size(), QSize(int(96 * scale), int(96 * scale)));
+        const QImage back = scaled.scaled(ours.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(meanDifference(back, ours), 12.0);
+        EXPECT_GT(meanDifference(back.mirrored(false, true), ours), 20.0);
+    }
+    if (notInstalled(TAVRIK_PDFTOPPM)) GTEST_SKIP() << "pdftoppm is not installed (scripts/setup.sh)";
+    QTemporaryDir dir;
+    QString error;
+    const QString pdf = dir.filePath(QStringLiteral("thumbnail.pdf"));
+    ASSERT_TRUE(writePdf(*picture, pdf, error)) << error.toStdString();
+    const std::string command = "'" TAVRIK_PDFTOPPM "' -r 72 -png -singlefile '" + pdf.toStdString() + "' '" +
+                                dir.filePath(QStringLiteral("page")).toStdString() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const QImage page = QImage(dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(page.size(), ours.size());
+    // The page is white where the thumbnail is see-through.
+    QImage onWhite(ours.size(), QImage::Format_ARGB32);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, ours);
+    EXPECT_LT(meanDifference(page, onWhite), 6.0);
 }
 
 // Two threads asking at once: the host runs them one after the other, as

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -95,22 +97,57 @@ TEST(QuickLookRunLoop, RunsOneSourcePerTurnInOrder) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
+// What a context drew, in pixels of its size rounded up, on transparency.
+QImage drawnIn(Context& context) {
+    if (context.isBitmap()) return context.finishBitmap();
+    QImage image(int(std::ceil(context.size().width)), int(std::ceil(context.size().height)), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.drawPicture(0, 0, context.finish());
+    painter.end();
+    return image;
+}
+
 TEST(QuickLookContext, GraphicsContextFlipsOnlyWhenAsked) {
     // The context is y up; a flipped graphics context draws y down, as Qt does.
-    for (bool flipped : {false, true}) {
-        Context context({10, 20}, false);
-        {
-            GraphicsContext graphics(context, flipped);
-            graphics.painter().fillRect(QRectF(0, 0, 10, 5), Qt::red);  // the first 5 units of y
+    // A bitmap context holds the same pixels as a vector context replayed.
+    for (bool bitmap : {false, true})
+        for (bool flipped : {false, true}) {
+            Context context({10, 20}, bitmap);
+            {
+                GraphicsContext graphics(context, flipped);
+                graphics.painter().fillRect(QRectF(0, 0, 10, 5), Qt::red);  // the first 5 units of y
+            }
+            const QImage image = drawnIn(context);
+            SCOPED_TRACE(testing::Message() << (bitmap ? "bitmap" : "vector") << (flipped ? ", flipped" : ""));
+            ASSERT_EQ(image.size(), QSize(10, 20));
+            EXPECT_EQ(image.pixelColor(5, flipped ? 2 : 17), QColor(Qt::red));
+            EXPECT_EQ(image.pixelColor(5, flipped ? 17 : 2).alpha(), 0);
         }
-        QImage image(10, 20, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.drawPicture(0, 0, context.finish());
-        painter.end();
-        SCOPED_TRACE(flipped);
-        EXPECT_EQ(image.pixelColor(5, flipped ? 2 : 17), QColor(Qt::red));
-        EXPECT_EQ(image.pixelColor(5, flipped ? 17 : 2).alpha(), 0);
+}
+
+TEST(QuickLookContext, BitmapCoversItsWholePixels) {
+    struct Case {
+        Size size;
+        QSize pixels;
+    };
+    // Part of a pixel rounds up, and the points stretch over the whole pixels;
+    // a size of no pixels gets no image and draws nothing, without failing.
+    for (const Case& c : {Case{{10, 20}, {10, 20}}, Case{{9.5, 4.2}, {10, 5}}, Case{{0, 8}, {0, 0}},
+                          Case{{std::nan(""), 8}, {0, 0}}, Case{{-3, 8}, {0, 0}},
+                          Case{{1e12, 8}, {0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << c.size.width << " by " << c.size.height);
+        Context context(c.size, true);
+        {
+            GraphicsContext graphics(context, true);
+            graphics.painter().fillRect(QRectF(0, 0, c.size.width, c.size.height), Qt::blue);
+        }
+        const QImage image = context.finishBitmap();
+        ASSERT_EQ(image.size(), c.pixels);
+        if (image.isNull()) continue;
+        EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+        for (const QPoint p : {QPoint(0, 0), QPoint(c.pixels.width() - 1, c.pixels.height() - 1)})
+            EXPECT_EQ(image.pixelColor(p), QColor(Qt::blue)) << p.x() << "," << p.y();
     }
 }
 

@@ -125,6 +125,14 @@ void replay(QPainter& painter, const QPicture& picture) {
     painter.restore();
 }
 
+// What a request drew, one unit of it per unit of the painter.
+void draw(QPainter& painter, const FlushedResult& result) {
+    if (result.isBitmap)
+        painter.drawImage(QRectF(0, 0, result.size.width, result.size.height), result.bitmap);
+    else
+        replay(painter, result.picture);
+}
+
 }  // namespace
 
 QSize pixelSize(Size size, double scale) {
@@ -141,13 +149,15 @@ QSize pixelSize(Size size, double scale) {
 QImage renderImage(const FlushedResult& result, double scale) {
     const QSize pixels = pixelSize(result.size, scale);
     if (pixels.isEmpty()) return {};
+    // A bitmap at its own size is the image already.
+    if (result.isBitmap && result.bitmap.size() == pixels) return result.bitmap;
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(pixels.width() / result.size.width, pixels.height() / result.size.height);
-    replay(painter, result.picture);
+    draw(painter, result);
     painter.end();
     return image;
 }
@@ -186,7 +196,7 @@ bool writePdf(const FlushedResult& result, const QString& path, QString& error) 
         // One unit of the picture per point.
         pdf.setResolution(72);
         QPainter painter(&pdf);
-        replay(painter, result.picture);
+        draw(painter, result);
     }
     if (!file.commit()) {
         error = QStringLiteral("cannot write “%1”: %2").arg(path, file.errorString());

@@ -64,7 +64,8 @@ inline constexpr int kMaxImageSide = 4096;
 // side capped at kMaxImageSide with the aspect ratio kept; 0 by 0 when the
 // size is not positive.
 QSize pixelSize(Size size, double scale);
-// The picture replayed on a transparent image.
+// What was drawn on a transparent image: a picture replayed, a bitmap
+// scaled (or as it is, at its own size).
 QImage renderImage(const FlushedResult& result, double scale);
 // Writes atomically; false with the reason on failure.
 bool writePng(const FlushedResult& result, double scale, const QString& path, QString& error);

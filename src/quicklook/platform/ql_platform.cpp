@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -172,8 +173,24 @@ RunLoopResult RunLoop::runInMode(double seconds, bool returnAfterSourceHandled) 
 // ---- drawing contexts -------------------------------------------------------
 
 Context::Context(Size size, bool isBitmap) : size_(size), isBitmap_(isBitmap) {
-    picture_.setBoundingRect(QRect(0, 0, int(std::ceil(size.width)), int(std::ceil(size.height))));
-    painter_.begin(&picture_);
+    // A size that is no positive number of pixels has no pixels: a bitmap
+    // context then gets no image, and so a painter that draws nothing.
+    const auto whole = [](double side) {
+        return side > 0 && side <= double(std::numeric_limits<int>::max()) ? int(std::ceil(side)) : 0;
+    };
+    const QSize pixels(whole(size.width), whole(size.height));
+    if (isBitmap) {
+        if (!pixels.isEmpty()) {
+            bitmap_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            bitmap_.fill(Qt::transparent);
+        }
+        if (bitmap_.isNull()) return;
+        painter_.begin(&bitmap_);
+        painter_.scale(pixels.width() / size.width, pixels.height() / size.height);
+    } else {
+        picture_.setBoundingRect(QRect(QPoint(0, 0), pixels));
+        painter_.begin(&picture_);
+    }
     painter_.setRenderHint(QPainter::Antialiasing);
     // Origin at the bottom left, y up.
     painter_.translate(0, size.height);
@@ -189,8 +206,14 @@ QPicture Context::finish() {
     return picture_;
 }
 
+QImage Context::finishBitmap() {
+    if (painter_.isActive()) painter_.end();
+    return bitmap_;
+}
+
 GraphicsContext::GraphicsContext(Context& context, bool flipped) : context_(context), flipped_(flipped) {
     QPainter& p = context_.painter();
+    if (!p.isActive()) return;  // a context with nothing to draw into
     p.save();
     if (flipped_) {
         p.translate(0, context_.size().height);
@@ -198,7 +221,9 @@ GraphicsContext::GraphicsContext(Context& context, bool flipped) : context_(cont
     }
 }
 
-GraphicsContext::~GraphicsContext() { context_.painter().restore(); }
+GraphicsContext::~GraphicsContext() {
+    if (context_.painter().isActive()) context_.painter().restore();
+}
 
 // ---- requests ---------------------------------------------------------------
 
@@ -218,7 +243,7 @@ std::unique_ptr<Context> Request::createContext(Size size, bool isBitmap, const 
 }
 
 void Request::flushContext(Context& context) {
-    result_ = FlushedResult{context.finish(), context.size(), context.isBitmap()};
+    result_ = FlushedResult{context.finish(), context.size(), context.isBitmap(), context.finishBitmap()};
 }
 
 }  // namespace tavrik::ql

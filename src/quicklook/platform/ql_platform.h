@@ -7,6 +7,7 @@
 // that both the host and the plug-in link, as a platform framework would, so
 // the plug-in never binds a symbol of its host.
 
+#include <QImage>
 #include <QPainter>
 #include <QPicture>
 #include <atomic>
@@ -82,8 +83,10 @@ struct Size {
     double width, height;
 };
 
-// A vector context records into a picture (a bitmap context is not offered).
-// Its coordinates have their origin at the bottom left, y up, in points.
+// A vector context records into a picture; a bitmap context draws into an
+// image of its size rounded up to whole pixels, transparent to begin with,
+// its points stretched over them. Its coordinates have their origin at the
+// bottom left, y up, in points.
 class TAVRIK_QL_PLATFORM_API Context {
 public:
     Context(Size size, bool isBitmap);
@@ -93,13 +96,16 @@ public:
     Size size() const { return size_; }
     bool isBitmap() const { return isBitmap_; }
     QPainter& painter() { return painter_; }
-    // Ends recording and hands over what was drawn.
+    // Ends drawing and hands over what was drawn: the picture of a vector
+    // context, the image of a bitmap one.
     QPicture finish();
+    QImage finishBitmap();
 
 private:
     Size size_;
     bool isBitmap_;
     QPicture picture_;
+    QImage bitmap_;
     QPainter painter_;
 };
 
@@ -112,6 +118,7 @@ public:
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
     bool isFlipped() const { return flipped_; }
+    bool isBitmap() const { return context_.isBitmap(); }
     QPainter& painter() { return context_.painter(); }
 
 private:
@@ -121,11 +128,13 @@ private:
 
 // ---- requests ---------------------------------------------------------------
 
-// What a request answers with: the picture drawn and the context it was drawn in.
+// What a request answers with: what was drawn (the picture of a vector
+// context, the image of a bitmap one) and the context it was drawn in.
 struct FlushedResult {
     QPicture picture;
     Size size;
     bool isBitmap;
+    QImage bitmap;  // premultiplied, of `size` rounded up to whole pixels
 };
 
 enum class RequestKind { thumbnail, preview };

@@ -160,11 +160,13 @@ int32_t draw(RequestKind kind, Request& request, const char* url, Size maxSize) 
         if (request.isCancelled()) return 0;
     }
 
-    std::unique_ptr<Context> context = request.createContext(size, false, nullptr);
+    // A thumbnail is asked in pixels and shown as pixels: it is drawn straight
+    // into a bitmap, which then needs no encoding to be handed over.
+    std::unique_ptr<Context> context = request.createContext(size, thumbnail, nullptr);
     if (!context) return 0;
     {
         GraphicsContext graphics(*context, view.isFlipped());
-        if (asPicture)
+        if (asPicture && !context->isBitmap())
             view.displayRectAsPicture(view.bounds(), graphics, thumbnail ? kThumbnailPixelsPerPoint : kPicturePixelsPerPoint);
         else
             view.displayRectIgnoringOpacity(view.bounds(), graphics);

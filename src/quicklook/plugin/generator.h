@@ -22,9 +22,9 @@ inline constexpr size_t kThumbnailTileLimit = 10000;
 // a picture of this many pixels per point: such a drawing's tiles are a pixel
 // or two each.
 inline constexpr double kPicturePixelsPerPoint = 2;
-// A thumbnail is drawn as a picture too, of one pixel per point: its size is
-// asked in pixels and it is shown at that size, so more pixels would only be
-// encoded, decoded and scaled down again.
+// A thumbnail given a vector context (it asks for a bitmap) is drawn as a
+// picture too, of one pixel per point: its size is asked in pixels and it is
+// shown at that size.
 inline constexpr double kThumbnailPixelsPerPoint = 1;
 
 // The preview's size for a drawing of the given size: the longer side 960,

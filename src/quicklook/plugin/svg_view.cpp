@@ -30,16 +30,18 @@ struct SvgView::Load {
 namespace {
 
 // The context's painter, its state saved, clipped to `rect` and showing a
-// view `height` points tall the right way up: an unflipped context has y up.
-// The caller restores the painter when it has drawn.
-QPainter& beginDrawing(GraphicsContext& context, const QRectF& rect, double height) {
+// view `bounds` the right way up: an unflipped context has y up. A bitmap
+// the whole view is drawn into needs no clip: its edges are the view's, and
+// a clip would change how the edges of shapes are blended. The caller
+// restores the painter when it has drawn.
+QPainter& beginDrawing(GraphicsContext& context, const QRectF& rect, const QRectF& bounds) {
     QPainter& painter = context.painter();
     painter.save();
     if (!context.isFlipped()) {
-        painter.translate(0, height);
+        painter.translate(0, bounds.height());
         painter.scale(1, -1);
     }
-    painter.setClipRect(rect, Qt::IntersectClip);
+    if (!context.isBitmap() || !rect.contains(bounds)) painter.setClipRect(rect, Qt::IntersectClip);
     return painter;
 }
 
@@ -75,7 +77,7 @@ void WebFrame::loadData(const QByteArray& data, std::string_view mimeType, std::
 
 void SvgView::displayRectIgnoringOpacity(const QRectF& rect, GraphicsContext& context) {
     if (!load_->loaded()) return;
-    QPainter& painter = beginDrawing(context, rect, frame_.height());
+    QPainter& painter = beginDrawing(context, rect, bounds());
     load_->render(painter, bounds());
     painter.restore();
 }
@@ -92,7 +94,7 @@ void SvgView::displayRectAsPicture(const QRectF& rect, GraphicsContext& context,
         painter.scale(double(pixels.width()) / frame_.width(), double(pixels.height()) / frame_.height());
         load_->render(painter, bounds());
     }
-    QPainter& painter = beginDrawing(context, rect, frame_.height());
+    QPainter& painter = beginDrawing(context, rect, bounds());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(bounds(), image);
     painter.restore();

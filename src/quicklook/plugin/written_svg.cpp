@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -173,6 +174,13 @@ std::optional<QPainterPath> pathData(std::string_view s) {
     return path;
 }
 
+// The first `c` in `s` from `from` on, or npos.
+size_t find(std::string_view s, char c, size_t from) {
+    if (from >= s.size()) return std::string_view::npos;
+    const void* at = std::memchr(s.data() + from, c, s.size() - from);
+    return at ? size_t(static_cast<const char*>(at) - s.data()) : std::string_view::npos;
+}
+
 struct Attribute {
     std::string_view name, value;
 };
@@ -225,20 +233,22 @@ bool nextTag(std::string_view& s, Tag& tag, bool& failed) {
                     return true;
                 }
                 if (tag.closing) break;
-                size_t equals = 0;
-                while (equals < s.size() && s[equals] != '=' && s[equals] != '>') ++equals;
-                if (equals == s.size() || s[equals] != '=') break;
+                // The stretches are found with memchr: this loop reads the
+                // whole text, most of it in the values.
+                const size_t equals = find(s, '=', 0);
+                if (equals == std::string_view::npos || find(s.substr(0, equals), '>', 0) != std::string_view::npos) break;
                 std::string_view name = s.substr(0, equals);
                 while (!name.empty() && isSpace(name.back())) name.remove_suffix(1);
                 s.remove_prefix(equals + 1);
                 skipSpaces(s);
                 if (s.empty() || (s.front() != '"' && s.front() != '\'')) break;
                 const char quote = s.front();
+                const size_t end = find(s, quote, 1);
+                if (end == std::string_view::npos) break;
+                const std::string_view value = s.substr(1, end - 1);
                 // Entities and markup inside a value are left to the general reader.
-                size_t end = 1;
-                while (end < s.size() && s[end] != quote && s[end] != '&' && s[end] != '<') ++end;
-                if (end == s.size() || s[end] != quote) break;
-                tag.attributes.push_back({name, s.substr(1, end - 1)});
+                if (find(value, '&', 0) != std::string_view::npos || find(value, '<', 0) != std::string_view::npos) break;
+                tag.attributes.push_back({name, value});
                 s.remove_prefix(end + 1);
             }
             break;
@@ -278,21 +288,34 @@ bool styleAttribute(WrittenSvg::Style& style, const Attribute& a) {
 }  // namespace
 
 // What a shape is drawn with, as the general renderer keeps it: the painter's
-// brush and pen, and the two opacities applied as the painter's opacity.
+// brush and pen, and the two opacities applied as the painter's opacity. The
+// pen is held by the rendering (Painting), so a state is copied from node to
+// node without copying a pen.
 struct WrittenSvg::State {
     QColor fill = Qt::black;
     double fillOpacity = 1, strokeOpacity = 1;
     Qt::FillRule fillRule = Qt::WindingFill;
-    QPen pen;
+    const QPen* pen;
+    bool penPaints;  // the pen has a brush and a width
 
-    State() : pen(Qt::NoBrush, 1, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin) { pen.setMiterLimit(4); }
+    explicit State(const QPen& rootPen) : pen(&rootPen), penPaints(paints(rootPen)) {}
+    static QPen rootPen() {
+        QPen pen(Qt::NoBrush, 1, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+        pen.setMiterLimit(4);
+        return pen;
+    }
+    static bool paints(const QPen& pen) { return pen.brush().style() != Qt::NoBrush && pen.widthF() != 0; }
 
+    // All but the pen's parts.
     void apply(const Style& s) {
         if (s.fill) fill = *s.fill;
         if (s.fillOpacity) fillOpacity = *s.fillOpacity;
         if (s.fillRule) fillRule = *s.fillRule;
-        if (s.stroke) pen.setBrush(*s.stroke);
         if (s.strokeOpacity) strokeOpacity = *s.strokeOpacity;
+    }
+    static bool setsPen(const Style& s) { return s.stroke || s.strokeWidth || s.join || s.cap; }
+    static void applyPen(QPen& pen, const Style& s) {
+        if (s.stroke) pen.setBrush(*s.stroke);
         if (s.strokeWidth) pen.setWidthF(*s.strokeWidth);
         if (s.join) pen.setJoinStyle(*s.join);
         if (s.cap) pen.setCapStyle(*s.cap);
@@ -301,6 +324,10 @@ struct WrittenSvg::State {
 
 std::optional<WrittenSvg> WrittenSvg::read(std::string_view text) {
     WrittenSvg svg;
+    // At most one node per tag: growing the list would copy every node.
+    size_t tags = 0;
+    for (size_t at = find(text, '<', 0); at != std::string_view::npos; at = find(text, '<', at + 1)) ++tags;
+    svg.nodes_.reserve(tags);
     std::unordered_map<std::string_view, int> ids;
     std::vector<std::pair<int, std::string_view>> links;  // each use and the name it places
     // The open elements: the root, "defs" (-2) or a group's node.
@@ -434,6 +461,33 @@ std::optional<WrittenSvg> WrittenSvg::read(std::string_view text) {
     return svg;
 }
 
+// One rendering: the painter, the world transform it was last given (each
+// placed node's is set only when something is drawn with it, so nodes that
+// draw nothing set none), the brush of the last fill colour, the pen the
+// root inherits and each node's pen memo (which holds the node's pen). A
+// path's fill and stroke go to the painter with their brush or pen given,
+// not set on it: the same fill and stroke calls the painter makes for a path
+// drawn with that brush or pen set, without setting the painter's brush and
+// pen back and forth between the two passes of every path.
+struct WrittenSvg::Painting {
+    QPainter& painter;
+    QTransform applied;
+    QBrush brush;
+    QPen rootPen = State::rootPen();
+    std::vector<std::optional<PenMemo>> pens;
+
+    void use(const QTransform& world) {
+        if (world != applied) {
+            painter.setWorldTransform(world);
+            applied = world;
+        }
+    }
+    const QBrush& brushOf(const QColor& colour) {
+        if (brush.style() != Qt::SolidPattern || brush.color() != colour) brush = QBrush(colour);
+        return brush;
+    }
+};
+
 void WrittenSvg::render(QPainter& painter, const QRectF& bounds) const {
     painter.save();
     // The view box scaled to fit, centred.
@@ -445,51 +499,83 @@ void WrittenSvg::render(QPainter& painter, const QRectF& bounds) const {
     painter.translate(-viewBox_.x(), -viewBox_.y());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const State root;
-    for (int node : drawn_) draw(painter, node, root);
+    Painting painting{painter, painter.worldTransform(), QBrush(), State::rootPen(),
+                      std::vector<std::optional<PenMemo>>(nodes_.size())};
+    const State root(painting.rootPen);
+    for (int node : drawn_) draw(painting, node, root, painting.applied);
     painter.restore();
 }
 
-void WrittenSvg::draw(QPainter& painter, int index, const State& inherited) const {
+void WrittenSvg::draw(Painting& painting, int index, const State& inherited, const QTransform& parentWorld) const {
     const Node& node = nodes_[size_t(index)];
+    QPainter& painter = painting.painter;
     State state = inherited;
     state.apply(node.style);
-    const QTransform before = painter.worldTransform();
-    if (node.transform) painter.setWorldTransform(*node.transform, true);
+    // A node that sets a part of the pen strokes with the same pen object
+    // each time it inherits the same pen: the pen is made once, not at
+    // every placing.
+    if (State::setsPen(node.style)) {
+        std::optional<PenMemo>& memo = painting.pens[size_t(index)];
+        if (!memo || !(memo->inherited == *inherited.pen)) {
+            QPen own = *inherited.pen;
+            State::applyPen(own, node.style);
+            const bool paints = State::paints(own);
+            memo = PenMemo{*inherited.pen, std::move(own), paints};
+        }
+        state.pen = &memo->own;
+        state.penPaints = memo->paints;
+    }
+    const QPen& pen = *state.pen;
+    // As the painter combines a node's transform with the one it is drawn in.
+    const QTransform world = node.transform ? *node.transform * parentWorld : parentWorld;
 
     // The fill without a pen, then the stroke without a brush, each at its
     // own opacity; a see-through pass changes no pixel and is not drawn.
+    const bool fills = state.fillOpacity > 0;
+    const bool strokes = state.penPaints && state.strokeOpacity > 0;
     const auto shape = [&](auto&& command) {
+        if (!fills && !strokes) return;
+        painting.use(world);
         const double base = painter.opacity();
-        if (state.fillOpacity > 0) {
+        if (fills) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(state.fill);
+            painter.setBrush(painting.brushOf(state.fill));
             painter.setOpacity(base * state.fillOpacity);
             command();
         }
-        if (state.pen.brush().style() != Qt::NoBrush && state.pen.widthF() != 0 && state.strokeOpacity > 0) {
-            painter.setPen(state.pen);
+        if (strokes) {
+            painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             painter.setOpacity(base * state.strokeOpacity);
             command();
         }
         painter.setOpacity(base);
     };
+    // A path given its brush and its pen.
+    const auto path = [&](const QPainterPath& drawn) {
+        if (!fills && !strokes) return;
+        painting.use(world);
+        const double base = painter.opacity();
+        if (fills) {
+            painter.setOpacity(base * state.fillOpacity);
+            painter.fillPath(drawn, painting.brushOf(state.fill));
+        }
+        if (strokes) {
+            painter.setOpacity(base * state.strokeOpacity);
+            painter.strokePath(drawn, pen);
+        }
+        painter.setOpacity(base);
+    };
     switch (node.kind) {
         case Kind::rect: shape([&] { painter.drawRect(node.rect); }); break;
         case Kind::polygon: shape([&] { painter.drawPolygon(node.polygon, state.fillRule); }); break;
-        case Kind::path: {
-            const QPainterPath& path = state.fillRule == Qt::OddEvenFill ? node.oddEvenPath : node.path;
-            shape([&] { painter.drawPath(path); });
-            break;
-        }
+        case Kind::path: path(state.fillRule == Qt::OddEvenFill ? node.oddEvenPath : node.path); break;
         case Kind::circle: shape([&] { painter.drawEllipse(node.rect); }); break;
         case Kind::group:
-            for (int child : node.children) draw(painter, child, state);
+            for (int child : node.children) draw(painting, child, state, world);
             break;
-        case Kind::use: draw(painter, node.link, state); break;
+        case Kind::use: draw(painting, node.link, state, world); break;
     }
-    if (node.transform) painter.setWorldTransform(before);
 }
 
 }  // namespace tavrik::ql

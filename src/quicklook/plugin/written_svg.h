@@ -49,18 +49,26 @@ public:
 
 private:
     enum class Kind { rect, polygon, path, circle, group, use };
+    // The pen a node strokes with, for the pen it last inherited: a node
+    // placed many times gets the same pen object each time, which the painter
+    // then takes without setting it up again.
+    struct PenMemo {
+        QPen inherited, own;
+        bool paints;  // own has a brush and a width
+    };
     struct Node {
         Kind kind;
         Style style;
         std::optional<QTransform> transform;
         QPolygonF polygon;    // polygon
-        QPainterPath path, oddEvenPath;  // path: with each fill rule
+        QPainterPath path, oddEvenPath;  // path, polygon: with each fill rule
         QRectF rect;          // rect; circle: its bounds
         std::vector<int> children;  // group
         int link = -1;              // use: the node it places
     };
     struct State;
-    void draw(QPainter& painter, int node, const State& inherited) const;
+    struct Painting;
+    void draw(Painting& painting, int node, const State& inherited, const QTransform& world) const;
 
     QRectF viewBox_;
     std::vector<Node> nodes_;

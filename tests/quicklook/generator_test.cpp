@@ -76,8 +76,17 @@ TEST(Generator, CancellationAtEachCheckStopsAtThatStage) {
         EXPECT_EQ(request.cancellationChecks(), 4);
         EXPECT_EQ(request.contextsCreated(), 1);
         ASSERT_TRUE(request.result());
-        // A thumbnail is pixels, a preview stays vector.
+        // The host makes a thumbnail pixels and keeps a preview vector.
         EXPECT_EQ(request.result()->isBitmap, k == RequestKind::thumbnail);
+        // Whichever it is, the generator asks for a vector context.
+        Request asked(k, fixture("asymmetric.tavrik"), {128, 128});
+        std::vector<bool> kinds;
+        asked.setContextFactory([&](Size size, bool isBitmap) {
+            kinds.push_back(isBitmap);
+            return std::make_unique<Context>(size, isBitmap);
+        });
+        generate(k, asked, asked.fileURL().c_str(), asked.maxSize());
+        EXPECT_EQ(kinds, std::vector<bool>{false});
     }
 }
 

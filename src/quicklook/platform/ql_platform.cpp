@@ -229,7 +229,11 @@ GraphicsContext::~GraphicsContext() {
 
 Request::Request(RequestKind kind, std::string fileURL, Size maxSize)
     : kind_(kind), fileURL_(std::move(fileURL)), maxSize_(maxSize) {
-    factory_ = [](Size size, bool isBitmap) { return std::make_unique<Context>(size, isBitmap); };
+    // The host shows a thumbnail as pixels: its context is a bitmap whatever
+    // kind is asked, so that nothing is recorded only to be drawn again.
+    factory_ = [thumbnail = kind == RequestKind::thumbnail](Size size, bool isBitmap) {
+        return std::make_unique<Context>(size, isBitmap || thumbnail);
+    };
 }
 
 bool Request::isCancelled() {

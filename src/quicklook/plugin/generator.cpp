@@ -160,9 +160,9 @@ int32_t draw(RequestKind kind, Request& request, const char* url, Size maxSize) 
         if (request.isCancelled()) return 0;
     }
 
-    // A thumbnail is asked in pixels and shown as pixels: it is drawn straight
-    // into a bitmap, which then needs no encoding to be handed over.
-    std::unique_ptr<Context> context = request.createContext(size, thumbnail, nullptr);
+    // A vector context is asked for; the host may give a bitmap one instead
+    // (ours does for thumbnails), which is then drawn into directly.
+    std::unique_ptr<Context> context = request.createContext(size, false, nullptr);
     if (!context) return 0;
     {
         GraphicsContext graphics(*context, view.isFlipped());

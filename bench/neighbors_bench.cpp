@@ -116,10 +116,10 @@ void BM_LinkAllPairsSerially(benchmark::State& state) {
         state.ResumeTiming();
         for (const auto& t : tiles) t->bounds();
         for (const auto& ti : tiles) {
-            const Line& a = ti->bounds();
+            const Box& a = ti->bounds();
             for (const auto& tj : tiles) {
-                const Line& b = tj->bounds();
-                if (a.vertex0.x <= b.vertex1.x && a.vertex1.x >= b.vertex0.x && a.vertex0.y <= b.vertex1.y && a.vertex1.y >= b.vertex0.y)
+                const Box& b = tj->bounds();
+                if (a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y)
                     tj->joinEdges(*ti);
             }
         }

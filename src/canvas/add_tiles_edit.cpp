@@ -14,35 +14,25 @@ namespace {
 
 std::shared_ptr<Shape> tileOf(const std::shared_ptr<Edge>& edge) { return edge ? edge->shape.lock() : nullptr; }
 
-bool boxesTouch(const Line& a, const Line& b) {
-    return a.vertex0.x <= b.vertex1.x && b.vertex0.x <= a.vertex1.x && a.vertex0.y <= b.vertex1.y &&
-           b.vertex0.y <= a.vertex1.y;
-}
-
-bool finite(const Line& b) {
-    return std::isfinite(b.vertex0.x) && std::isfinite(b.vertex0.y) && std::isfinite(b.vertex1.x) &&
-           std::isfinite(b.vertex1.y);
-}
-
 // Joins the restored tiles with their neighbours through a grid of their
 // boxes instead of testing each against every tile.
 void joinRestored(const std::vector<std::shared_ptr<Shape>>& tiles, const std::vector<std::shared_ptr<Shape>>& restored) {
     if (restored.empty()) return;
     double cell = 1;
     for (const auto& t : restored) {
-        const Line& b = t->bounds();
-        cell = std::max({cell, b.vertex1.x - b.vertex0.x, b.vertex1.y - b.vertex0.y});
+        const Box& b = t->bounds();
+        cell = std::max({cell, b.max.x - b.min.x, b.max.y - b.min.y});
     }
     GridIndex<Shape*> grid(cell);
     for (const auto& t : tiles)
-        if (finite(t->bounds())) grid.insert(t->bounds(), t.get());
+        if (t->bounds().finite()) grid.insert(t->bounds(), t.get());
     std::unordered_set<const Shape*> seen;
     for (const auto& t : restored) {
-        const Line& b = t->bounds();
-        if (!finite(b)) continue;
+        const Box& b = t->bounds();
+        if (!b.finite()) continue;
         seen.clear();
         grid.forEachIn(b, [&](Shape* other) {
-            if (seen.insert(other).second && boxesTouch(b, other->bounds())) t->joinEdges(*other);
+            if (seen.insert(other).second && b.touches(other->bounds())) t->joinEdges(*other);
         });
     }
 }

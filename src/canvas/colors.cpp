@@ -164,8 +164,7 @@ void ViewController::setShapeColor(const Color& color, Shape& tile) {
 void ViewController::setShapeColor(const Color& color, Point location) {
     const Vertex p = canvasPoint(location);
     for (const auto& tile : placed_.list()) {
-        const Line& box = tile->bounds();
-        if (!(box.vertex0.x < p.x && p.x < box.vertex1.x && box.vertex0.y < p.y && p.y < box.vertex1.y)) continue;
+        if (!tile->bounds().strictlyContains(p)) continue;
         if (!insideOutline(tile->border(), p)) continue;
         setShapeColor(color, *tile);
         return;

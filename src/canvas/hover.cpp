@@ -35,10 +35,6 @@ bool insideLines(const std::vector<Line>& lines, Vertex p) {
     return inside;
 }
 
-bool strictlyInsideBox(const Line& box, Vertex p) {
-    return box.vertex0.x < p.x && p.x < box.vertex1.x && box.vertex0.y < p.y && p.y < box.vertex1.y;
-}
-
 double squared(Vertex a, Vertex b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
 
 // Whether the point lies inside a candidate's outline, as `insideLines`
@@ -221,7 +217,7 @@ void ViewController::Impl::pick(ViewController& c, Vertex P) {
         }
         if (!best) {
             for (const auto& tile : c.placed_.list()) {
-                if (strictlyInsideBox(tile->bounds(), P) && insideLines(tile->border(), P)) {
+                if (tile->bounds().strictlyContains(P) && insideLines(tile->border(), P)) {
                     best = tile;
                     break;
                 }

@@ -17,12 +17,6 @@ namespace tavrik {
 
 namespace {
 
-bool boxesOverlap(const Line& a, const Line& b) {
-    // Written so that a not-a-number coordinate gives no overlap.
-    return b.vertex1.x >= a.vertex0.x && a.vertex1.x >= b.vertex0.x && b.vertex1.y >= a.vertex0.y &&
-           a.vertex1.y >= b.vertex0.y;
-}
-
 // A new tile of a copied group: the template's kind and colours, glued by
 // the template's edge `edgeOffset`; its parent is set by the caller.
 std::shared_ptr<Shape> tileLike(const Shape& templateTile, int edgeOffset) {
@@ -124,9 +118,9 @@ void ViewController::add(const std::shared_ptr<Shape>& tile, const DocumentSetti
 }
 
 void ViewController::connectOverlapping(Shape& tile) {
-    const Line box = tile.bounds();
+    const Box box = tile.bounds();
     for (const auto& other : placed_.list())
-        if (boxesOverlap(box, other->bounds())) tile.joinEdges(*other);
+        if (box.touches(other->bounds())) tile.joinEdges(*other);
 }
 
 void ViewController::applyDocumentStyle(Shape& tile, const DocumentSettings* style) {

@@ -15,10 +15,6 @@ namespace tavrik {
 
 namespace {
 
-bool overlaps(const Line& a, const Line& b) {
-    return a.vertex0.x <= b.vertex1.x && a.vertex1.x >= b.vertex0.x && a.vertex0.y <= b.vertex1.y && a.vertex1.y >= b.vertex0.y;
-}
-
 struct Key {
     long long x, y;
     bool operator==(const Key&) const = default;
@@ -74,7 +70,7 @@ struct Overlaps {
 // hash table.
 class CellIndex {
 public:
-    CellIndex(std::span<const Line> boxes, bool parallel) {
+    CellIndex(std::span<const Box> boxes, bool parallel) {
         const size_t n = boxes.size();
         const Blocks blocks(n);
         struct Extent {
@@ -87,7 +83,7 @@ public:
         forBlocks(blocks, parallel, [&](size_t b, size_t first, size_t last) {
             Extent& x = extents[b].value;
             for (size_t i = first; i < last; ++i) {
-                const double w = boxes[i].vertex1.x - boxes[i].vertex0.x, h = boxes[i].vertex1.y - boxes[i].vertex0.y;
+                const double w = boxes[i].max.x - boxes[i].min.x, h = boxes[i].max.y - boxes[i].min.y;
                 if (std::isfinite(w) && std::isfinite(h))
                     x.size = std::max({x.size, w, h});
                 else
@@ -194,7 +190,7 @@ private:
         uint32_t begin = 0, end = 0;
         bool used = false;
     };
-    Key keyOf(const Line& b) const { return Key{gridCell(b.vertex0.x, cell_), gridCell(b.vertex0.y, cell_)}; }
+    Key keyOf(const Box& b) const { return Key{gridCell(b.min.x, cell_), gridCell(b.min.y, cell_)}; }
     size_t denseCell(const Key& k) const { return size_t((k.x - x0_) + (k.y - y0_) * width_); }
     Slot& slotOf(const Key& k) { return const_cast<Slot&>(std::as_const(*this).slotOf(k)); }
     const Slot& slotOf(const Key& k) const {
@@ -215,13 +211,13 @@ private:
     std::vector<Slot> table_;
 };
 
-Overlaps findOverlaps(const std::vector<Line>& boxes) {
+Overlaps findOverlaps(const std::vector<Box>& boxes) {
     const size_t n = boxes.size();
     const CellIndex cells(boxes, false);
     auto visit = [&](size_t i, auto&& each) {
-        const Line& bi = boxes[i];
+        const Box& bi = boxes[i];
         cells.nearby(cells.keyOfBox(i), [&](size_t j) {
-            if (overlaps(bi, boxes[j])) each(j);
+            if (bi.touches(boxes[j])) each(j);
         });
     };
     Overlaps out;
@@ -241,8 +237,8 @@ Overlaps findOverlaps(const std::vector<Line>& boxes) {
     return out;
 }
 
-std::vector<Line> boxesOf(const std::vector<std::shared_ptr<Shape>>& tiles) {
-    std::vector<Line> boxes;
+std::vector<Box> boxesOf(const std::vector<std::shared_ptr<Shape>>& tiles) {
+    std::vector<Box> boxes;
     boxes.reserve(tiles.size());
     for (const auto& t : tiles) boxes.push_back(t->bounds());
     return boxes;
@@ -355,25 +351,21 @@ void replay(const std::vector<std::shared_ptr<Shape>>& tiles, size_t i, const St
 void linkAppendedTiles(const std::vector<std::shared_ptr<Shape>>& tiles, size_t first) {
     const size_t n = tiles.size();
     if (first >= n) return;
-    const auto finite = [](const Line& b) {
-        return std::isfinite(b.vertex0.x) && std::isfinite(b.vertex0.y) && std::isfinite(b.vertex1.x) &&
-               std::isfinite(b.vertex1.y);
-    };
     // Cells as large as the largest appended box, keyed by a box's minimum
     // corner: an appended box overlapping a box B has its corner in the
     // cells from one before B's minimum corner to B's maximum corner.
     double size = 1;
     for (size_t k = first; k < n; ++k) {
-        const Line& b = tiles[k]->bounds();
-        if (finite(b)) size = std::max({size, b.vertex1.x - b.vertex0.x, b.vertex1.y - b.vertex0.y});
+        const Box& b = tiles[k]->bounds();
+        if (b.finite()) size = std::max({size, b.max.x - b.min.x, b.max.y - b.min.y});
     }
     GridIndex<size_t> cells(size);
     std::vector<size_t> bounded;    // appended tiles whose box is finite, in the grid
     std::vector<size_t> unbounded;  // appended tiles whose box is not finite: compared with every tile
     for (size_t k = first; k < n; ++k) {
-        const Line& b = tiles[k]->bounds();
-        if (finite(b)) {
-            cells.insert(cells.cellOf(b.vertex0), k);
+        const Box& b = tiles[k]->bounds();
+        if (b.finite()) {
+            cells.insert(cells.cellOf(b.min), k);
             bounded.push_back(k);
         } else {
             unbounded.push_back(k);
@@ -385,17 +377,17 @@ void linkAppendedTiles(const std::vector<std::shared_ptr<Shape>>& tiles, size_t 
         if (j < k) partners[k - first].push_back(j);
     };
     for (size_t j = 0; j < n; ++j) {
-        const Line& bj = tiles[j]->bounds();
-        if (!finite(bj)) {
+        const Box& bj = tiles[j]->bounds();
+        if (!bj.finite()) {
             for (size_t k = first; k < n; ++k)
-                if (overlaps(tiles[k]->bounds(), bj)) note(j, k);
+                if (tiles[k]->bounds().touches(bj)) note(j, k);
             continue;
         }
-        const GridCell low = cells.cellOf(bj.vertex0), high = cells.cellOf(bj.vertex1);
+        const GridCell low = cells.cellOf(bj.min), high = cells.cellOf(bj.max);
         // From one cell before the minimum corner's, so as to reach boxes whose corner lies there.
         const double span = (double(high.x) - double(low.x) + 2) * (double(high.y) - double(low.y) + 2);
         const auto check = [&](size_t k) {
-            if (overlaps(tiles[k]->bounds(), bj)) note(j, k);
+            if (tiles[k]->bounds().touches(bj)) note(j, k);
         };
         if (span > double(bounded.size())) {
             // A box wider than the appended ones together: look at each of them.
@@ -405,7 +397,7 @@ void linkAppendedTiles(const std::vector<std::shared_ptr<Shape>>& tiles, size_t 
                 for (long long y = low.y - 1; y <= high.y; ++y) cells.forEachIn(GridCell{x, y}, check);
         }
         for (size_t k : unbounded)
-            if (overlaps(tiles[k]->bounds(), bj)) note(j, k);
+            if (tiles[k]->bounds().touches(bj)) note(j, k);
     }
     for (size_t k = first; k < n; ++k) {
         auto& list = partners[k - first];
@@ -460,7 +452,7 @@ void linkEdgesInParallel(const std::vector<std::shared_ptr<Shape>>& tiles) {
     geometry.segments.reset(new Segment[edgeCount]);
     geometry.free.reset(new char[edgeCount]);
     geometry.first[n] = edgeCount;
-    std::vector<Line> boxes(n);
+    std::vector<Box> boxes(n);
     forBlocks(blocks, true, [&](size_t b, size_t first, size_t last) {
         size_t at = blockFirst[b];
         for (size_t i = first; i < last; ++i) {
@@ -484,9 +476,9 @@ void linkEdgesInParallel(const std::vector<std::shared_ptr<Shape>>& tiles) {
     // loop's order; `near` is the caller's, kept from tile to tile.
     const auto scanTile = [&](size_t i, std::vector<uint32_t>& near, auto&& emit) {
         near.clear();
-        const Line& box = boxes[i];
+        const Box& box = boxes[i];
         cells.nearby(cells.keyOfBox(i), [&](size_t j) {
-            if (j != i && overlaps(box, boxes[j])) near.push_back(uint32_t(j));
+            if (j != i && box.touches(boxes[j])) near.push_back(uint32_t(j));
         });
         std::sort(near.begin(), near.end());
         const TileGeometry gi = tileGeometry(geometry, i);

@@ -4,6 +4,7 @@
 // one tolerance it compares coordinates with, and three helpers over vertex
 // lists. Figure coordinates have unit edges; the y axis points up.
 
+#include <cmath>
 #include <numbers>
 #include <span>
 
@@ -41,6 +42,22 @@ struct Vertex {
 struct Line {
     Vertex vertex0;
     Vertex vertex1;
+};
+
+// An axis-aligned box: `min` its lowest corner, `max` its highest. A
+// coordinate that is not a number makes every test below false.
+struct Box {
+    Vertex min;
+    Vertex max;
+    // Whether the boxes share a point, their edges included.
+    bool touches(const Box& o) const {
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+    }
+    // Whether the point lies inside, off the edges.
+    bool strictlyContains(Vertex p) const { return min.x < p.x && p.x < max.x && min.y < p.y && p.y < max.y; }
+    bool finite() const {
+        return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(max.x) && std::isfinite(max.y);
+    }
 };
 
 struct Corner {

@@ -32,7 +32,7 @@ public:
     void insert(GridCell cell, Item item) { cells_[cell].push_back(std::move(item)); }
     // Into every cell the box (minimum, maximum corner) covers. The box is
     // the caller's to check: finite, and over few cells.
-    void insert(const Line& box, const Item& item) {
+    void insert(const Box& box, const Item& item) {
         forEachCell(box, [&](GridCell c) { insert(c, item); });
     }
 
@@ -52,14 +52,14 @@ public:
     // The items of every cell the box covers; an item in several of them
     // comes once per cell.
     template <typename Each>
-    void forEachIn(const Line& box, Each&& each) const {
+    void forEachIn(const Box& box, Each&& each) const {
         forEachCell(box, [&](GridCell c) { forEachIn(c, each); });
     }
 
     // The cells a box covers, x outer, y inner.
     template <typename Each>
-    void forEachCell(const Line& box, Each&& each) const {
-        const GridCell low = cellOf(box.vertex0), high = cellOf(box.vertex1);
+    void forEachCell(const Box& box, Each&& each) const {
+        const GridCell low = cellOf(box.min), high = cellOf(box.max);
         for (long long x = low.x; x <= high.x; ++x)
             for (long long y = low.y; y <= high.y; ++y) each(GridCell{x, y});
     }

@@ -23,7 +23,7 @@ const std::vector<Line>& ShapeModel::border() const {
     return *border_;
 }
 
-const Line& ShapeModel::bounds() const {
+const Box& ShapeModel::bounds() const {
     if (!bounds_) bounds_ = makeBounds();
     return *bounds_;
 }
@@ -74,7 +74,7 @@ std::vector<Line> ShapeModel::makeBorder() const {
     return out;
 }
 
-Line ShapeModel::makeBounds() const {
+Box ShapeModel::makeBounds() const {
     const Vertex c = center();
     Vertex lo = c, hi = c;
     for (const Vertex& v : figure_->vertices) {

@@ -49,12 +49,12 @@ public:
     // leaves them as they were, for the caller to mind.
     const std::vector<std::shared_ptr<Edge>>& edges() const;
     const std::vector<Line>& border() const;
-    const Line& bounds() const;  // a box: vertex0 the minimum corner, vertex1 the maximum, widened by 2⁻⁹
+    const Box& bounds() const;  // widened by 2⁻⁹
     Vertex center() const;
 
     std::vector<std::shared_ptr<Edge>> makeEdges() const;
     std::vector<Line> makeBorder() const;
-    Line makeBounds() const;
+    Box makeBounds() const;
 
 protected:
     void setCachedCenter(Vertex center) const { center_ = center; }
@@ -64,7 +64,7 @@ private:
     std::shared_ptr<const Figure> figure_;
     mutable std::optional<std::vector<std::shared_ptr<Edge>>> edges_;
     mutable std::optional<std::vector<Line>> border_;
-    mutable std::optional<Line> bounds_;
+    mutable std::optional<Box> bounds_;
     mutable std::optional<Vertex> center_;
 
     friend class Shape;

@@ -324,9 +324,9 @@ std::string describe(const MultiShape& group) {
     return out;
 }
 
-bool touch(const Line& a, const Line& b) {
-    return a.vertex0.x <= b.vertex1.x && b.vertex0.x <= a.vertex1.x && a.vertex0.y <= b.vertex1.y &&
-           b.vertex0.y <= a.vertex1.y;
+bool touch(const Box& a, const Box& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y &&
+           b.min.y <= a.max.y;
 }
 
 TEST(FastPaths, CopiedGroupJoinsAsPairByPair) {

@@ -157,10 +157,10 @@ TEST(EdgeLinkingProperty, AppendedTilesLinkAsEachOnArrival) {
         linkEdgesSerially(std::vector(together.begin(), together.begin() + long(first)));
         for (size_t k = first; k < oneByOne.size(); ++k)
             for (size_t j = 0; j <= k; ++j) {
-                const Line& a = oneByOne[k]->bounds();
-                const Line& b = oneByOne[j]->bounds();
-                if (b.vertex1.x >= a.vertex0.x && a.vertex1.x >= b.vertex0.x && b.vertex1.y >= a.vertex0.y &&
-                    a.vertex1.y >= b.vertex0.y)
+                const Box& a = oneByOne[k]->bounds();
+                const Box& b = oneByOne[j]->bounds();
+                if (b.max.x >= a.min.x && a.max.x >= b.min.x && b.max.y >= a.min.y &&
+                    a.max.y >= b.min.y)
                     oneByOne[k]->joinEdges(*oneByOne[j]);
             }
         linkAppendedTiles(together, first);

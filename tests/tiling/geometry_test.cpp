@@ -89,6 +89,37 @@ TEST(Heading, DrawingAngles) {
     EXPECT_DOUBLE_EQ(drawingAngle(Heading::southEast), 5.497787143782138);
 }
 
+// Edges count as shared for touching, not for holding a point; a coordinate
+// that is not a number answers no to both.
+TEST(Box, TouchingHoldingAndFiniteness) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const Box unit{{0, 0}, {1, 1}};
+    const struct {
+        Box other;
+        bool touches;
+        const char* why;
+    } pairs[] = {
+        {{{0.5, 0.5}, {2, 2}}, true, "overlapping"},
+        {{{1, 0}, {2, 1}}, true, "sharing an edge"},
+        {{{1, 1}, {2, 2}}, true, "sharing a corner"},
+        {{{1.0001, 0}, {2, 1}}, false, "apart in x"},
+        {{{0, -2}, {1, -0.5}}, false, "apart in y"},
+        {{{0.2, 0.2}, {0.3, 0.3}}, true, "inside"},
+        {{{nan, 0}, {2, 1}}, false, "not a number"},
+        {{{-inf, -inf}, {inf, inf}}, true, "the whole plane"},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(unit.touches(p.other), p.touches) << p.why;
+        EXPECT_EQ(p.other.touches(unit), p.touches) << p.why << ", the other way";
+    }
+    EXPECT_TRUE(unit.strictlyContains({0.5, 0.5}));
+    for (const Vertex v : {Vertex{0, 0.5}, Vertex{1, 0.5}, Vertex{0.5, 1}, Vertex{nan, 0.5}, Vertex{2, 2}})
+        EXPECT_FALSE(unit.strictlyContains(v)) << v.x << "," << v.y;
+    EXPECT_TRUE(unit.finite());
+    EXPECT_FALSE((Box{{0, 0}, {inf, 1}}.finite()));
+    EXPECT_FALSE((Box{{nan, 0}, {1, 1}}.finite()));
+}
+
 TEST(Geometry, GridCellsOfUnreachableCoordinates) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {

@@ -11,14 +11,14 @@
 namespace tavrik {
 namespace {
 
-bool overlaps(const Line& a, const Line& b) {
-    return a.vertex0.x <= b.vertex1.x && a.vertex1.x >= b.vertex0.x && a.vertex0.y <= b.vertex1.y &&
-           a.vertex1.y >= b.vertex0.y;
+bool overlaps(const Box& a, const Box& b) {
+    return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y &&
+           a.max.y >= b.min.y;
 }
 
 // Boxes on and across cell lines, on both sides of zero, one far beyond the
 // range of the cells.
-const std::vector<Line> kBoxes = {
+const std::vector<Box> kBoxes = {
     {{0, 0}, {1, 1}},          {{0.5, 0.5}, {0.9, 0.9}}, {{-1, -1}, {-0.001, -0.001}}, {{-2.5, 0.2}, {0.1, 0.3}},
     {{3, 3}, {3, 3}},          {{2.99, 2.99}, {3.01, 3.01}}, {{-0.5, 4}, {5.5, 4.5}},   {{1e300, 1e300}, {2e300, 2e300}},
     {{10, -10}, {12, -8}},
@@ -28,22 +28,22 @@ TEST(GridIndex, BoxQueriesFindEveryOverlapAndOnlySharedCells) {
     for (const double size : {1.0, 0.7, 2.5}) {
         GridIndex<size_t> grid(size);
         for (size_t i = 0; i < kBoxes.size(); ++i) grid.insert(kBoxes[i], i);
-        const Line queries[] = {
+        const Box queries[] = {
             {{0, 0}, {0, 0}},   {{0.95, 0.95}, {3.2, 3.2}}, {{-3, -3}, {-1.5, 0.25}}, {{4, 4.2}, {4.1, 4.3}},
             {{20, 20}, {21, 21}}, {{1.5e300, 1.5e300}, {1.5e300, 1.5e300}}, {{11, -9}, {11, -9}},
         };
-        for (const Line& q : queries) {
+        for (const Box& q : queries) {
             std::set<size_t> found;
             grid.forEachIn(q, [&](size_t i) { found.insert(i); });
             for (size_t i = 0; i < kBoxes.size(); ++i) {
-                const Line& b = kBoxes[i];
+                const Box& b = kBoxes[i];
                 if (overlaps(b, q)) {
                     EXPECT_TRUE(found.count(i)) << "size " << size << ", box " << i << " overlaps";
                 }
                 // A box comes back only if it shares a cell with the query.
                 const auto cell = [&](double v) { return gridCell(v, size); };
-                const bool shares = cell(b.vertex0.x) <= cell(q.vertex1.x) && cell(b.vertex1.x) >= cell(q.vertex0.x) &&
-                                    cell(b.vertex0.y) <= cell(q.vertex1.y) && cell(b.vertex1.y) >= cell(q.vertex0.y);
+                const bool shares = cell(b.min.x) <= cell(q.max.x) && cell(b.max.x) >= cell(q.min.x) &&
+                                    cell(b.min.y) <= cell(q.max.y) && cell(b.max.y) >= cell(q.min.y);
                 EXPECT_EQ(found.count(i) == 1, shares) << "size " << size << ", box " << i;
             }
         }
@@ -58,13 +58,13 @@ TEST(GridIndex, CellsComeColumnByColumnAndItemsInInsertionOrder) {
     grid.insert(grid.cellOf(1.5, 1.5), 'e');
     grid.insert(grid.cellOf(0.2, 1.2), 'c');
     std::string order;
-    grid.forEachIn(Line{{0, 0}, {1.9, 1.9}}, [&](char c) { order += c; });
+    grid.forEachIn(Box{{0, 0}, {1.9, 1.9}}, [&](char c) { order += c; });
     EXPECT_EQ(order, "abcde");
     // An item put in every cell of its box comes once per cell it shares with the query.
     GridIndex<char> spread(1);
-    spread.insert(Line{{0, 0}, {2.5, 0.5}}, 'x');
+    spread.insert(Box{{0, 0}, {2.5, 0.5}}, 'x');
     int count = 0;
-    spread.forEachIn(Line{{1, 0}, {5, 0}}, [&](char) { ++count; });
+    spread.forEachIn(Box{{1, 0}, {5, 0}}, [&](char) { ++count; });
     EXPECT_EQ(count, 2);
 }
 

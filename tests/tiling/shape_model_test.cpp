@@ -50,8 +50,8 @@ TEST(ShapeModel, BorderAndPaddedBoundsAtScale20) {
         EXPECT_EQ(b[i].vertex0, corners[i]);
         EXPECT_EQ(b[i].vertex1, corners[(i + 1) % 4]);
     }
-    EXPECT_EQ(s->bounds().vertex0, (Vertex{-e, -e}));
-    EXPECT_EQ(s->bounds().vertex1, (Vertex{20 + e, 20 + e}));
+    EXPECT_EQ(s->bounds().min, (Vertex{-e, -e}));
+    EXPECT_EQ(s->bounds().max, (Vertex{20 + e, 20 + e}));
     EXPECT_EQ(s->center(), (Vertex{10, 10}));
 }
 
@@ -59,11 +59,11 @@ TEST(ShapeModel, SquareGluedOnEdgeZeroLiesBelowItsParent) {
     const auto parent = rootSquare();
     const auto child = Shape::make(squareFigure());
     glue(*parent, 0, *child, 0);
-    const Line box = child->bounds();
-    EXPECT_NEAR(box.vertex0.x, -e, 1e-12);
-    EXPECT_NEAR(box.vertex0.y, -20 - e, 1e-12);
-    EXPECT_NEAR(box.vertex1.x, 20 + e, 1e-12);
-    EXPECT_NEAR(box.vertex1.y, e, 1e-12);
+    const Box box = child->bounds();
+    EXPECT_NEAR(box.min.x, -e, 1e-12);
+    EXPECT_NEAR(box.min.y, -20 - e, 1e-12);
+    EXPECT_NEAR(box.max.x, 20 + e, 1e-12);
+    EXPECT_NEAR(box.max.y, e, 1e-12);
     // Its own edge 0 runs along the parent's edge 0 the other way.
     EXPECT_EQ(child->border()[0].vertex0, (Vertex{20, 0}));
     EXPECT_EQ(child->border()[0].vertex1, (Vertex{0, 0}));

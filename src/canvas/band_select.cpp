@@ -35,7 +35,7 @@ Path roundedRect(const Rect& r, double radius) {
 
 Repaint BandSelect::press(const MouseEvent&) {
     const Vertex p = c_.canvasPoint(c_.pointer_.location);
-    c_.pointer_.band.origin = {p.x, p.y};
+    c_.pointer_.band.origin = toPoint(p);
     c_.layers_.rubberband()->setPath(Path());
     c_.layers_.content()->addSublayer(c_.layers_.rubberband());
     c_.setDragAction(DragAction::rubberband);

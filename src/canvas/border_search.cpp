@@ -10,11 +10,6 @@ namespace {
 
 double roundToGrid(double v) { return std::round(v * 1024) / 1024; }
 
-Vertex apply(const AffineTransform& t, Vertex v) {
-    const Point p = t.apply({v.x, v.y});
-    return {p.x, p.y};
-}
-
 double squared(Vertex a, Vertex b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
 
 AffineTransform turn(double degrees) { return AffineTransform::rotation(degrees * std::numbers::pi / 180); }
@@ -30,8 +25,8 @@ void BorderSearch::rebuild(const std::vector<std::shared_ptr<Shape>>& tiles) {
         for (const auto& edge : tile->edges()) {
             if (!edge->join.expired()) continue;
             const auto next = edge->next.lock();
-            const Vertex p = apply(t, edge->vertex);
-            const Vertex q = apply(t, next ? next->vertex : edge->vertex);
+            const Vertex p = applied(t, edge->vertex);
+            const Vertex q = applied(t, next ? next->vertex : edge->vertex);
             lines_.push_back({{roundToGrid(p.x), roundToGrid(p.y)}, {roundToGrid(q.x), roundToGrid(q.y)}});
             edges_.push_back(edge);
             points_.push_back({p, std::sqrt(squared(p, q))});
@@ -79,7 +74,7 @@ std::vector<const Shape*> BorderSearch::extend(const std::vector<std::shared_ptr
             const Edge* e = edges_[i].get();
             if (std::find(joined.begin(), joined.end(), e) != joined.end()) {
                 const Vertex s = points_[i].start;
-                const ::tavrik::Point r = t.apply({s.x, s.y});
+                const ::tavrik::Point r = t.apply(toPoint(s));
                 // A point on the box's side may have been what held it out.
                 if (r.x <= box_.minX || r.x >= box_.maxX || r.y <= box_.minY || r.y >= box_.maxY) boxValid_ = false;
                 continue;
@@ -101,12 +96,12 @@ std::vector<const Shape*> BorderSearch::extend(const std::vector<std::shared_ptr
         for (const auto& edge : tile->edges()) {
             if (!edge->join.expired()) continue;
             const auto next = edge->next.lock();
-            const Vertex p = apply(tr, edge->vertex);
-            const Vertex q = apply(tr, next ? next->vertex : edge->vertex);
+            const Vertex p = applied(tr, edge->vertex);
+            const Vertex q = applied(tr, next ? next->vertex : edge->vertex);
             lines_.push_back({{roundToGrid(p.x), roundToGrid(p.y)}, {roundToGrid(q.x), roundToGrid(q.y)}});
             edges_.push_back(edge);
             points_.push_back({p, std::sqrt(squared(p, q))});
-            if (boxValid_ && boxRotation_ == rotation) grow(box_, boxAny_, t.apply({p.x, p.y}));
+            if (boxValid_ && boxRotation_ == rotation) grow(box_, boxAny_, t.apply(toPoint(p)));
         }
     }
     pointsOf_ = edges_.data();
@@ -126,8 +121,8 @@ void BorderSearch::refreshPoints() {
             points_.push_back({{INFINITY, INFINITY}, 0});
             continue;
         }
-        const Vertex p = apply(tile->transformation, edge->vertex);
-        const Vertex q = apply(tile->transformation, next->vertex);
+        const Vertex p = applied(tile->transformation, edge->vertex);
+        const Vertex q = applied(tile->transformation, next->vertex);
         points_.push_back({p, std::sqrt(squared(p, q))});
     }
     pointsOf_ = edges_.data();
@@ -157,7 +152,7 @@ bool BorderSearch::cornerInside(const NeighborModel& candidate, size_t limit, st
     const size_t glued = size_t(std::max(candidate.edgeOffset, 0)) % n;
     for (size_t k = 0; k < n && k < limit; ++k) {
         const size_t i = (k % 2 == 0 ? glued + k / 2 : glued + n - (k + 1) / 2) % n;
-        mapped[i] = apply(candidate.transformation, inset[i]);
+        mapped[i] = applied(candidate.transformation, inset[i]);
         if (borderIndex.wellInside(mapped[i])) return true;
     }
     return false;
@@ -178,7 +173,7 @@ BorderSearch::Box BorderSearch::contentBox(double rotation) {
         for (size_t i = 0; i < edges_.size(); ++i) {
             const Vertex s = points_[i].start;
             if (!std::isfinite(s.x) || edges_[i]->shape.expired()) continue;
-            grow(box_, boxAny_, t.apply({s.x, s.y}));
+            grow(box_, boxAny_, t.apply(toPoint(s)));
         }
         boxValid_ = true;
         boxRotation_ = rotation;

@@ -190,7 +190,7 @@ void ViewController::setColorsWithImage() {
     for (const auto& tile : placed_.list()) {
         if (onlyMarked && !tile->marked) continue;
         const Vertex c = tile->center();
-        const Point q = m.apply({c.x, c.y});
+        const Point q = m.apply(toPoint(c));
         if (!std::isfinite(q.x) || !std::isfinite(q.y) || std::abs(q.x) > 1e15 || std::abs(q.y) > 1e15) continue;
         const auto color = pixels.colorAt(int64_t(std::round(q.x)), int64_t(std::round(q.y)));
         if (!color || *color == tile->shapeColor()) continue;

@@ -778,7 +778,7 @@ void ViewController::Impl::commitRubberband(ViewController& c, const Path& band,
         const Vertex centre = t->center();
         // Outside the band's box a point is outside the band.
         const bool inside = centre.x >= box.minX() && centre.x <= box.maxX() && centre.y >= box.minY() &&
-                            centre.y <= box.maxY() && band.contains({centre.x, centre.y}, FillRule::nonZero);
+                            centre.y <= box.maxY() && band.contains(toPoint(centre), FillRule::nonZero);
         if (!inside && keep) continue;
         const size_t r = find(i);
         if (walked[r]) {

@@ -16,11 +16,6 @@ namespace tavrik {
 
 namespace {
 
-Vertex apply(const AffineTransform& t, Vertex v) {
-    const Point p = t.apply({v.x, v.y});
-    return {p.x, p.y};
-}
-
 // Even-odd, ray in +x, over an unordered set of segments.
 bool insideLines(const std::vector<Line>& lines, Vertex p) {
     bool inside = false;
@@ -52,10 +47,10 @@ bool holds(const NeighborModel& candidate, Vertex p) {
     const double r = figure.radius() * stretch * (1 + 1e-9) + kSamePointDistance;
     if (!(squared(candidate.center(), p) <= r * r)) return false;
     bool inside = false;
-    Vertex a = apply(t, v[0]);
+    Vertex a = applied(t, v[0]);
     const Vertex first = a;
     for (size_t i = 0; i < v.size(); ++i) {
-        const Vertex b = i + 1 < v.size() ? apply(t, v[i + 1]) : first;
+        const Vertex b = i + 1 < v.size() ? applied(t, v[i + 1]) : first;
         if ((a.y > p.y) != (b.y > p.y)) {
             const double x = (p.y - a.y) * (b.x - a.x) / (b.y - a.y) + a.x;
             if (x > p.x) inside = !inside;

@@ -69,7 +69,7 @@ std::unique_ptr<Gesture> ViewController::pressedGesture(const MouseEvent& event)
             return std::make_unique<TileDrag>(*this, nullptr, true);
         const Vertex p = canvasPoint(pointer_.location);
         for (auto it = placed_.list().rbegin(); it != placed_.list().rend(); ++it)
-            if ((*it)->layer()->path().contains({p.x, p.y}, FillRule::nonZero)) return heldGesture(*it);
+            if ((*it)->layer()->path().contains(toPoint(p), FillRule::nonZero)) return heldGesture(*it);
         if (hovered) return heldGesture(nullptr);
     }
     if (pointer_.action != DragAction::ignore && pointer_.action != DragAction::color) return nullptr;

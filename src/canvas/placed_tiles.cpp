@@ -51,7 +51,7 @@ int64_t PlacedTiles::vertexCount() const {
             const auto joined = edge->join.lock();
             const auto other = joined ? joined->shape.lock() : nullptr;
             if (other && !(other->index < tile->index)) continue;
-            const Point p = tile->transformation.apply({edge->vertex.x, edge->vertex.y});
+            const Point p = tile->transformation.apply(toPoint(edge->vertex));
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
             const GridCell cell = grid.cellOf(p.x, p.y);
             bool seen = false;

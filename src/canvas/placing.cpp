@@ -213,7 +213,7 @@ void ViewController::mouseMoved(const MouseEvent& event, bool skipPageEdges) {
     } else {
         const Vertex p = canvasPoint(pointer_.location);
         hoverHitTest(p);
-        const bool inside = layers_.marks()->path().contains({p.x, p.y}, FillRule::nonZero);
+        const bool inside = layers_.marks()->path().contains(toPoint(p), FillRule::nonZero);
         if (inside != marks_.filled()) {
             marks_.setFilled(inside);
             updateMarkHighlight();

@@ -225,7 +225,7 @@ Rect ViewController::snapPageBounds(const Rect& r) const {
     const Point lo{r.minX(), r.minY()};
     const Point hi{r.maxX(), r.maxY()};
     const Vertex first = search_.edges().front()->vertex;
-    Point bestLo{first.x, first.y}, bestHi{first.x, first.y};
+    Point bestLo = toPoint(first), bestHi = toPoint(first);
     Point dLo{std::abs(bestLo.x - lo.x), std::abs(bestLo.y - lo.y)};
     Point dHi{std::abs(bestHi.x - hi.x), std::abs(bestHi.y - hi.y)};
     const auto turn = AffineTransform::rotation(layout_.rotation() * std::numbers::pi / 180);
@@ -239,7 +239,7 @@ Rect ViewController::snapPageBounds(const Rect& r) const {
         const auto t = AffineTransform::concat(tile->transformation, turn);
         for (const auto& edge : tile->edges()) {
             const auto next = edge->next.lock();
-            consider(t.apply({edge->vertex.x, edge->vertex.y}));
+            consider(t.apply(toPoint(edge->vertex)));
             if (next)
                 consider(t.apply({(edge->vertex.x + next->vertex.x) / 2, (edge->vertex.y + next->vertex.y) / 2}));
         }
@@ -342,9 +342,9 @@ void ViewController::fitImageWidth() {
 Vertex ViewController::canvasPoint(Point location) const {
     const Point local = location - layers_.tiles()->position();
     const auto toRoot = layers_.tiles()->toRoot();
-    if (!toRoot.isInvertible()) return {local.x, local.y};
+    if (!toRoot.isInvertible()) return toVertex(local);
     const Point p = toRoot.inverted().apply(location);
-    return {p.x, p.y};
+    return toVertex(p);
 }
 
 // ---------------------------------------------------------------------------

@@ -236,7 +236,7 @@ std::string Tavrik::svgBalls(Shape& tile, const AffineTransform& t, double radiu
     out += ">\n";
     for (const auto& e : tile.edges()) {
         if (e->groupJoin) continue;
-        const Point p = t.apply({e->vertex.x, e->vertex.y});
+        const Point p = t.apply(toPoint(e->vertex));
         appendSvgCircle(out, p.x, p.y, radius);
     }
     out += "</g>\n";

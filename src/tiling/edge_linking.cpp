@@ -461,8 +461,8 @@ void linkEdgesInParallel(const std::vector<std::shared_ptr<Shape>>& tiles) {
             boxes[i] = t.bounds();
             for (const auto& e : t.edges()) {
                 const auto next = e->next.lock();
-                const Point start = t.transformation.apply({e->vertex.x, e->vertex.y});
-                const Point end = t.transformation.apply({next->vertex.x, next->vertex.y});
+                const Point start = t.transformation.apply(toPoint(e->vertex));
+                const Point end = t.transformation.apply(toPoint(next->vertex));
                 geometry.segments[at] = {start.x, start.y, end.x, end.y};
                 geometry.free[at] = e->join.expired();
                 ++at;

@@ -312,9 +312,9 @@ const Path& Figure::path() const {
         builder.reserve(vertices.size() + 2);
         if (!vertices.empty()) {
             const Vertex v0 = vertices[0];
-            builder.moveTo({v0.x, v0.y});
+            builder.moveTo(toPoint(v0));
             for (const Vertex& v : vertices) {
-                if (!(v == v0)) builder.lineTo({v.x, v.y});
+                if (!(v == v0)) builder.lineTo(toPoint(v));
             }
             builder.close();
         }

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <span>
 
+#include "platform/geometry.h"
+
 namespace tavrik {
 
 // One tolerance, 2⁻⁹, in four fixed forms. Each use names the form it needs;
@@ -38,6 +40,12 @@ struct Vertex {
     // Exact comparison; a not-a-number coordinate equals nothing.
     friend bool operator==(const Vertex&, const Vertex&) = default;
 };
+
+// The one conversion between the tiling's vertex and the platform's point.
+constexpr Point toPoint(Vertex v) { return {v.x, v.y}; }
+constexpr Vertex toVertex(Point p) { return {p.x, p.y}; }
+// A vertex moved by a transform.
+inline Vertex applied(const AffineTransform& t, Vertex v) { return toVertex(t.apply(toPoint(v))); }
 
 struct Line {
     Vertex vertex0;

@@ -23,7 +23,7 @@ std::shared_ptr<MultiShape>& currentGroup() {
 Point canvasPoint(const Edge& e) {
     const auto tile = e.shape.lock();
     TAVRIK_CHECK(tile != nullptr, "a group edge without its tile");
-    return tile->transformation.apply({e.vertex.x, e.vertex.y});
+    return tile->transformation.apply(toPoint(e.vertex));
 }
 
 // Open edges starting at nearly the same canvas point, found through a grid
@@ -229,7 +229,7 @@ bool MultiShape::outerChain(const std::vector<std::shared_ptr<Edges>>& chains, s
             const auto tile = k->edges.front()->shape.lock();
             TAVRIK_CHECK(tile != nullptr, "a group edge without its tile");
             for (const auto& e : k->edges) {
-                const Point q = tile->transformation.apply({e->vertex.x, e->vertex.y});
+                const Point q = tile->transformation.apply(toPoint(e->vertex));
                 walk.push_back({q.x * 0.05, q.y * 0.05});
                 leastX = std::min(leastX, q.x);
             }

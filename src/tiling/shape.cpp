@@ -442,16 +442,16 @@ void Shape::joinEdges(Shape& other) {
         if (!e->join.expired()) continue;
         const auto en = e->next.lock();
         TAVRIK_CHECK(en != nullptr, "an edge ring is broken");
-        const Point p = transformation.apply({en->vertex.x, en->vertex.y});
-        const Point q0 = transformation.apply({e->vertex.x, e->vertex.y});
+        const Point p = transformation.apply(toPoint(en->vertex));
+        const Point q0 = transformation.apply(toPoint(e->vertex));
         for (const auto& f : theirs) {
             if (!f->join.expired()) continue;
             const auto fn = f->next.lock();
             TAVRIK_CHECK(fn != nullptr, "an edge ring is broken");
-            const double d1 = squaredDistance(p, other.transformation.apply({f->vertex.x, f->vertex.y}));
+            const double d1 = squaredDistance(p, other.transformation.apply(toPoint(f->vertex)));
             if (d1 > kFarSquaredDistance) return;
             if (d1 < kSamePointSquaredDistance) {
-                const double d2 = squaredDistance(q0, other.transformation.apply({fn->vertex.x, fn->vertex.y}));
+                const double d2 = squaredDistance(q0, other.transformation.apply(toPoint(fn->vertex)));
                 if (d2 > kFarSquaredDistance) return;
                 if (d2 < kSamePointSquaredDistance) {
                     e->join = f;
@@ -474,7 +474,7 @@ Rect rotatedBounds(const std::vector<std::shared_ptr<Edge>>& edges, double rotat
     for (const auto& e : edges) {
         const auto tile = e->shape.lock();
         if (!tile) continue;
-        const Point p = r.apply(tile->transformation.apply({e->vertex.x, e->vertex.y}));
+        const Point p = r.apply(tile->transformation.apply(toPoint(e->vertex)));
         if (!any) {
             x0 = x1 = p.x;
             y0 = y1 = p.y;

@@ -31,8 +31,7 @@ const Box& ShapeModel::bounds() const {
 Vertex ShapeModel::center() const {
     if (!center_) {
         const Vertex c = figure_->center();
-        const Point p = transformation.apply({c.x, c.y});
-        center_ = Vertex{p.x, p.y};
+        center_ = applied(transformation, c);
     }
     return *center_;
 }
@@ -64,10 +63,10 @@ std::vector<Line> ShapeModel::makeBorder() const {
     TAVRIK_CHECK(!v.empty(), "a figure without vertices has no border");
     std::vector<Line> out;
     out.reserve(v.size());
-    Point a = transformation.apply({v[0].x, v[0].y});
+    Point a = transformation.apply(toPoint(v[0]));
     const Point first = a;
     for (size_t i = 0; i < v.size(); ++i) {
-        const Point b = i + 1 < v.size() ? transformation.apply({v[i + 1].x, v[i + 1].y}) : first;
+        const Point b = i + 1 < v.size() ? transformation.apply(toPoint(v[i + 1])) : first;
         out.push_back({{a.x, a.y}, {b.x, b.y}});
         a = b;
     }
@@ -78,7 +77,7 @@ Box ShapeModel::makeBounds() const {
     const Vertex c = center();
     Vertex lo = c, hi = c;
     for (const Vertex& v : figure_->vertices) {
-        const Point p = transformation.apply({v.x, v.y});
+        const Point p = transformation.apply(toPoint(v));
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }

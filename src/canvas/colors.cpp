@@ -41,6 +41,13 @@ Hsba hsba(const Color& c) {
     return {hue, max > 0 ? delta / max : 0, max, double(c.alpha)};
 }
 
+bool hsbaPrecedes(const Hsba& x, const Hsba& y) {
+    if (x.hue != y.hue) return x.hue < y.hue;
+    if (x.brightness != y.brightness) return x.brightness < y.brightness;
+    if (x.saturation != y.saturation) return x.saturation < y.saturation;
+    return x.alpha < y.alpha;
+}
+
 // Even-odd over the tile's border lines, counting crossings to the right of the point.
 bool insideOutline(const std::vector<Line>& lines, Vertex p) {
     bool inside = false;
@@ -108,13 +115,7 @@ uint64_t colorHash(const Color& c) {
 
 }  // namespace
 
-bool colorPrecedes(const Color& a, const Color& b) {
-    const Hsba x = hsba(a), y = hsba(b);
-    if (x.hue != y.hue) return x.hue < y.hue;
-    if (x.brightness != y.brightness) return x.brightness < y.brightness;
-    if (x.saturation != y.saturation) return x.saturation < y.saturation;
-    return x.alpha < y.alpha;
-}
+bool colorPrecedes(const Color& a, const Color& b) { return hsbaPrecedes(hsba(a), hsba(b)); }
 
 void ViewController::setImageLayer(std::shared_ptr<ShapeLayer> next, std::shared_ptr<const Bitmap> image) {
     layout_.setImageSize(std::nullopt);
@@ -211,22 +212,35 @@ std::shared_ptr<ColorList> ViewController::colorList() {
 std::shared_ptr<ColorList> makeColorList(const std::vector<std::shared_ptr<Shape>>& tiles, const std::string& name) {
     auto list = std::make_shared<ColorList>(name);
     // Each colour once, in the order first met, by its components: a
-    // component that is not a number equals nothing, so such a colour is kept every time.
+    // component that is not a number equals nothing, so such a colour is kept
+    // every time. Colours of one hash are chained through `sameHash`.
+    constexpr size_t none = SIZE_MAX;
     std::vector<Color> colors;
-    std::unordered_map<uint64_t, std::vector<size_t>> byHash;
+    std::vector<size_t> sameHash;
+    std::unordered_map<uint64_t, size_t> firstOfHash;
+    firstOfHash.reserve(tiles.size());
     for (const auto& tile : tiles) {
         const Color& c = tile->shapeColor();
-        const uint64_t h = colorHash(c);
-        auto& same = byHash[h];
-        if (std::none_of(same.begin(), same.end(), [&](size_t i) { return colors[i] == c; })) {
-            same.push_back(colors.size());
-            colors.push_back(c);
+        const auto [it, fresh] = firstOfHash.try_emplace(colorHash(c), colors.size());
+        if (!fresh) {
+            size_t i = it->second;
+            while (!(colors[i] == c) && sameHash[i] != none) i = sameHash[i];
+            if (colors[i] == c) continue;
+            sameHash[i] = colors.size();
         }
+        colors.push_back(c);
+        sameHash.push_back(none);
     }
-    std::stable_sort(colors.begin(), colors.end(), colorPrecedes);
+    // Sorted as `colorPrecedes` sorts them, each colour's hue, saturation and
+    // brightness worked out once instead of at every comparison.
+    std::vector<Hsba> keys(colors.size());
+    std::vector<uint32_t> order(colors.size());
+    for (size_t i = 0; i < colors.size(); ++i) keys[i] = hsba(colors[i]), order[i] = uint32_t(i);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return hsbaPrecedes(keys[a], keys[b]); });
     std::vector<std::pair<std::string, Color>> entries;
     entries.reserve(colors.size());
-    for (const Color& c : colors) entries.emplace_back(colorText(c), c);
+    char text[8];
+    for (const uint32_t i : order) entries.emplace_back(std::string(text, writeColorText(text, colors[i])), colors[i]);
     list->setColors(entries);
     return list;
 }

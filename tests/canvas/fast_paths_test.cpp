@@ -353,7 +353,8 @@ TEST(FastPaths, CopiedGroupJoinsAsPairByPair) {
 TEST(FastPaths, ColorListAsColourByColour) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Color palette[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}, {0.f, 0, 0, 1}, {-0.f, 0, 0, 1},
-                             {nan, 0, 0, 1}, {1, 1, 1, 0.9f}, {0.2f, 0.4f, 0.6f, 1}, {0.2f, 0.4f, 0.6f, 0.99999f}};
+                             {nan, 0, 0, 1}, {1, 1, 1, 0.9f}, {0.2f, 0.4f, 0.6f, 1}, {0.2f, 0.4f, 0.6f, 0.99999f},
+                             {2, -1, 0.5f, 1}, {0, 0, 0, 0}, {nan, nan, nan, nan}};
     for (unsigned seed = 1; seed <= 40; ++seed) {
         Canvas k;
         std::mt19937 random(seed);

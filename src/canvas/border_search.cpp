@@ -20,18 +20,7 @@ void BorderSearch::rebuild(const std::vector<std::shared_ptr<Shape>>& tiles) {
     lines_.clear();
     edges_.clear();
     points_.clear();
-    for (const auto& tile : tiles) {
-        const auto& t = tile->transformation;
-        for (const auto& edge : tile->edges()) {
-            if (!edge->join.expired()) continue;
-            const auto next = edge->next.lock();
-            const Vertex p = applied(t, edge->vertex);
-            const Vertex q = applied(t, next ? next->vertex : edge->vertex);
-            lines_.push_back({{roundToGrid(p.x), roundToGrid(p.y)}, {roundToGrid(q.x), roundToGrid(q.y)}});
-            edges_.push_back(edge);
-            points_.push_back({p, std::sqrt(squared(p, q))});
-        }
-    }
+    for (const auto& tile : tiles) appendFreeEdges(*tile, nullptr);
     pointsOf_ = edges_.data();
     pointsCount_ = edges_.size();
     boxValid_ = false;
@@ -40,14 +29,27 @@ void BorderSearch::rebuild(const std::vector<std::shared_ptr<Shape>>& tiles) {
     tiles_ = tiles.size();
 }
 
-void BorderSearch::grow(Box& box, bool& any, ::tavrik::Point p) {
-    if (!any) {
-        box.minX = box.maxX = p.x;
-        box.minY = box.maxY = p.y;
-        any = true;
+void BorderSearch::appendFreeEdges(const Shape& tile, const AffineTransform* turn) {
+    const auto& t = tile.transformation;
+    for (const auto& edge : tile.edges()) {
+        if (!edge->join.expired()) continue;
+        const auto next = edge->next.lock();
+        const Vertex p = applied(t, edge->vertex);
+        const Vertex q = applied(t, next ? next->vertex : edge->vertex);
+        lines_.push_back({{roundToGrid(p.x), roundToGrid(p.y)}, {roundToGrid(q.x), roundToGrid(q.y)}});
+        edges_.push_back(edge);
+        points_.push_back({p, std::sqrt(squared(p, q))});
+        if (turn) grow(turn->apply(toPoint(p)));
+    }
+}
+
+void BorderSearch::grow(::tavrik::Point p) {
+    if (!boxAny_) {
+        box_ = Box{toVertex(p), toVertex(p)};
+        boxAny_ = true;
     } else {
-        box.minX = std::min(box.minX, p.x), box.maxX = std::max(box.maxX, p.x);
-        box.minY = std::min(box.minY, p.y), box.maxY = std::max(box.maxY, p.y);
+        box_.min = {std::min(box_.min.x, p.x), std::min(box_.min.y, p.y)};
+        box_.max = {std::max(box_.max.x, p.x), std::max(box_.max.y, p.y)};
     }
 }
 
@@ -76,7 +78,7 @@ std::vector<const Shape*> BorderSearch::extend(const std::vector<std::shared_ptr
                 const Vertex s = points_[i].start;
                 const ::tavrik::Point r = t.apply(toPoint(s));
                 // A point on the box's side may have been what held it out.
-                if (r.x <= box_.minX || r.x >= box_.maxX || r.y <= box_.minY || r.y >= box_.maxY) boxValid_ = false;
+                if (r.x <= box_.min.x || r.x >= box_.max.x || r.y <= box_.min.y || r.y >= box_.max.y) boxValid_ = false;
                 continue;
             }
             if (out != i) {
@@ -90,20 +92,8 @@ std::vector<const Shape*> BorderSearch::extend(const std::vector<std::shared_ptr
         edges_.resize(out);
         points_.resize(out);
     }
-    for (size_t i = first; i < tiles.size(); ++i) {
-        const auto& tile = tiles[i];
-        const auto& tr = tile->transformation;
-        for (const auto& edge : tile->edges()) {
-            if (!edge->join.expired()) continue;
-            const auto next = edge->next.lock();
-            const Vertex p = applied(tr, edge->vertex);
-            const Vertex q = applied(tr, next ? next->vertex : edge->vertex);
-            lines_.push_back({{roundToGrid(p.x), roundToGrid(p.y)}, {roundToGrid(q.x), roundToGrid(q.y)}});
-            edges_.push_back(edge);
-            points_.push_back({p, std::sqrt(squared(p, q))});
-            if (boxValid_ && boxRotation_ == rotation) grow(box_, boxAny_, t.apply(toPoint(p)));
-        }
-    }
+    const bool growing = boxValid_ && boxRotation_ == rotation;
+    for (size_t i = first; i < tiles.size(); ++i) appendFreeEdges(*tiles[i], growing ? &t : nullptr);
     pointsOf_ = edges_.data();
     pointsCount_ = edges_.size();
     tiles_ = tiles.size();
@@ -164,16 +154,16 @@ bool BorderSearch::overlaps(const NeighborModel& candidate) {
     return index().overlaps(p);
 }
 
-BorderSearch::Box BorderSearch::contentBox(double rotation) {
+Box BorderSearch::contentBox(double rotation) {
     points();
     if (!boxValid_ || boxRotation_ != rotation) {
         const auto t = turn(rotation);
         boxAny_ = false;
-        box_ = Box{};
+        box_ = Box{{0, 0}, {0, 0}};
         for (size_t i = 0; i < edges_.size(); ++i) {
             const Vertex s = points_[i].start;
             if (!std::isfinite(s.x) || edges_[i]->shape.expired()) continue;
-            grow(box_, boxAny_, t.apply(toPoint(s)));
+            grow(t.apply(toPoint(s)));
         }
         boxValid_ = true;
         boxRotation_ = rotation;

@@ -59,9 +59,6 @@ public:
 
     // The box of the border's starts in the frame turned by `rotation`
     // degrees; kept while neither the border nor the rotation changes.
-    struct Box {
-        double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    };
     Box contentBox(double rotation);
 
     // The hover: what is under the pointer (a candidate or a tile) and the point it was found at.
@@ -84,7 +81,9 @@ public:
 private:
     bool pointsCurrent() const { return pointsOf_ == edges_.data() && pointsCount_ == edges_.size(); }
     void refreshPoints();
-    void grow(Box& box, bool& any, ::tavrik::Point p);
+    // Appends the tile's free edges; `turn`, when given, grows the content box by their starts.
+    void appendFreeEdges(const Shape& tile, const AffineTransform* turn);
+    void grow(::tavrik::Point p);
 
     std::vector<Line> lines_;
     std::vector<std::shared_ptr<Edge>> edges_;
@@ -98,7 +97,7 @@ private:
     bool boxValid_ = false;
     double boxRotation_ = 0;
     bool boxAny_ = false;
-    Box box_;
+    Box box_{{0, 0}, {0, 0}};
 
     std::weak_ptr<ShapeModel> hovered_;
     Vertex hoverPoint_;

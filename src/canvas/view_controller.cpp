@@ -280,8 +280,8 @@ void ViewController::updateTransform(bool animated, double duration) {
 
 void ViewController::updateContentLayout() {
     // The box changes only with the border or the rotation; pointer moves reuse it.
-    const BorderSearch::Box box = search_.contentBox(layout_.rotation());
-    const double minX = box.minX, minY = box.minY, maxX = box.maxX, maxY = box.maxY;
+    const Box box = search_.contentBox(layout_.rotation());
+    const double minX = box.min.x, minY = box.min.y, maxX = box.max.x, maxY = box.max.y;
     const double W = maxX - minX, H = maxY - minY;
     setPageBounds(Rect{{minX, minY}, {W, H}});
     layout_.setOffset({-(minX + maxX) / 2, -(minY + maxY) / 2});

@@ -247,19 +247,6 @@ void ShadowFilter::coarse(const unsigned char* pixels, long long stride, std::ve
 namespace {
 
 #if defined(__SSE2__)
-// byteMul on 16-bit lanes, with the same rounding.
-inline __m128i byteMul16(__m128i x, __m128i a) {
-    __m128i t = _mm_mullo_epi16(x, a);
-    t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
-    t = _mm_add_epi16(t, _mm_set1_epi16(128));
-    return _mm_srli_epi16(t, 8);
-}
-
-// Each pixel's alpha in all four of its lanes (two pixels of 16-bit lanes).
-inline __m128i alphas16(__m128i px) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
-
 // Two pixels: the shadow of coverage k (in all lanes) under the picture's c, over d.
 inline __m128i composeTwo(__m128i d, __m128i c, __m128i k, __m128i tint) {
     const __m128i full = _mm_set1_epi16(255);

@@ -269,8 +269,10 @@ void blendCoverage(const Pixels& pixels, const QRect& clip, int x, int y, int wi
         int i = 0;
 #if defined(__SSE2__)
         // Four pixels at a time, lane by lane the arithmetic below. A mask's
-        // rim is bare: groups with no coverage are left as they are.
-        for (; i + 4 <= n; i += 4) {
+        // rim is bare: groups with no coverage are left as they are, and the
+        // last group may reach into the rim, which leaves those pixels too.
+        const int groups = std::min((n + 3) & ~3, std::min(clipRight, x + width) - left);
+        for (; i + 4 <= groups; i += 4) {
             int k4;
             std::memcpy(&k4, cov + i, 4);
             if (k4 == 0) continue;

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/qt/layer_shadow.h"
@@ -103,7 +104,18 @@ bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const Af
     // The offset and the blur in device pixels: turned and scaled with the layer.
     const Point offset = toDevice.applyToVector(layer.shadowOffset());
     const double sigma = std::max(layer.shadowRadius(), 0.0) * std::sqrt(std::abs(toDevice.determinant()));
-    const QRect target = area.toAlignedRect().intersected(clip_);
+    QRect target = area.toAlignedRect().intersected(clip_);
+    // Beyond the layer's painted area on the device, grown by the
+    // antialiasing and the shadow's reach, the picture is bare and the shadow
+    // nothing: the pixels there stay as they are, and the picture, the blur
+    // and the compose are cut to the rest.
+    const Rect painted = toDevice.applyToRect(layer.paintedBounds());
+    const double reach = ShadowFilter::reach(sigma, QPointF(offset.x, offset.y)) + 2;
+    if (finite(painted) && std::isfinite(reach) && std::max(std::abs(painted.minX()), std::abs(painted.maxX())) < 1e9 &&
+        std::max(std::abs(painted.minY()), std::abs(painted.maxY())) < 1e9)
+        target = target.intersected(QRectF(painted.minX() - reach, painted.minY() - reach, painted.size.width + 2 * reach,
+                                           painted.size.height + 2 * reach)
+                                        .toAlignedRect());
     if (target.isEmpty()) return true;
     ShadowFilter filter(target, sigma, QPointF(offset.x, offset.y));
     if (!filter.usable()) return false;  // beyond reason: the layer without its shadow
@@ -132,12 +144,16 @@ bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const Af
         currentOpacity_ = -1;
     }
     const QPoint sourceAt = filter.source().topLeft() - picture.topLeft();
-    filter.apply(image.constBits() + qsizetype(sourceAt.y()) * image.bytesPerLine() + qsizetype(sourceAt.x()) * 4,
-                 image.bytesPerLine(), shadowCoverage_);
+    const unsigned char* sourceBits =
+        image.constBits() + qsizetype(sourceAt.y()) * image.bytesPerLine() + qsizetype(sourceAt.x()) * 4;
+    const std::vector<uint8_t>& coverage = cached_ ? shadowOf(layer, filter, target, sigma, offset, sourceBits,
+                                                              image.bytesPerLine())
+                                                   : (filter.apply(sourceBits, image.bytesPerLine(), shadowCoverage_),
+                                                      shadowCoverage_);
     const uint32_t tint = premultiplied(color, layer.shadowOpacity() * alpha);
     const QPoint contentAt = target.topLeft() - picture.topLeft();
     if (pixels_) {
-        composeShadowed(pixels_.bits, pixels_.stride, target, shadowCoverage_.data(), tint, image.constBits(),
+        composeShadowed(pixels_.bits, pixels_.stride, target, coverage.data(), tint, image.constBits(),
                         image.bytesPerLine(), contentAt);
         return true;
     }
@@ -146,7 +162,7 @@ bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const Af
     shadow.fill(Qt::transparent);
     const Pixels shadowPixels{shadow.bits(), shadow.bytesPerLine(), shadow.width(), shadow.height()};
     blendCoverage(shadowPixels, QRect(QPoint(0, 0), target.size()), 0, 0, target.width(), target.height(),
-                  shadowCoverage_.data(), tint);
+                  coverage.data(), tint);
     painter.setTransform(QTransform());
     painter.setOpacity(1);
     painter.drawImage(target.topLeft(), shadow);
@@ -154,6 +170,27 @@ bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const Af
     transformSet_ = false;
     currentOpacity_ = 1;
     return true;
+}
+
+const std::vector<uint8_t>& LayerPainter::shadowOf(const Layer& layer, ShadowFilter& filter, const QRect& target,
+                                                   double sigma, const Point& offset, const unsigned char* pixels,
+                                                   long long stride) {
+    CachedShadow& entry = shadows_[&layer];
+    entry.lastUse = generation_;
+    const QRect& source = filter.source();
+    // A layer freed and another made at its address is not the layer the entry was made for.
+    const bool same = !entry.layer.expired() && entry.source == source && entry.target == target &&
+                      entry.sigma == sigma && entry.offset == offset &&
+                      sameAlpha(pixels, stride, source.width(), source.height(), entry.alpha.data());
+    if (same) return entry.coverage;
+    entry.layer = layer.weak_from_this();
+    entry.source = source;
+    entry.target = target;
+    entry.sigma = sigma;
+    entry.offset = offset;
+    alphaBytes(pixels, stride, source.width(), source.height(), entry.alpha);
+    filter.apply(pixels, stride, entry.coverage);
+    return entry.coverage;
 }
 
 void LayerPainter::visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
@@ -246,12 +283,17 @@ void LayerPainter::ChildIndex::query(const Rect& area, std::vector<uint32_t>& ou
             if (bounds[i].intersects(area)) out.push_back(i);
         return;
     }
+    // A child in several cells is found in each: marked once, read in order.
+    thread_local std::vector<uint64_t> found;
+    found.assign(bounds.size() / 64 + 1, 0);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            for (uint32_t i : cells[size_t(r) * size_t(columns) + size_t(c)])
-                if (bounds[i].intersects(area)) out.push_back(i);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+            for (uint32_t i : cells[size_t(r) * size_t(columns) + size_t(c)]) found[i / 64] |= uint64_t(1) << (i % 64);
+    for (size_t word = 0; word < found.size(); ++word)
+        for (uint64_t bits = found[word]; bits; bits &= bits - 1) {
+            const uint32_t i = uint32_t(word * 64 + size_t(std::countr_zero(bits)));
+            if (bounds[i].intersects(area)) out.push_back(i);
+        }
 }
 
 LayerPainter::CachedPath& LayerPainter::cachedOf(const ShapeLayer& layer) {
@@ -375,6 +417,13 @@ void LayerPainter::prune(bool now) {
         const bool stale = !layer || !static_cast<const ShapeLayer&>(*layer).presentedPath().sameAs(it->second.source);
         if (stale || (aged && it->second.lastUse < pruneMark_))
             it = paths_.erase(it);
+        else
+            ++it;
+    }
+    // A shadow holds two bytes for each pixel of its area: one not painted lately is let go.
+    for (auto it = shadows_.begin(); it != shadows_.end();) {
+        if (it->second.layer.expired() || (aged && it->second.lastUse < pruneMark_))
+            it = shadows_.erase(it);
         else
             ++it;
     }

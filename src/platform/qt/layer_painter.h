@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/qt/coverage_masks.h"
+#include "platform/qt/layer_shadow.h"
 #include "platform/layer.h"
 
 class QPainter;
@@ -126,8 +127,24 @@ private:
     const ChildIndex& indexOf(const Layer& container);
     CachedPath& cachedOf(const ShapeLayer& layer);
 
+    // A shadowed layer's last shadow: made again only when what the layer
+    // covers there changes (a change of its colours alone leaves it).
+    struct CachedShadow {
+        std::weak_ptr<const Layer> layer;  // gone: the entry is dropped at the next pruning
+        QRect source, target;
+        double sigma = 0;
+        Point offset;
+        std::vector<uint8_t> alpha;     // of the layer's picture over `source`
+        std::vector<uint8_t> coverage;  // the shadow over `target` made from it
+        uint64_t lastUse = 0;
+    };
+    // The shadow's coverage over `target` from the layer's picture (`source`'s top left at `pixels`).
+    const std::vector<uint8_t>& shadowOf(const Layer& layer, ShadowFilter& filter, const QRect& target, double sigma,
+                                         const Point& offset, const unsigned char* pixels, long long stride);
+
     bool cached_ = true;
     std::unordered_map<const ShapeLayer*, CachedPath> paths_;
+    std::unordered_map<const Layer*, CachedShadow> shadows_;
     std::unordered_map<const Layer*, ChildIndex> indexes_;
     CoverageMasks masks_;
     Pixels pixels_;  // of the paint under way

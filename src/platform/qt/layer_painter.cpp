@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/operation_queue.h"
 #include "platform/qt/layer_shadow.h"
 #include "platform/qt/qt_drawing.h"
 
@@ -208,20 +209,42 @@ void LayerPainter::visitChild(QPainter& painter, const Layer& sub, const AffineT
                alpha);
 }
 
-void LayerPainter::prepareIndexes(const Layer& layer) {
-    if (!cached_ || layer.hidden()) return;
+namespace {
+
+void largeContainers(const Layer& layer, std::vector<const Layer*>& out) {
+    if (layer.hidden()) return;
     const auto& subs = layer.sublayers();
-    if (subs.size() >= kIndexedChildren) {
-        indexOf(layer);  // its children are the tiles' own layers: not walked further
+    if (subs.size() >= LayerPainter::kIndexedChildren) {
+        out.push_back(&layer);  // its children are the tiles' own layers: not walked further
         return;
     }
-    for (const auto& sub : subs) prepareIndexes(*sub);
+    for (const auto& sub : subs) largeContainers(*sub, out);
+}
+
+uintptr_t checksumOf(const Layer& container) {
+    uintptr_t checksum = 0;
+    for (const auto& sub : container.sublayers()) checksum = checksum * 31 + reinterpret_cast<uintptr_t>(sub.get());
+    return checksum;
+}
+
+}  // namespace
+
+void LayerPainter::prepareIndexes(const Layer& root) {
+    if (!cached_) return;
+    std::vector<const Layer*> large;
+    largeContainers(root, large);
+    // Each container's grid is its own (those of a drag, of tiles and of
+    // their lines, all made again when the tiles move over): made at once.
+    // The entries are made first, so that the map does not change meanwhile.
+    std::vector<ChildIndex*> entries;
+    entries.reserve(large.size());
+    for (const Layer* container : large) entries.push_back(&indexes_[container]);
+    parallelFor(large.size(), [&](size_t i) { makeIndex(*large[i], checksumOf(*large[i]), *entries[i]); });
 }
 
 const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
     const auto& subs = container.sublayers();
-    uintptr_t checksum = 0;
-    for (const auto& sub : subs) checksum = checksum * 31 + reinterpret_cast<uintptr_t>(sub.get());
+    const uintptr_t checksum = checksumOf(container);
     if (shared_) {
         const auto it = shared_->indexes_.find(&container);
         if (it != shared_->indexes_.end() && it->second.content == shared_->content_ && it->second.count == subs.size() &&
@@ -229,7 +252,13 @@ const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
             return it->second;
     }
     ChildIndex& index = indexes_[&container];
-    if (index.content == content_ && index.count == subs.size() && index.checksum == checksum) return index;
+    makeIndex(container, checksum, index);
+    return index;
+}
+
+void LayerPainter::makeIndex(const Layer& container, uintptr_t checksum, ChildIndex& index) const {
+    const auto& subs = container.sublayers();
+    if (index.content == content_ && index.count == subs.size() && index.checksum == checksum) return;
 
     index = ChildIndex{};
     index.content = content_;
@@ -245,7 +274,7 @@ const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
         index.bounds.push_back(b);
         index.extent = index.extent.united(b);
     }
-    if (index.extent.isNull() || !finite(index.extent)) return index;  // no grid: every child is visited
+    if (index.extent.isNull() || !finite(index.extent)) return;  // no grid: every child is visited
     const double w = std::max(index.extent.size.width, 1e-9), h = std::max(index.extent.size.height, 1e-9);
     index.cell = std::max(std::sqrt(w * h / double(subs.size())) * 2, 1e-9);
     index.columns = std::clamp(int(std::ceil(w / index.cell)), 1, 256);
@@ -262,7 +291,6 @@ const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) index.cells[size_t(r) * size_t(index.columns) + size_t(c)].push_back(i);
     }
-    return index;
 }
 
 void LayerPainter::ChildIndex::query(const Rect& area, std::vector<uint32_t>& out) const {

@@ -49,7 +49,8 @@ public:
                const Pixels& pixels = {});
     // Something in the tree other than a hover or mark outline changed.
     void contentChanged() { ++content_; }
-    // Makes the grids of the large containers under `root` now (none while the caches are off).
+    // Makes the grids of the large containers under `root` now (none while
+    // the caches are off), on several threads: the layers are only read.
     void prepareIndexes(const Layer& root);
     // Painters of bands read the grids another painter made (only while that one does not paint).
     void shareIndexesOf(const LayerPainter* source) { shared_ = source; }
@@ -125,6 +126,8 @@ private:
     // pieces gives only the pieces whose box, grown by `reach`, meets it.
     const QPainterPath& pathNear(CachedPath& entry, const AffineTransform& toDevice, double reach);
     const ChildIndex& indexOf(const Layer& container);
+    // Makes `index` the grid of the container's children unless it is already.
+    void makeIndex(const Layer& container, uintptr_t checksum, ChildIndex& index) const;
     CachedPath& cachedOf(const ShapeLayer& layer);
 
     // A shadowed layer's last shadow: made again only when what the layer

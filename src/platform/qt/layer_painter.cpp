@@ -279,23 +279,40 @@ void LayerPainter::makeIndex(const Layer& container, uintptr_t checksum, ChildIn
     index.cell = std::max(std::sqrt(w * h / double(subs.size())) * 2, 1e-9);
     index.columns = std::clamp(int(std::ceil(w / index.cell)), 1, 256);
     index.rows = std::clamp(int(std::ceil(h / index.cell)), 1, 256);
-    index.cells.resize(size_t(index.columns) * size_t(index.rows));
+    const size_t cellCount = size_t(index.columns) * size_t(index.rows);
     const double cw = w / index.columns, ch = h / index.rows;
+    // Each child's cells, counted first and then filled in: two arrays in
+    // all instead of a list for every cell.
+    struct Span {
+        int c0, c1, r0, r1;
+    };
+    std::vector<Span> spans(index.bounds.size(), Span{0, -1, 0, -1});
+    std::vector<uint32_t> start(cellCount + 1, 0);
     for (uint32_t i = 0; i < index.bounds.size(); ++i) {
         const Rect& b = index.bounds[i];
         if (b.isNull()) continue;
-        const int c0 = std::clamp(int((b.minX() - index.extent.minX()) / cw), 0, index.columns - 1);
-        const int c1 = std::clamp(int((b.maxX() - index.extent.minX()) / cw), 0, index.columns - 1);
-        const int r0 = std::clamp(int((b.minY() - index.extent.minY()) / ch), 0, index.rows - 1);
-        const int r1 = std::clamp(int((b.maxY() - index.extent.minY()) / ch), 0, index.rows - 1);
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) index.cells[size_t(r) * size_t(index.columns) + size_t(c)].push_back(i);
+        Span& s = spans[i];
+        s.c0 = std::clamp(int((b.minX() - index.extent.minX()) / cw), 0, index.columns - 1);
+        s.c1 = std::clamp(int((b.maxX() - index.extent.minX()) / cw), 0, index.columns - 1);
+        s.r0 = std::clamp(int((b.minY() - index.extent.minY()) / ch), 0, index.rows - 1);
+        s.r1 = std::clamp(int((b.maxY() - index.extent.minY()) / ch), 0, index.rows - 1);
+        for (int r = s.r0; r <= s.r1; ++r)
+            for (int c = s.c0; c <= s.c1; ++c) ++start[size_t(r) * size_t(index.columns) + size_t(c) + 1];
     }
+    for (size_t k = 0; k < cellCount; ++k) start[k + 1] += start[k];
+    index.cellChildren.resize(start[cellCount]);
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (uint32_t i = 0; i < spans.size(); ++i) {
+        const Span& s = spans[i];
+        for (int r = s.r0; r <= s.r1; ++r)
+            for (int c = s.c0; c <= s.c1; ++c) index.cellChildren[next[size_t(r) * size_t(index.columns) + size_t(c)]++] = i;
+    }
+    index.cellStart = std::move(start);
 }
 
 void LayerPainter::ChildIndex::query(const Rect& area, std::vector<uint32_t>& out) const {
     out.clear();
-    if (cells.empty()) {
+    if (cellStart.empty()) {
         for (uint32_t i = 0; i < bounds.size(); ++i) out.push_back(i);
         return;
     }
@@ -305,7 +322,7 @@ void LayerPainter::ChildIndex::query(const Rect& area, std::vector<uint32_t>& ou
     const int c1 = std::clamp(int((area.maxX() - extent.minX()) / cw), 0, columns - 1);
     const int r0 = std::clamp(int((area.minY() - extent.minY()) / ch), 0, rows - 1);
     const int r1 = std::clamp(int((area.maxY() - extent.minY()) / ch), 0, rows - 1);
-    if (size_t(c1 - c0 + 1) * size_t(r1 - r0 + 1) * 2 >= cells.size()) {
+    if (size_t(c1 - c0 + 1) * size_t(r1 - r0 + 1) * 2 >= cellStart.size() - 1) {
         // Most of the container: walk the children in order, testing their areas.
         for (uint32_t i = 0; i < bounds.size(); ++i)
             if (bounds[i].intersects(area)) out.push_back(i);
@@ -316,7 +333,8 @@ void LayerPainter::ChildIndex::query(const Rect& area, std::vector<uint32_t>& ou
     found.assign(bounds.size() / 64 + 1, 0);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            for (uint32_t i : cells[size_t(r) * size_t(columns) + size_t(c)]) found[i / 64] |= uint64_t(1) << (i % 64);
+            for (size_t k = size_t(r) * size_t(columns) + size_t(c), j = cellStart[k]; j < cellStart[k + 1]; ++j)
+                found[cellChildren[j] / 64] |= uint64_t(1) << (cellChildren[j] % 64);
     for (size_t word = 0; word < found.size(); ++word)
         for (uint64_t bits = found[word]; bits; bits &= bits - 1) {
             const uint32_t i = uint32_t(word * 64 + size_t(std::countr_zero(bits)));

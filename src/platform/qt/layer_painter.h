@@ -102,7 +102,8 @@ private:
         Rect extent = Rect::null();
         double cell = 1;
         int columns = 0, rows = 0;
-        std::vector<std::vector<uint32_t>> cells;
+        // The children meeting each cell: those of cell k from cellStart[k] to before cellStart[k + 1].
+        std::vector<uint32_t> cellStart, cellChildren;
         // Positions of the children that may meet `area`, ascending (drawing order).
         void query(const Rect& area, std::vector<uint32_t>& out) const;
     };

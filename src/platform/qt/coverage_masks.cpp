@@ -150,7 +150,7 @@ bool CoverageMasks::draw(const Pixels& pixels, const QRect& clip, int shape, Poi
     if (mask.width == 0) return false;
     if (color == 0) return true;
     blendCoverage(pixels, clip, int(wholeX) + mask.x, int(wholeY) + mask.y, mask.width, mask.height, mask.coverage.data(),
-                  color);
+                  color, mask.spans.data());
     return true;
 }
 
@@ -209,7 +209,18 @@ const CoverageMasks::Mask& CoverageMasks::maskFor(const Key& key, const AffineTr
     mask.width = w;
     mask.height = h;
     mask.coverage = std::move(coverage);
-    bytes_ += mask.coverage.size();
+    // A tile's mask is mostly bare rim, a strap's a thin slant across it:
+    // blending only what each row covers skips most of the mask.
+    mask.spans.resize(size_t(h) * 2);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = mask.coverage.data() + size_t(y) * size_t(w);
+        int first = 0, end = w;
+        while (first < w && !row[first]) ++first;
+        while (end > first && !row[end - 1]) --end;
+        mask.spans[size_t(y) * 2] = uint8_t(first);
+        mask.spans[size_t(y) * 2 + 1] = uint8_t(end);
+    }
+    bytes_ += mask.coverage.size() + mask.spans.size();
     return mask;
 }
 
@@ -227,7 +238,7 @@ void CoverageMasks::prune() {
     if (masks_.size() <= kKeptMasks && bytes_ <= kKeptBytes) return;
     for (auto it = masks_.begin(); it != masks_.end();) {
         if (it->second.lastUse + 1 < generation_) {
-            bytes_ -= kMaskOverhead + it->second.coverage.size();
+            bytes_ -= kMaskOverhead + it->second.coverage.size() + it->second.spans.size();
             it = masks_.erase(it);
         } else {
             ++it;
@@ -236,17 +247,50 @@ void CoverageMasks::prune() {
 }
 
 void blendCoverage(const Pixels& pixels, const QRect& clip, int x, int y, int width, int height, const uint8_t* coverage,
-                   uint32_t color) {
-    const int left = std::max({x, clip.left(), 0}), right = std::min({x + width, clip.right() + 1, pixels.width});
+                   uint32_t color, const uint8_t* spans) {
+    const int clipLeft = std::max({x, clip.left(), 0}), clipRight = std::min({x + width, clip.right() + 1, pixels.width});
     const int top = std::max({y, clip.top(), 0}), bottom = std::min({y + height, clip.bottom() + 1, pixels.height});
-    if (left >= right || top >= bottom) return;
+    if (clipLeft >= clipRight || top >= bottom) return;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero);
+#endif
     for (int row = top; row < bottom; ++row) {
+        int left = clipLeft, right = clipRight;
+        if (spans) {
+            left = std::max(left, x + spans[size_t(row - y) * 2]);
+            right = std::min(right, x + spans[size_t(row - y) * 2 + 1]);
+        }
+        const int n = right - left;
+        if (n <= 0) continue;
         auto* dst = reinterpret_cast<uint32_t*>(pixels.bits + qsizetype(row) * pixels.stride) + left;
         const uint8_t* cov = coverage + size_t(row - y) * size_t(width) + size_t(left - x);
-        for (int i = 0, n = right - left; i < n; ++i) {
-            const uint32_t k = cov[i];
-            if (!k) continue;
-            const uint32_t s = k == 255 ? color : byteMul(color, k);
+        int i = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time, lane by lane the arithmetic below. A mask's
+        // rim is bare: groups with no coverage are left as they are, and the
+        // last group may reach into the rim, which leaves those pixels too.
+        const int groups = std::min((n + 3) & ~3, std::min(clipRight, x + width) - left);
+        for (; i + 4 <= groups; i += 4) {
+            int k4;
+            std::memcpy(&k4, cov + i, 4);
+            if (k4 == 0) continue;
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            const __m128i k16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(k4), zero);  // k0 k1 k2 k3
+            const __m128i kk = _mm_unpacklo_epi16(k16, k16);                      // k0 k0 k1 k1 …
+            const __m128i sLow = byteMul16(color16, _mm_unpacklo_epi32(kk, kk));
+            const __m128i sHigh = byteMul16(color16, _mm_unpackhi_epi32(kk, kk));
+            const __m128i low = _mm_add_epi16(sLow, byteMul16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, alphas16(sLow))));
+            const __m128i high =
+                _mm_add_epi16(sHigh, byteMul16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, alphas16(sHigh))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
+        }
+#endif
+        // No coverage leaves the pixel as it is and whole coverage gives the
+        // colour itself (a byte times 255 is the byte): no branch needed.
+        for (; i < n; ++i) {
+            const uint32_t s = byteMul(color, cov[i]);
             dst[i] = s + byteMul(dst[i], 255 - (s >> 24));
         }
     }

@@ -96,6 +96,8 @@ private:
     struct Mask {
         int x = 0, y = 0, width = 0, height = 0;  // relative to the anchor's whole pixel
         std::vector<uint8_t> coverage;
+        // Each row's covered pixels lie from spans[2·row] to before spans[2·row + 1].
+        std::vector<uint8_t> spans;
         uint64_t lastUse = 0;
     };
     const Mask& maskFor(const Key& key, const AffineTransform& linear, const Stroke* stroke);
@@ -111,7 +113,9 @@ private:
 };
 
 // Blends `coverage` (w by h bytes) in `color` at (x, y) of the pixels, inside `clip`.
+// `spans`, when given, bounds each row's coverage: two bytes a row, the
+// first column covered and the one after the last (none when equal).
 void blendCoverage(const Pixels& pixels, const QRect& clip, int x, int y, int width, int height, const uint8_t* coverage,
-                   uint32_t color);
+                   uint32_t color, const uint8_t* spans = nullptr);
 
 }  // namespace tavrik::qt

@@ -4,8 +4,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
+#include "platform/operation_queue.h"
 #include "platform/qt/layer_shadow.h"
 #include "platform/qt/qt_drawing.h"
 
@@ -103,7 +105,18 @@ bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const Af
     // The offset and the blur in device pixels: turned and scaled with the layer.
     const Point offset = toDevice.applyToVector(layer.shadowOffset());
     const double sigma = std::max(layer.shadowRadius(), 0.0) * std::sqrt(std::abs(toDevice.determinant()));
-    const QRect target = area.toAlignedRect().intersected(clip_);
+    QRect target = area.toAlignedRect().intersected(clip_);
+    // Beyond the layer's painted area on the device, grown by the
+    // antialiasing and the shadow's reach, the picture is bare and the shadow
+    // nothing: the pixels there stay as they are, and the picture, the blur
+    // and the compose are cut to the rest.
+    const Rect painted = toDevice.applyToRect(layer.paintedBounds());
+    const double reach = ShadowFilter::reach(sigma, QPointF(offset.x, offset.y)) + 2;
+    if (finite(painted) && std::isfinite(reach) && std::max(std::abs(painted.minX()), std::abs(painted.maxX())) < 1e9 &&
+        std::max(std::abs(painted.minY()), std::abs(painted.maxY())) < 1e9)
+        target = target.intersected(QRectF(painted.minX() - reach, painted.minY() - reach, painted.size.width + 2 * reach,
+                                           painted.size.height + 2 * reach)
+                                        .toAlignedRect());
     if (target.isEmpty()) return true;
     ShadowFilter filter(target, sigma, QPointF(offset.x, offset.y));
     if (!filter.usable()) return false;  // beyond reason: the layer without its shadow
@@ -132,12 +145,16 @@ bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const Af
         currentOpacity_ = -1;
     }
     const QPoint sourceAt = filter.source().topLeft() - picture.topLeft();
-    filter.apply(image.constBits() + qsizetype(sourceAt.y()) * image.bytesPerLine() + qsizetype(sourceAt.x()) * 4,
-                 image.bytesPerLine(), shadowCoverage_);
+    const unsigned char* sourceBits =
+        image.constBits() + qsizetype(sourceAt.y()) * image.bytesPerLine() + qsizetype(sourceAt.x()) * 4;
+    const std::vector<uint8_t>& coverage = cached_ ? shadowOf(layer, filter, target, sigma, offset, sourceBits,
+                                                              image.bytesPerLine())
+                                                   : (filter.apply(sourceBits, image.bytesPerLine(), shadowCoverage_),
+                                                      shadowCoverage_);
     const uint32_t tint = premultiplied(color, layer.shadowOpacity() * alpha);
     const QPoint contentAt = target.topLeft() - picture.topLeft();
     if (pixels_) {
-        composeShadowed(pixels_.bits, pixels_.stride, target, shadowCoverage_.data(), tint, image.constBits(),
+        composeShadowed(pixels_.bits, pixels_.stride, target, coverage.data(), tint, image.constBits(),
                         image.bytesPerLine(), contentAt);
         return true;
     }
@@ -146,7 +163,7 @@ bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const Af
     shadow.fill(Qt::transparent);
     const Pixels shadowPixels{shadow.bits(), shadow.bytesPerLine(), shadow.width(), shadow.height()};
     blendCoverage(shadowPixels, QRect(QPoint(0, 0), target.size()), 0, 0, target.width(), target.height(),
-                  shadowCoverage_.data(), tint);
+                  coverage.data(), tint);
     painter.setTransform(QTransform());
     painter.setOpacity(1);
     painter.drawImage(target.topLeft(), shadow);
@@ -154,6 +171,27 @@ bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const Af
     transformSet_ = false;
     currentOpacity_ = 1;
     return true;
+}
+
+const std::vector<uint8_t>& LayerPainter::shadowOf(const Layer& layer, ShadowFilter& filter, const QRect& target,
+                                                   double sigma, const Point& offset, const unsigned char* pixels,
+                                                   long long stride) {
+    CachedShadow& entry = shadows_[&layer];
+    entry.lastUse = generation_;
+    const QRect& source = filter.source();
+    // A layer freed and another made at its address is not the layer the entry was made for.
+    const bool same = !entry.layer.expired() && entry.source == source && entry.target == target &&
+                      entry.sigma == sigma && entry.offset == offset &&
+                      sameAlpha(pixels, stride, source.width(), source.height(), entry.alpha.data());
+    if (same) return entry.coverage;
+    entry.layer = layer.weak_from_this();
+    entry.source = source;
+    entry.target = target;
+    entry.sigma = sigma;
+    entry.offset = offset;
+    alphaBytes(pixels, stride, source.width(), source.height(), entry.alpha);
+    filter.apply(pixels, stride, entry.coverage);
+    return entry.coverage;
 }
 
 void LayerPainter::visitChild(QPainter& painter, const Layer& sub, const AffineTransform& toDevice, const QRectF& area,
@@ -171,20 +209,42 @@ void LayerPainter::visitChild(QPainter& painter, const Layer& sub, const AffineT
                alpha);
 }
 
-void LayerPainter::prepareIndexes(const Layer& layer) {
-    if (!cached_ || layer.hidden()) return;
+namespace {
+
+void largeContainers(const Layer& layer, std::vector<const Layer*>& out) {
+    if (layer.hidden()) return;
     const auto& subs = layer.sublayers();
-    if (subs.size() >= kIndexedChildren) {
-        indexOf(layer);  // its children are the tiles' own layers: not walked further
+    if (subs.size() >= LayerPainter::kIndexedChildren) {
+        out.push_back(&layer);  // its children are the tiles' own layers: not walked further
         return;
     }
-    for (const auto& sub : subs) prepareIndexes(*sub);
+    for (const auto& sub : subs) largeContainers(*sub, out);
+}
+
+uintptr_t checksumOf(const Layer& container) {
+    uintptr_t checksum = 0;
+    for (const auto& sub : container.sublayers()) checksum = checksum * 31 + reinterpret_cast<uintptr_t>(sub.get());
+    return checksum;
+}
+
+}  // namespace
+
+void LayerPainter::prepareIndexes(const Layer& root) {
+    if (!cached_) return;
+    std::vector<const Layer*> large;
+    largeContainers(root, large);
+    // Each container's grid is its own (those of a drag, of tiles and of
+    // their lines, all made again when the tiles move over): made at once.
+    // The entries are made first, so that the map does not change meanwhile.
+    std::vector<ChildIndex*> entries;
+    entries.reserve(large.size());
+    for (const Layer* container : large) entries.push_back(&indexes_[container]);
+    parallelFor(large.size(), [&](size_t i) { makeIndex(*large[i], checksumOf(*large[i]), *entries[i]); });
 }
 
 const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
     const auto& subs = container.sublayers();
-    uintptr_t checksum = 0;
-    for (const auto& sub : subs) checksum = checksum * 31 + reinterpret_cast<uintptr_t>(sub.get());
+    const uintptr_t checksum = checksumOf(container);
     if (shared_) {
         const auto it = shared_->indexes_.find(&container);
         if (it != shared_->indexes_.end() && it->second.content == shared_->content_ && it->second.count == subs.size() &&
@@ -192,7 +252,13 @@ const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
             return it->second;
     }
     ChildIndex& index = indexes_[&container];
-    if (index.content == content_ && index.count == subs.size() && index.checksum == checksum) return index;
+    makeIndex(container, checksum, index);
+    return index;
+}
+
+void LayerPainter::makeIndex(const Layer& container, uintptr_t checksum, ChildIndex& index) const {
+    const auto& subs = container.sublayers();
+    if (index.content == content_ && index.count == subs.size() && index.checksum == checksum) return;
 
     index = ChildIndex{};
     index.content = content_;
@@ -208,29 +274,45 @@ const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
         index.bounds.push_back(b);
         index.extent = index.extent.united(b);
     }
-    if (index.extent.isNull() || !finite(index.extent)) return index;  // no grid: every child is visited
+    if (index.extent.isNull() || !finite(index.extent)) return;  // no grid: every child is visited
     const double w = std::max(index.extent.size.width, 1e-9), h = std::max(index.extent.size.height, 1e-9);
     index.cell = std::max(std::sqrt(w * h / double(subs.size())) * 2, 1e-9);
     index.columns = std::clamp(int(std::ceil(w / index.cell)), 1, 256);
     index.rows = std::clamp(int(std::ceil(h / index.cell)), 1, 256);
-    index.cells.resize(size_t(index.columns) * size_t(index.rows));
+    const size_t cellCount = size_t(index.columns) * size_t(index.rows);
     const double cw = w / index.columns, ch = h / index.rows;
+    // Each child's cells, counted first and then filled in: two arrays in
+    // all instead of a list for every cell.
+    struct Span {
+        int c0, c1, r0, r1;
+    };
+    std::vector<Span> spans(index.bounds.size(), Span{0, -1, 0, -1});
+    std::vector<uint32_t> start(cellCount + 1, 0);
     for (uint32_t i = 0; i < index.bounds.size(); ++i) {
         const Rect& b = index.bounds[i];
         if (b.isNull()) continue;
-        const int c0 = std::clamp(int((b.minX() - index.extent.minX()) / cw), 0, index.columns - 1);
-        const int c1 = std::clamp(int((b.maxX() - index.extent.minX()) / cw), 0, index.columns - 1);
-        const int r0 = std::clamp(int((b.minY() - index.extent.minY()) / ch), 0, index.rows - 1);
-        const int r1 = std::clamp(int((b.maxY() - index.extent.minY()) / ch), 0, index.rows - 1);
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) index.cells[size_t(r) * size_t(index.columns) + size_t(c)].push_back(i);
+        Span& s = spans[i];
+        s.c0 = std::clamp(int((b.minX() - index.extent.minX()) / cw), 0, index.columns - 1);
+        s.c1 = std::clamp(int((b.maxX() - index.extent.minX()) / cw), 0, index.columns - 1);
+        s.r0 = std::clamp(int((b.minY() - index.extent.minY()) / ch), 0, index.rows - 1);
+        s.r1 = std::clamp(int((b.maxY() - index.extent.minY()) / ch), 0, index.rows - 1);
+        for (int r = s.r0; r <= s.r1; ++r)
+            for (int c = s.c0; c <= s.c1; ++c) ++start[size_t(r) * size_t(index.columns) + size_t(c) + 1];
     }
-    return index;
+    for (size_t k = 0; k < cellCount; ++k) start[k + 1] += start[k];
+    index.cellChildren.resize(start[cellCount]);
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (uint32_t i = 0; i < spans.size(); ++i) {
+        const Span& s = spans[i];
+        for (int r = s.r0; r <= s.r1; ++r)
+            for (int c = s.c0; c <= s.c1; ++c) index.cellChildren[next[size_t(r) * size_t(index.columns) + size_t(c)]++] = i;
+    }
+    index.cellStart = std::move(start);
 }
 
 void LayerPainter::ChildIndex::query(const Rect& area, std::vector<uint32_t>& out) const {
     out.clear();
-    if (cells.empty()) {
+    if (cellStart.empty()) {
         for (uint32_t i = 0; i < bounds.size(); ++i) out.push_back(i);
         return;
     }
@@ -240,18 +322,24 @@ void LayerPainter::ChildIndex::query(const Rect& area, std::vector<uint32_t>& ou
     const int c1 = std::clamp(int((area.maxX() - extent.minX()) / cw), 0, columns - 1);
     const int r0 = std::clamp(int((area.minY() - extent.minY()) / ch), 0, rows - 1);
     const int r1 = std::clamp(int((area.maxY() - extent.minY()) / ch), 0, rows - 1);
-    if (size_t(c1 - c0 + 1) * size_t(r1 - r0 + 1) * 2 >= cells.size()) {
+    if (size_t(c1 - c0 + 1) * size_t(r1 - r0 + 1) * 2 >= cellStart.size() - 1) {
         // Most of the container: walk the children in order, testing their areas.
         for (uint32_t i = 0; i < bounds.size(); ++i)
             if (bounds[i].intersects(area)) out.push_back(i);
         return;
     }
+    // A child in several cells is found in each: marked once, read in order.
+    thread_local std::vector<uint64_t> found;
+    found.assign(bounds.size() / 64 + 1, 0);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            for (uint32_t i : cells[size_t(r) * size_t(columns) + size_t(c)])
-                if (bounds[i].intersects(area)) out.push_back(i);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+            for (size_t k = size_t(r) * size_t(columns) + size_t(c), j = cellStart[k]; j < cellStart[k + 1]; ++j)
+                found[cellChildren[j] / 64] |= uint64_t(1) << (cellChildren[j] % 64);
+    for (size_t word = 0; word < found.size(); ++word)
+        for (uint64_t bits = found[word]; bits; bits &= bits - 1) {
+            const uint32_t i = uint32_t(word * 64 + size_t(std::countr_zero(bits)));
+            if (bounds[i].intersects(area)) out.push_back(i);
+        }
 }
 
 LayerPainter::CachedPath& LayerPainter::cachedOf(const ShapeLayer& layer) {
@@ -375,6 +463,13 @@ void LayerPainter::prune(bool now) {
         const bool stale = !layer || !static_cast<const ShapeLayer&>(*layer).presentedPath().sameAs(it->second.source);
         if (stale || (aged && it->second.lastUse < pruneMark_))
             it = paths_.erase(it);
+        else
+            ++it;
+    }
+    // A shadow holds two bytes for each pixel of its area: one not painted lately is let go.
+    for (auto it = shadows_.begin(); it != shadows_.end();) {
+        if (it->second.layer.expired() || (aged && it->second.lastUse < pruneMark_))
+            it = shadows_.erase(it);
         else
             ++it;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/qt/coverage_masks.h"
+#include "platform/qt/layer_shadow.h"
 #include "platform/layer.h"
 
 class QPainter;
@@ -48,7 +49,8 @@ public:
                const Pixels& pixels = {});
     // Something in the tree other than a hover or mark outline changed.
     void contentChanged() { ++content_; }
-    // Makes the grids of the large containers under `root` now (none while the caches are off).
+    // Makes the grids of the large containers under `root` now (none while
+    // the caches are off), on several threads: the layers are only read.
     void prepareIndexes(const Layer& root);
     // Painters of bands read the grids another painter made (only while that one does not paint).
     void shareIndexesOf(const LayerPainter* source) { shared_ = source; }
@@ -100,7 +102,8 @@ private:
         Rect extent = Rect::null();
         double cell = 1;
         int columns = 0, rows = 0;
-        std::vector<std::vector<uint32_t>> cells;
+        // The children meeting each cell: those of cell k from cellStart[k] to before cellStart[k + 1].
+        std::vector<uint32_t> cellStart, cellChildren;
         // Positions of the children that may meet `area`, ascending (drawing order).
         void query(const Rect& area, std::vector<uint32_t>& out) const;
     };
@@ -124,10 +127,28 @@ private:
     // pieces gives only the pieces whose box, grown by `reach`, meets it.
     const QPainterPath& pathNear(CachedPath& entry, const AffineTransform& toDevice, double reach);
     const ChildIndex& indexOf(const Layer& container);
+    // Makes `index` the grid of the container's children unless it is already.
+    void makeIndex(const Layer& container, uintptr_t checksum, ChildIndex& index) const;
     CachedPath& cachedOf(const ShapeLayer& layer);
+
+    // A shadowed layer's last shadow: made again only when what the layer
+    // covers there changes (a change of its colours alone leaves it).
+    struct CachedShadow {
+        std::weak_ptr<const Layer> layer;  // gone: the entry is dropped at the next pruning
+        QRect source, target;
+        double sigma = 0;
+        Point offset;
+        std::vector<uint8_t> alpha;     // of the layer's picture over `source`
+        std::vector<uint8_t> coverage;  // the shadow over `target` made from it
+        uint64_t lastUse = 0;
+    };
+    // The shadow's coverage over `target` from the layer's picture (`source`'s top left at `pixels`).
+    const std::vector<uint8_t>& shadowOf(const Layer& layer, ShadowFilter& filter, const QRect& target, double sigma,
+                                         const Point& offset, const unsigned char* pixels, long long stride);
 
     bool cached_ = true;
     std::unordered_map<const ShapeLayer*, CachedPath> paths_;
+    std::unordered_map<const Layer*, CachedShadow> shadows_;
     std::unordered_map<const Layer*, ChildIndex> indexes_;
     CoverageMasks masks_;
     Pixels pixels_;  // of the paint under way

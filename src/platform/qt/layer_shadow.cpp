@@ -160,6 +160,13 @@ ShadowFilter::ShadowFilter(const QRect& target, double sigma, QPointF shift) : t
     usable_ = true;
 }
 
+double ShadowFilter::reach(double sigma, QPointF shift) {
+    // The kernel's three deviations and pixel of smoothing, the shift, and
+    // for the coarse blur its blocks, its own pixels and the sampling back up.
+    const double factor = sigma <= kExactSigma ? 1 : std::ceil(sigma / kExactSigma);
+    return 3 * sigma + 3 * factor + std::max(std::abs(shift.x()), std::abs(shift.y())) + 4;
+}
+
 void ShadowFilter::apply(const unsigned char* pixels, long long stride, std::vector<uint8_t>& coverage) {
     coverage.assign(size_t(target_.width()) * size_t(target_.height()), 0);
     if (!usable_) return;
@@ -247,19 +254,51 @@ void ShadowFilter::coarse(const unsigned char* pixels, long long stride, std::ve
 namespace {
 
 #if defined(__SSE2__)
-// byteMul on 16-bit lanes, with the same rounding.
-inline __m128i byteMul16(__m128i x, __m128i a) {
-    __m128i t = _mm_mullo_epi16(x, a);
-    t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
-    t = _mm_add_epi16(t, _mm_set1_epi16(128));
-    return _mm_srli_epi16(t, 8);
+// The alphas of sixteen pixels as sixteen bytes.
+inline __m128i alphaBytes16(const unsigned char* px) {
+    const auto at = [px](int i) {
+        return _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16 * i)), 24);
+    };
+    return _mm_packus_epi16(_mm_packs_epi32(at(0), at(1)), _mm_packs_epi32(at(2), at(3)));
+}
+#endif
+
+}  // namespace
+
+void alphaBytes(const unsigned char* pixels, long long stride, int width, int height, std::vector<uint8_t>& alpha) {
+    alpha.resize(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* px = pixels + stride * y;
+        uint8_t* out = alpha.data() + size_t(y) * size_t(width);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 16 <= width; x += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), alphaBytes16(px + 4 * x));
+#endif
+        for (; x < width; ++x) out[x] = px[4 * x + 3];
+    }
 }
 
-// Each pixel's alpha in all four of its lanes (two pixels of 16-bit lanes).
-inline __m128i alphas16(__m128i px) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+bool sameAlpha(const unsigned char* pixels, long long stride, int width, int height, const uint8_t* alpha) {
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* px = pixels + stride * y;
+        const uint8_t* was = alpha + size_t(y) * size_t(width);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 16 <= width; x += 16) {
+            const __m128i now = alphaBytes16(px + 4 * x);
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(was + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(now, before)) != 0xffff) return false;
+        }
+#endif
+        for (; x < width; ++x)
+            if (px[4 * x + 3] != was[x]) return false;
+    }
+    return true;
 }
 
+namespace {
+
+#if defined(__SSE2__)
 // Two pixels: the shadow of coverage k (in all lanes) under the picture's c, over d.
 inline __m128i composeTwo(__m128i d, __m128i c, __m128i k, __m128i tint) {
     const __m128i full = _mm_set1_epi16(255);

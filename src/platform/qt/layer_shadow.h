@@ -38,6 +38,9 @@ public:
     // `target`, whose alpha comes from the area `source()` gives.
     ShadowFilter(const QRect& target, double sigma, QPointF shift);
 
+    // How far, in device pixels, the shadow reaches beyond what casts it.
+    static double reach(double sigma, QPointF shift);
+
     // False when the blur is too wide to work out, or not a finite one.
     bool usable() const { return usable_; }
     // The device pixels whose coverage the shadow of `target` needs.
@@ -64,6 +67,11 @@ private:
     std::vector<uint16_t> row_, across_, sum_;
     std::vector<float> coarse_, coarseAcross_, coarseShadow_;
 };
+
+// The alpha bytes of `width` by `height` premultiplied 32-bit pixels, row by
+// row; and whether they are those of `alpha`.
+void alphaBytes(const unsigned char* pixels, long long stride, int width, int height, std::vector<uint8_t>& alpha);
+bool sameAlpha(const unsigned char* pixels, long long stride, int width, int height, const uint8_t* alpha);
 
 // Over the premultiplied 32-bit `pixels` at the rectangle `to`: the shadow,
 // `coverage` (one byte a pixel, row by row) in the premultiplied `tint`,

@@ -309,5 +309,51 @@ TEST(CoverageMasks, PartialCoverageBlendsOverWhatIsThere) {
     }
 }
 
+// Rows as wide as a tile's mask and wider, every coverage and background:
+// each pixel comes out as the colour times its coverage, rounded, over what
+// was there times what the colour leaves, rounded, whatever the run it is
+// blended in.
+TEST(CoverageMasks, RowsOfMixedCoverageBlendPixelByPixel) {
+    const auto mul = [](uint32_t x, uint32_t a) { return uint32_t(std::lround(double(x) * a / 255)); };
+    const auto reference = [&](uint32_t under, uint32_t color, uint32_t k) {
+        uint32_t out = 0;
+        const uint32_t sa = mul(color >> 24, k);
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= (mul((color >> shift) & 0xff, k) + mul((under >> shift) & 0xff, 255 - sa)) << shift;
+        return out;
+    };
+    uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (const int width : {1, 3, 4, 7, 13, 37, 96}) {
+        for (const uint32_t color : {0xff102030u, 0x80402000u, 0xe6d4c0a0u, 0x00000000u}) {
+            const int height = 5;
+            std::vector<uint8_t> coverage(size_t(width) * height);
+            for (size_t i = 0; i < coverage.size(); ++i) {
+                // Runs of nothing and of everything between partial values.
+                const uint32_t r = next() >> 24;
+                coverage[i] = r < 64 ? 0 : r < 96 ? 255 : uint8_t(r);
+            }
+            QImage image(width + 3, height, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const uint32_t a = next() >> 24;
+                    const auto channel = [&] { return (next() >> 24) * a / 255; };
+                    image.setPixel(x, y, a << 24 | channel() << 16 | channel() << 8 | channel());
+                }
+            const QImage before = image.copy();
+            const Pixels pixels{image.bits(), image.bytesPerLine(), image.width(), image.height()};
+            blendCoverage(pixels, image.rect(), 1, 0, width, height, coverage.data(), color);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool inside = x >= 1 && x < 1 + width;
+                    const uint32_t k = inside ? coverage[size_t(y) * size_t(width) + size_t(x - 1)] : 0;
+                    ASSERT_EQ(image.pixel(x, y), reference(before.pixel(x, y), color, k))
+                        << "width " << width << " colour " << std::hex << color << " at " << std::dec << x << ", " << y
+                        << " coverage " << k;
+                }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavrik::qt

@@ -146,6 +146,77 @@ TEST(Render, ATreeIsPaintedAsTheCanvasPaintsIt) {
     EXPECT_EQ(uncached.cachedPathCount(), 0u) << "nothing kept between paints";
 }
 
+// The canvas's painter keeps each shadowed layer's last shadow and makes it
+// again only when what the layer covers changes. After each change below it
+// paints exactly what a painter that kept nothing paints: a change of
+// colours alone, then changes of coverage, of the shadow, and of the area painted.
+TEST(Render, AKeptShadowFollowsEveryChangeOfWhatItIsCastBy) {
+    const auto root = Layer::make();
+    const auto tiles = Layer::make();
+    tiles->setShadowOpacity(0.5f);
+    tiles->setShadowOffset({1, -1.5});
+    tiles->setShadowRadius(0.75);
+    root->addSublayer(tiles);
+    std::vector<std::shared_ptr<ShapeLayer>> shapes;
+    for (int i = 0; i < 36; ++i) {
+        auto tile = ShapeLayer::make();
+        const double x = -16 + double(i % 6) * 9, y = -16 + double(i / 6) * 9;
+        tile->setPath(PathBuilder().moveTo({x, y}).lineTo({x + 7, y}).lineTo({x + 7, y + 7}).lineTo({x, y + 7}).close().build());
+        tile->setFillColor(Color{0.9f, 0.8f, float(i) / 36, 0.9f});
+        tile->setStrokeColor(Color{0, 0, 0, 1});
+        tile->setLineWidth(0.5);
+        tiles->addSublayer(tile);
+        shapes.push_back(tile);
+    }
+    const AffineTransform toDevice = qt::flipInto(kVisible, kPixelsPerPoint);
+    const auto paint = [&](qt::LayerPainter& painter, const QRect& area, QImage& image) {
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(area, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.paint(p, *root, toDevice, QRectF(area), {image.bits(), image.bytesPerLine(), image.width(), image.height()});
+    };
+    const auto fresh = [&] {
+        QImage image(320, 320, QImage::Format_ARGB32_Premultiplied);
+        qt::LayerPainter painter;
+        paint(painter, image.rect(), image);
+        return image;
+    };
+    qt::LayerPainter kept;
+    QImage picture(320, 320, QImage::Format_ARGB32_Premultiplied);
+    const QRect whole = picture.rect();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QRect area;  // painted by the keeping painter; then the whole
+    } steps[] = {
+        {"first", [] {}, whole},
+        {"painted again", [] {}, whole},
+        {"recoloured, as a colour ease does", [&] { for (auto& t : shapes) t->setFillColor(Color{0.2f, 0.6f, 0.9f, 0.9f}); }, whole},
+        {"one tile more see-through", [&] { shapes[14]->setFillColor(Color{0.2f, 0.6f, 0.9f, 0.3f}); }, whole},
+        {"recoloured again", [&] { for (auto& t : shapes) t->setFillColor(Color{0.7f, 0.1f, 0.3f, 0.9f}); }, whole},
+        {"a tile moved", [&] { shapes[20]->setPosition({2.5, -1.25}); }, whole},
+        {"a tile hidden", [&] { shapes[7]->setHidden(true); }, whole},
+        {"a tile gone", [&] { shapes[8]->removeFromSuperlayer(); }, whole},
+        {"a thicker outline", [&] { shapes[21]->setLineWidth(2); }, whole},
+        {"the shadow moved", [&] { tiles->setShadowOffset({-2, 1}); }, whole},
+        {"the shadow wider", [&] { tiles->setShadowRadius(2); }, whole},
+        {"the shadow far wider", [&] { tiles->setShadowRadius(6); }, whole},
+        {"a part painted", [&] { shapes[3]->setFillColor(Color{0.1f, 0.9f, 0.1f, 0.5f}); }, QRect(40, 60, 150, 90)},
+        {"the rest after it", [] {}, whole},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        if (step.area != whole) {
+            paint(kept, step.area, picture);
+            QImage part = fresh();
+            EXPECT_TRUE(picture.copy(step.area) == part.copy(step.area)) << step.name << ", the part";
+        }
+        paint(kept, whole, picture);
+        EXPECT_TRUE(picture == fresh()) << step.name;
+    }
+}
+
 TEST(Render, IconsDrawAtTheResolutionTheyAreShownAt) {
     auto f = squareFigure();
     const QImage small = qt::renderImage(f->image(), 1);

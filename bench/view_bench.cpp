@@ -221,6 +221,19 @@ void BM_FillPathsDirectly(benchmark::State& state) {
 void BM_FullRepaint(benchmark::State& state) {
     Window w(kGrids[state.range(0)]);
     for (auto _ : state) {
+        w.view().forgetLayerPictures();
+        w.view().renderNow();
+        benchmark::DoNotOptimize(w.view().cachedImage().constBits());
+    }
+    state.SetLabel(kGridNames[state.range(0)]);
+}
+
+// The whole window painted again with nothing changed beneath (a window
+// uncovered, thousands of tiles installed): the shadowed layers' kept
+// pictures are composed; beside the full repaint above.
+void BM_RepaintWithKeptPictures(benchmark::State& state) {
+    Window w(kGrids[state.range(0)]);
+    for (auto _ : state) {
         w.view().invalidateCache();
         w.view().renderNow();
         benchmark::DoNotOptimize(w.view().cachedImage().constBits());
@@ -236,7 +249,7 @@ void BM_FullRepaintNoShadows(benchmark::State& state) {
                      canvas.layers().angle().get(), static_cast<Layer*>(canvas.layers().marks().get())})
         l->setShadowOpacity(0);
     for (auto _ : state) {
-        w.view().invalidateCache();
+        w.view().forgetLayerPictures();
         w.view().renderNow();
         benchmark::DoNotOptimize(w.view().cachedImage().constBits());
     }
@@ -305,7 +318,7 @@ void BM_FullRepaintAllMarked(benchmark::State& state) {
     Window w(kGrids[state.range(0)]);
     w.canvas().selectAll(0);
     for (auto _ : state) {
-        w.view().invalidateCache();
+        w.view().forgetLayerPictures();
         w.view().renderNow();
         benchmark::DoNotOptimize(w.view().cachedImage().constBits());
     }
@@ -545,6 +558,7 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_FillPathsDirectly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullRepaintNoShadows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepaintWithKeptPictures)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AnimationFrame)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZoomRepaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HighlightMove)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,17 @@ constexpr uint8_t bit(AnimatedProperty p) { return uint8_t(1u << unsigned(p)); }
 
 }  // namespace
 
+namespace {
+// Stamps are never given twice, so a block made again (a shadow set after
+// it was taken away) cannot repeat a stamp a painter kept.
+uint64_t nextStamp() {
+    static uint64_t last = 0;  // main thread only, as the layers are
+    return ++last;
+}
+}  // namespace
+
+Layer::Extras::Extras() : stamp(nextStamp()) {}
+
 bool Layer::Extras::plain() const {
     return transform.isIdentity() && position == Point{} && bounds == Rect{} && zPosition == 0 && !contents &&
            !damageHandler && !moveHandler && shadowColor == Color::black() && shadowOpacity == 0 &&
@@ -84,6 +95,7 @@ public:
             // Otherwise the whole way of the animations, which holds this frame's values and the last one's.
             if (!many && !moves) l->damage();
             const bool running = l->advance(now);
+            l->noteDrawingChange();
             if (moves) root_.extras_->moveHandler(*l, before);
             if (!running) {
                 remove(*l);
@@ -455,13 +467,23 @@ bool Layer::shownToAListener() const {
     return !top->hidden_ && top->extras_ && top->extras_->damageHandler;
 }
 
+void Layer::noteDrawingChange() {
+    // A shadowed layer keeps its stamp in the block its shadow lives in; the
+    // walk is as long as the one that finds the root for the damage.
+    const uint64_t stamp = nextStamp();
+    for (Layer* l = this; l; l = l->superlayer())
+        if (l->extras_) l->extras_->stamp = stamp;
+}
+
 void Layer::damage() {
+    noteDrawingChange();
     if (shownToAListener()) damageRect(paintedBounds());
 }
 
 bool Layer::drawsNothingItself() const { return !contents() && ownPaintedBounds().isNull(); }
 
 void Layer::damageSublayers(const std::vector<std::shared_ptr<Layer>>& subs) {
+    noteDrawingChange();
     if (!shownToAListener()) return;
     Rect r = Rect::null();
     for (const auto& l : subs)

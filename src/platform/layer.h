@@ -84,6 +84,11 @@ public:
     double shadowRadius() const;
     void setShadowRadius(double radius);
     bool hasShadow() const;
+    // Changes of what a shadowed layer or anything under it draws: a value
+    // that differs after every such change, so that a painter can keep the
+    // layer's picture from one frame to the next while it stays the same
+    // (zero for a layer without a shadow).
+    uint64_t drawingStamp() const { return hasShadow() ? extras_->stamp : 0; }
     // The area a shadow of what covers `local` can reach, in local coordinates.
     Rect shadowArea(const Rect& local) const;
 
@@ -183,6 +188,8 @@ private:
     void endAnimations();
     bool animatesPlacementOnly() const;
     void invalidateCache();
+    // Gives the stamp of this layer and of every shadowed layer above it a new value.
+    void noteDrawingChange();
     void damageRect(const Rect& local);
     // Whether a damage here reaches a damage handler: no layer up to the root hidden.
     bool shownToAListener() const;
@@ -225,6 +232,7 @@ private:
         float shadowOpacity = 0;
         Point shadowOffset{0, -3};
         double shadowRadius = 3;
+        uint64_t stamp = 0;  // see drawingStamp(); no part of plain()
 
         struct Running {
             AnimatedProperty property;
@@ -242,6 +250,8 @@ private:
         Animator* animator = nullptr;   // where the running animations are registered
         size_t slot = 0;                // their place there
         std::unique_ptr<Animator> own;  // a root's, with its clock
+
+        Extras();
 
         const Running* find(AnimatedProperty p) const {
             for (const Running& r : running)

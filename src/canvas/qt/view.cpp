@@ -135,6 +135,13 @@ void View::contentChanged() {
     for (LayerPainter& band : bandPainters_) band.contentChanged();
 }
 
+void View::forgetLayerPictures() {
+    painter_.forgetPictures();
+    shownPainter_.forgetPictures();
+    for (LayerPainter& band : bandPainters_) band.forgetPictures();
+    invalidateCache();
+}
+
 void View::invalidateCache() {
     // The grids of tiles are in their containers' coordinates: a new view
     // transform or window size leaves them right.
@@ -405,7 +412,7 @@ void View::paintInBands(const QRegion& dirty) {
     const Layer& root = *controller_->rootLayer();
     root.paintedBounds();
     painter_.prepareIndexes(root);
-    const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
     bandPainters_.resize(size_t(bands));
     for (LayerPainter& band : bandPainters_) band.shareIndexesOf(&painter_);
     uchar* picture = cache_.bits();

@@ -76,8 +76,12 @@ public:
     // What a paint event shows now, in device pixels: the picture, as the
     // animations running place it, over the window's and the document's background.
     QImage renderFrame();
-    // Drops the retained picture: the next paint draws the whole tree.
+    // Drops the retained picture: the next paint covers the whole window,
+    // composing the kept pictures of shadowed layers nothing under changed.
     void invalidateCache();
+    // Drops the retained picture and every kept layer picture and shadow:
+    // the next paint draws every layer, as after a change of everything.
+    void forgetLayerPictures();
     const QImage& cachedImage() const { return cache_; }
 
     // What times the canvas's animations; the program's clock unless

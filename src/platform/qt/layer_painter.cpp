@@ -123,7 +123,26 @@ bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const Af
 
     // The layer's picture over what the shadow needs and what it covers itself.
     const QRect picture = filter.source().united(target);
-    QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    const QPoint contentAt = target.topLeft() - picture.topLeft();
+    const uint32_t tint = premultiplied(color, layer.shadowOpacity() * alpha);
+    CachedShadow* kept = cached_ ? &shadows_[&layer] : nullptr;
+    if (kept) {
+        kept->lastUse = generation_;
+        // Nothing under the layer changed and it lies where it lay (a colour
+        // ease of the tiles below another layer, a band painted again): its
+        // picture and its shadow are the ones kept.
+        if (pixels_ && !kept->layer.expired() && kept->stamp == layer.drawingStamp() && kept->pictureArea == picture &&
+            kept->target == target && kept->toDevice == toDevice && kept->opacity == alpha && kept->sigma == sigma &&
+            kept->offset == offset && !kept->picture.isNull()) {
+            composeShadowed(pixels_.bits, pixels_.stride, target, kept->coverage.data(), tint, kept->picture.constBits(),
+                            kept->picture.bytesPerLine(), contentAt);
+            return true;
+        }
+        kept->stamp = 0;  // until the picture below is made
+    }
+    QImage local;
+    QImage& image = kept ? kept->picture : local;
+    if (image.size() != picture.size()) image = QImage(picture.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return false;
     image.fill(Qt::transparent);
     {
@@ -151,8 +170,12 @@ bool LayerPainter::paintShadowed(QPainter& painter, const Layer& layer, const Af
                                                               image.bytesPerLine())
                                                    : (filter.apply(sourceBits, image.bytesPerLine(), shadowCoverage_),
                                                       shadowCoverage_);
-    const uint32_t tint = premultiplied(color, layer.shadowOpacity() * alpha);
-    const QPoint contentAt = target.topLeft() - picture.topLeft();
+    if (kept) {
+        kept->stamp = layer.drawingStamp();
+        kept->pictureArea = picture;
+        kept->toDevice = toDevice;
+        kept->opacity = alpha;
+    }
     if (pixels_) {
         composeShadowed(pixels_.bits, pixels_.stride, target, coverage.data(), tint, image.constBits(),
                         image.bytesPerLine(), contentAt);

@@ -4,6 +4,7 @@
 // converted paths, children's grids and coverage masks; exports, tools and
 // tests paint through the same walk with the caches off.
 
+#include <QImage>
 #include <QPainterPath>
 #include <QRect>
 #include <QRectF>
@@ -61,6 +62,8 @@ public:
     // and converted paths that the last several paints did not use; `now`
     // walks the cache whatever its size (after a whole repaint).
     void prune(bool now = false);
+    // Forgets the kept pictures and shadows of shadowed layers.
+    void forgetPictures() { shadows_.clear(); }
     // Forgets masks once there are many; called once a frame.
     void pruneMasks() { masks_.prune(); }
     size_t cachedPathCount() const { return paths_.size(); }
@@ -131,8 +134,10 @@ private:
     void makeIndex(const Layer& container, uintptr_t checksum, ChildIndex& index) const;
     CachedPath& cachedOf(const ShapeLayer& layer);
 
-    // A shadowed layer's last shadow: made again only when what the layer
-    // covers there changes (a change of its colours alone leaves it).
+    // A shadowed layer's last picture and shadow. The picture is drawn again
+    // when anything under the layer changes (its drawing stamp) or it lies
+    // elsewhere on the device; the shadow only when what the layer covers
+    // there changes (a change of its colours alone leaves it).
     struct CachedShadow {
         std::weak_ptr<const Layer> layer;  // gone: the entry is dropped at the next pruning
         QRect source, target;
@@ -140,6 +145,11 @@ private:
         Point offset;
         std::vector<uint8_t> alpha;     // of the layer's picture over `source`
         std::vector<uint8_t> coverage;  // the shadow over `target` made from it
+        QImage picture;                 // the layer without its shadow, over `pictureArea`
+        QRect pictureArea;
+        uint64_t stamp = 0;  // the layer's drawing stamp the picture shows; 0 none
+        AffineTransform toDevice;
+        float opacity = 0;
         uint64_t lastUse = 0;
     };
     // The shadow's coverage over `target` from the layer's picture (`source`'s top left at `pixels`).

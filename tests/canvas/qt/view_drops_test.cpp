@@ -121,7 +121,7 @@ protected:
     int stalePixels() {
         settledFrame();
         const QImage partial = view->cachedImage().copy();
-        view->invalidateCache();
+        view->forgetLayerPictures();
         view->renderNow();
         const QImage& full = view->cachedImage();
         auto near = [](QRgb a, QRgb b) {

@@ -214,7 +214,7 @@ bool differ(const QColor& a, const QColor& b) {
 int pixelsDifferingFromAFullRepaint(View& view) {
     view.renderNow();
     const QImage partial = view.cachedImage().copy();
-    view.invalidateCache();
+    view.forgetLayerPictures();
     view.renderNow();
     const QImage& full = view.cachedImage();
     EXPECT_EQ(full.size(), partial.size());
@@ -247,7 +247,7 @@ TEST_F(ViewTest, MovingTheHighlightRepaintsASmallAreaThatMatchesAFullRepaint) {
     ASSERT_FALSE(canvas->hovered() == nullptr);
     view->renderNow();
     const QImage partial = view->cachedImage().copy();
-    view->invalidateCache();
+    view->forgetLayerPictures();
     view->renderNow();
     const QImage full = view->cachedImage().copy();
     ASSERT_EQ(partial.size(), before.size());

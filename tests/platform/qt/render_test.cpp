@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/qt/layer_painter.h"
+#include "support/manual_clock.h"
 #include "platform/qt/qt_drawing.h"
 #include "tiling/shape.h"
 
@@ -146,28 +147,75 @@ TEST(Render, ATreeIsPaintedAsTheCanvasPaintsIt) {
     EXPECT_EQ(uncached.cachedPathCount(), 0u) << "nothing kept between paints";
 }
 
-// The canvas's painter keeps each shadowed layer's last shadow and makes it
-// again only when what the layer covers changes. After each change below it
-// paints exactly what a painter that kept nothing paints: a change of
-// colours alone, then changes of coverage, of the shadow, and of the area painted.
+// The canvas's painter keeps each shadowed layer's last picture and shadow:
+// the picture until anything under the layer changes, the shadow until what
+// the layer covers changes. After each change below it paints exactly what a
+// painter that kept nothing paints: a change of colours alone, frames of a
+// colour ease, changes under a second shadowed layer above or nested deeper,
+// of order, coverage, the shadow and the area painted.
 TEST(Render, AKeptShadowFollowsEveryChangeOfWhatItIsCastBy) {
     const auto root = Layer::make();
+    const auto clock = std::make_shared<ManualClock>();
+    root->setAnimationClock(clock);
     const auto tiles = Layer::make();
     tiles->setShadowOpacity(0.5f);
     tiles->setShadowOffset({1, -1.5});
     tiles->setShadowRadius(0.75);
     root->addSublayer(tiles);
+    // Above the tiles, lines in a shadowed layer of their own, which a
+    // change of the tiles leaves as they were (the strapwork over the tiles).
+    const auto lines = Layer::make();
+    lines->setShadowOpacity(1);
+    lines->setShadowRadius(1);
+    root->addSublayer(lines);
+    std::vector<std::shared_ptr<ShapeLayer>> strokes;
+    for (int i = 0; i < 5; ++i) {
+        auto line = ShapeLayer::make();
+        const double y = -14 + i * 9;
+        line->setPath(PathBuilder().moveTo({-18, y}).lineTo({38, y + 20}).build());
+        line->setFillColor(std::nullopt);
+        line->setStrokeColor(Color{0.1f, 0.2f, 0.7f, 1});
+        line->setLineWidth(1.5);
+        lines->addSublayer(line);
+        strokes.push_back(line);
+    }
+    // Two squares that overlap, two containers down inside the tiles.
+    const auto group = Layer::make();
+    const auto inner = Layer::make();
+    group->addSublayer(inner);
+    std::vector<std::shared_ptr<ShapeLayer>> overlapping;
+    for (int i = 0; i < 2; ++i) {
+        auto square = ShapeLayer::make();
+        const double x = 30 + i * 4;
+        square->setPath(PathBuilder().moveTo({x, 30}).lineTo({x + 8, 30}).lineTo({x + 8, 38}).lineTo({x, 38}).close().build());
+        square->setFillColor(i ? Color{0.9f, 0.1f, 0.1f, 1} : Color{0.1f, 0.9f, 0.1f, 1});
+        inner->addSublayer(square);
+        overlapping.push_back(square);
+    }
     std::vector<std::shared_ptr<ShapeLayer>> shapes;
-    for (int i = 0; i < 36; ++i) {
+    // More tiles than the animations damage one by one: an ease of them all damages the tree once.
+    for (int i = 0; i < 324; ++i) {
         auto tile = ShapeLayer::make();
-        const double x = -16 + double(i % 6) * 9, y = -16 + double(i / 6) * 9;
-        tile->setPath(PathBuilder().moveTo({x, y}).lineTo({x + 7, y}).lineTo({x + 7, y + 7}).lineTo({x, y + 7}).close().build());
-        tile->setFillColor(Color{0.9f, 0.8f, float(i) / 36, 0.9f});
+        const double x = -16 + double(i % 18) * 3, y = -16 + double(i / 18) * 3;
+        tile->setPath(PathBuilder().moveTo({x, y}).lineTo({x + 2.4, y}).lineTo({x + 2.4, y + 2.4}).lineTo({x, y + 2.4}).close().build());
+        tile->setFillColor(Color{0.9f, 0.8f, float(i) / 324, 0.9f});
         tile->setStrokeColor(Color{0, 0, 0, 1});
-        tile->setLineWidth(0.5);
+        tile->setLineWidth(0.25);
         tiles->addSublayer(tile);
         shapes.push_back(tile);
     }
+    tiles->addSublayer(group);
+    // What is set from here on eases, as the canvas's changes do, but for the marked steps.
+    root->advanceAnimations();
+    const auto frame = [&](double seconds) {
+        clock->t += seconds;
+        root->advanceAnimations();
+    };
+    const auto at = [&](auto change) {
+        Transaction transaction;
+        transaction.setDisableActions(true);
+        change();
+    };
     const AffineTransform toDevice = qt::flipInto(kVisible, kPixelsPerPoint);
     const auto paint = [&](qt::LayerPainter& painter, const QRect& area, QImage& image) {
         QPainter p(&image);
@@ -176,10 +224,12 @@ TEST(Render, AKeptShadowFollowsEveryChangeOfWhatItIsCastBy) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.paint(p, *root, toDevice, QRectF(area), {image.bits(), image.bytesPerLine(), image.width(), image.height()});
     };
-    const auto fresh = [&] {
+    // What a painter that kept nothing paints over `area` (the whole by default).
+    const auto fresh = [&](QRect area = {}) {
         QImage image(320, 320, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
         qt::LayerPainter painter;
-        paint(painter, image.rect(), image);
+        paint(painter, area.isNull() ? image.rect() : area, image);
         return image;
     };
     qt::LayerPainter kept;
@@ -192,25 +242,38 @@ TEST(Render, AKeptShadowFollowsEveryChangeOfWhatItIsCastBy) {
     } steps[] = {
         {"first", [] {}, whole},
         {"painted again", [] {}, whole},
-        {"recoloured, as a colour ease does", [&] { for (auto& t : shapes) t->setFillColor(Color{0.2f, 0.6f, 0.9f, 0.9f}); }, whole},
-        {"one tile more see-through", [&] { shapes[14]->setFillColor(Color{0.2f, 0.6f, 0.9f, 0.3f}); }, whole},
-        {"recoloured again", [&] { for (auto& t : shapes) t->setFillColor(Color{0.7f, 0.1f, 0.3f, 0.9f}); }, whole},
-        {"a tile moved", [&] { shapes[20]->setPosition({2.5, -1.25}); }, whole},
-        {"a tile hidden", [&] { shapes[7]->setHidden(true); }, whole},
-        {"a tile gone", [&] { shapes[8]->removeFromSuperlayer(); }, whole},
-        {"a thicker outline", [&] { shapes[21]->setLineWidth(2); }, whole},
-        {"the shadow moved", [&] { tiles->setShadowOffset({-2, 1}); }, whole},
-        {"the shadow wider", [&] { tiles->setShadowRadius(2); }, whole},
-        {"the shadow far wider", [&] { tiles->setShadowRadius(6); }, whole},
-        {"a part painted", [&] { shapes[3]->setFillColor(Color{0.1f, 0.9f, 0.1f, 0.5f}); }, QRect(40, 60, 150, 90)},
+        {"recoloured at once", [&] { at([&] { for (auto& t : shapes) t->setFillColor(Color{0.2f, 0.6f, 0.9f, 0.9f}); }); }, whole},
+        {"a colour ease begun", [&] { for (auto& t : shapes) t->setFillColor(Color{0.9f, 0.3f, 0.2f, 0.9f}); frame(0); }, whole},
+        {"the ease a quarter in", [&] { frame(0.0625); }, whole},
+        {"the ease half-way", [&] { frame(0.0625); }, whole},
+        {"the ease over", [&] { frame(1); }, whole},
+        {"painted again after it", [] {}, whole},
+        {"one tile more see-through", [&] { at([&] { shapes[14]->setFillColor(Color{0.2f, 0.6f, 0.9f, 0.3f}); }); }, whole},
+        {"a line recoloured", [&] { at([&] { strokes[2]->setStrokeColor(Color{0.9f, 0.9f, 0.1f, 1}); }); }, whole},
+        {"a line added", [&] { at([&] { auto l = ShapeLayer::make(); l->setPath(PathBuilder().moveTo({-18, 30}).lineTo({38, -10}).build());
+                                        l->setFillColor(std::nullopt); l->setStrokeColor(Color{0, 0, 0, 1}); lines->addSublayer(l); }); }, whole},
+        {"a square deep down recoloured", [&] { at([&] { overlapping[0]->setFillColor(Color{0.1f, 0.1f, 0.9f, 1}); }); }, whole},
+        {"the overlapping squares swap order", [&] { at([&] { overlapping[0]->setZPosition(1); }); }, whole},
+        {"the inner container hidden", [&] { at([&] { inner->setHidden(true); }); }, whole},
+        {"and shown again", [&] { at([&] { inner->setHidden(false); }); }, whole},
+        {"the group's squares moved to the tiles", [&] { at([&] { inner->moveSublayersTo(*tiles); }); }, whole},
+        {"the tiles more see-through", [&] { at([&] { tiles->setOpacity(0.6f); }); }, whole},
+        {"a tile moved", [&] { at([&] { shapes[20]->setPosition({2.5, -1.25}); }); }, whole},
+        {"a tile hidden", [&] { at([&] { shapes[7]->setHidden(true); }); }, whole},
+        {"a tile gone", [&] { at([&] { shapes[8]->removeFromSuperlayer(); }); }, whole},
+        {"a thicker outline", [&] { at([&] { shapes[21]->setLineWidth(2); }); }, whole},
+        {"the shadow moved", [&] { at([&] { tiles->setShadowOffset({-2, 1}); }); }, whole},
+        {"the shadow wider", [&] { at([&] { tiles->setShadowRadius(2); }); }, whole},
+        {"the shadow far wider", [&] { at([&] { tiles->setShadowRadius(6); }); }, whole},
+        {"a part painted", [&] { at([&] { shapes[3]->setFillColor(Color{0.1f, 0.9f, 0.1f, 0.5f}); }); }, QRect(40, 60, 150, 90)},
         {"the rest after it", [] {}, whole},
+        {"the lines' layer moved", [&] { at([&] { lines->setPosition({3, 2}); }); }, whole},
     };
     for (const auto& step : steps) {
         step.change();
         if (step.area != whole) {
             paint(kept, step.area, picture);
-            QImage part = fresh();
-            EXPECT_TRUE(picture.copy(step.area) == part.copy(step.area)) << step.name << ", the part";
+            EXPECT_TRUE(picture.copy(step.area) == fresh(step.area).copy(step.area)) << step.name << ", the part";
         }
         paint(kept, whole, picture);
         EXPECT_TRUE(picture == fresh()) << step.name;

@@ -218,14 +218,25 @@ void BM_FillPathsDirectly(benchmark::State& state) {
     state.counters["paths"] = double(drawn.size());
 }
 
-void BM_FullRepaint(benchmark::State& state) {
-    Window w(kGrids[state.range(0)]);
+enum class Kept { forgotten, kept };
+
+// The whole window painted again each iteration, with the layers' kept
+// pictures forgotten first (everything drawn) or kept.
+void repaintWhole(benchmark::State& state, Window& w, Kept kept) {
     for (auto _ : state) {
-        w.view().forgetLayerPictures();
+        if (kept == Kept::forgotten)
+            w.view().forgetLayerPictures();
+        else
+            w.view().invalidateCache();
         w.view().renderNow();
         benchmark::DoNotOptimize(w.view().cachedImage().constBits());
     }
     state.SetLabel(kGridNames[state.range(0)]);
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    Window w(kGrids[state.range(0)]);
+    repaintWhole(state, w, Kept::forgotten);
 }
 
 // The whole window painted again with nothing changed beneath (a window
@@ -233,12 +244,7 @@ void BM_FullRepaint(benchmark::State& state) {
 // pictures are composed; beside the full repaint above.
 void BM_RepaintWithKeptPictures(benchmark::State& state) {
     Window w(kGrids[state.range(0)]);
-    for (auto _ : state) {
-        w.view().invalidateCache();
-        w.view().renderNow();
-        benchmark::DoNotOptimize(w.view().cachedImage().constBits());
-    }
-    state.SetLabel(kGridNames[state.range(0)]);
+    repaintWhole(state, w, Kept::kept);
 }
 
 // The same with no layer casting a shadow.
@@ -248,12 +254,7 @@ void BM_FullRepaintNoShadows(benchmark::State& state) {
     for (Layer* l : {canvas.layers().tiles().get(), canvas.layers().pattern().get(), canvas.layers().star().get(),
                      canvas.layers().angle().get(), static_cast<Layer*>(canvas.layers().marks().get())})
         l->setShadowOpacity(0);
-    for (auto _ : state) {
-        w.view().forgetLayerPictures();
-        w.view().renderNow();
-        benchmark::DoNotOptimize(w.view().cachedImage().constBits());
-    }
-    state.SetLabel(kGridNames[state.range(0)]);
+    repaintWhole(state, w, Kept::forgotten);
 }
 
 // The frame after a zoom step: every iteration a scale not shown before, so
@@ -317,12 +318,7 @@ void BM_HighlightMoveAllMarked(benchmark::State& state) { highlightMove(state, t
 void BM_FullRepaintAllMarked(benchmark::State& state) {
     Window w(kGrids[state.range(0)]);
     w.canvas().selectAll(0);
-    for (auto _ : state) {
-        w.view().forgetLayerPictures();
-        w.view().renderNow();
-        benchmark::DoNotOptimize(w.view().cachedImage().constBits());
-    }
-    state.SetLabel(kGridNames[state.range(0)]);
+    repaintWhole(state, w, Kept::forgotten);
 }
 
 // The pointer moves to and fro by a few pixels at five times the fitted
@@ -478,7 +474,11 @@ void BM_RemoveLayers(benchmark::State& state) {
 
 // Select All, press on a tile, and the first drag step: the step (every
 // tile's layers into the move containers) and the frame that follows; and,
-// untimed, the next step with its frame ("next").
+// untimed, the next step with its frame ("next"). Time is held by hand, a
+// frame's worth at each frame: each press comes after the last drop's
+// animations are over, as a person's next drag does, and not in the middle
+// of the view's refit that the program's clock would leave running from
+// one iteration to the next.
 void BM_FirstDragFrame(benchmark::State& state) {
     Window w(kGrids[state.range(0)]);
     ViewController& canvas = w.canvas();
@@ -488,18 +488,24 @@ void BM_FirstDragFrame(benchmark::State& state) {
     const Point at = canvas.layers().tiles()->toRoot().apply({tile->center().x, tile->center().y});
     const Point to{at.x + 7, at.y + 3};
     const WindowId id = w.view().windowId();
+    auto clock = std::make_shared<FrameClock>();
+    w.view().setAnimationClock(clock);
     w.view().renderNow();
     double stepT = 0, paintT = 0, nextT = 0;
     size_t grabbed = canvas.tiles().size();
     for (auto _ : state) {
         state.PauseTiming();
+        clock->t += 10;  // the last drop's animations are over
+        w.view().renderNow();
         canvas.mouseMoved(MouseEvent{at, 0, 0, id});
         canvas.mouseDown(MouseEvent{at, 0, 1, id});
+        clock->t += 1.0 / 60;
         w.view().renderNow();
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
         canvas.mouseDragged(MouseEvent{to, 0, 1, id});
         auto t1 = std::chrono::steady_clock::now();
+        clock->t += 1.0 / 60;
         w.view().renderNow();
         auto t2 = std::chrono::steady_clock::now();
         stepT += std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -510,6 +516,7 @@ void BM_FirstDragFrame(benchmark::State& state) {
         // The frame after: the tiles move on with the pointer.
         auto t3 = std::chrono::steady_clock::now();
         canvas.mouseDragged(MouseEvent{{to.x + 1, to.y + 1}, 0, 1, id});  // in the same zone
+        clock->t += 1.0 / 60;
         w.view().renderNow();
         nextT += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t3).count();
         canvas.mouseUp(MouseEvent{at, 0, 1, id});  // dropped where it started: nothing changes

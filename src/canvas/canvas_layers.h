@@ -64,10 +64,6 @@ public:
     // The outline of the marked tiles.
     const std::shared_ptr<ShapeLayer>& marks() const { return marks_; }
     const std::shared_ptr<ShapeLayer>& hinges() const { return hinges_; }
-    // The outlines drawn over the tiles that change on their own: hover, marks, band and page.
-    std::array<std::shared_ptr<Layer>, 5> outlines() const {
-        return {hover_, hoverStroke_, marks_, rubberband_, page_};
-    }
     // The background image; none until one is set.
     const std::shared_ptr<ShapeLayer>& image() const { return image_; }
     // The shadows fall down the screen whatever the tiling's turn: their

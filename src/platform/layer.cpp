@@ -356,6 +356,7 @@ void Layer::setContents(std::shared_ptr<const Bitmap> contents) {
 void Layer::setZPosition(double z) {
     if (z == zPosition()) return;
     extras().zPosition = z;
+    invalidateCache();  // the order among the siblings changed
     damage();
 }
 
@@ -429,9 +430,13 @@ void Layer::setMoveHandler(std::function<void(const Layer&, const AffineTransfor
     extras().moveHandler = std::move(handler);
 }
 
+Layer::Sublayers::Sublayers() : stamp(nextStamp()) {}
+
 void Layer::invalidateCache() {
+    const uint64_t stamp = nextStamp();
     for (Layer* l = this; l; l = l->superlayer()) {
         l->paintedBoundsKnown_ = false;
+        if (l->sublayers_) l->sublayers_->stamp = stamp;
     }
 }
 
@@ -512,16 +517,26 @@ void ShapeLayer::setPath(const Path& path) {
     contentChanged();
 }
 
+void ShapeLayer::recolour(std::optional<Color>& field, const std::optional<Color>& value) {
+    damage();
+    field = value;
+    damage();
+}
+
 void ShapeLayer::setFillColor(std::optional<Color> color) {
     if (color == fillColor_) return;
     willChange(AnimatedProperty::fillColor);
-    change(fillColor_, color);
+    recolour(fillColor_, color);  // a fill paints within the path's box either way
 }
 
 void ShapeLayer::setStrokeColor(std::optional<Color> color) {
     if (color == strokeColor_) return;
     willChange(AnimatedProperty::strokeColor);
-    change(strokeColor_, color);
+    // Only whether there is a stroke changes the painted area.
+    if (color.has_value() == strokeColor_.has_value())
+        recolour(strokeColor_, color);
+    else
+        change(strokeColor_, color);
 }
 void ShapeLayer::setLineWidth(double width) { change(lineWidth_, width); }
 void ShapeLayer::setLineJoin(LineJoin join) { change(lineJoin_, join); }

@@ -139,6 +139,11 @@ public:
     // (the shadows of the layers above grown in); null under a hidden layer.
     Rect rootAreaOf(const Rect& local) const;
 
+    // Changes whenever the painted area, visibility or z position of a
+    // sublayer may have changed, or the list itself: a painter keeps an index
+    // of the sublayers' areas while it stays the same. Never given twice.
+    uint64_t sublayersStamp() const { return sublayers_ ? sublayers_->stamp : 0; }
+
     // Sublayers in drawing order (by z position, then insertion order).
     std::vector<const Layer*> drawingOrder() const;
 
@@ -207,9 +212,11 @@ private:
     // to: a sublayer knows its superlayer through its list, so a whole list
     // changes hands by changing its owner.
     struct Sublayers {
+        Sublayers();
         Layer* owner = nullptr;
         std::vector<std::shared_ptr<Layer>> list;
         size_t holes = 0;
+        uint64_t stamp;  // see sublayersStamp()
     };
     Sublayers& ownSublayers();
 
@@ -310,6 +317,8 @@ protected:
 private:
     template <typename T>
     void change(T& field, const T& value);
+    // A colour that leaves the painted area as it is: what is drawn changes, not where.
+    void recolour(std::optional<Color>& field, const std::optional<Color>& value);
 
     Path path_;
     double lineWidth_ = 1;

@@ -74,7 +74,20 @@ TEST(Layer, PaintedBoundsFollowTransformsStrokesAndVisibility) {
     tile->setStrokeColor(Color::black());
     tile->setLineWidth(2);
     tile->setLineJoin(LineJoin::round);
-    EXPECT_EQ(root->paintedBounds(), (Rect{{98.5, -1.5}, {13, 13}}));
+    const Rect stroked{{98.5, -1.5}, {13, 13}};
+    EXPECT_EQ(root->paintedBounds(), stroked);
+    // Whether there is a stroke moves the area; the colours of the stroke and
+    // the fill do not, and leave the container's sublayers stamp as it was.
+    const uint64_t stamp = container->sublayersStamp();
+    tile->setFillColor(Color{0.2f, 0.4f, 0.6f, 1});
+    tile->setStrokeColor(Color{1, 0, 0, 1});
+    EXPECT_EQ(root->paintedBounds(), stroked);
+    EXPECT_EQ(container->sublayersStamp(), stamp);
+    tile->setStrokeColor(std::nullopt);
+    EXPECT_EQ(root->paintedBounds(), (Rect{{100, 0}, {10, 10}}));
+    EXPECT_NE(container->sublayersStamp(), stamp);
+    tile->setStrokeColor(Color::black());
+    EXPECT_EQ(root->paintedBounds(), stroked);
     container->setHidden(true);
     EXPECT_TRUE(root->paintedBounds().isNull());
 }

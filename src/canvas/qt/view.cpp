@@ -91,8 +91,6 @@ void View::makeController(std::unique_ptr<NeighborScheduler> scheduler) {
     controller_->rootLayer()->setDamageHandler([this](const Rect& r) { layerDamaged(r); });
     controller_->rootLayer()->setMoveHandler(
         [this](const Layer& moved, const AffineTransform& before) { layerMoved(moved, before); });
-    outlines_.clear();
-    for (const std::shared_ptr<Layer>& l : controller_->layers().outlines()) outlines_.push_back({l, rootRectOf(*l)});
     invalidateCache();
 }
 
@@ -129,12 +127,6 @@ int View::frameInterval() const {
     return std::clamp(int(std::lround(1000 / (rate > 1 ? rate : 60))), 4, 50);
 }
 
-void View::contentChanged() {
-    painter_.contentChanged();
-    shownPainter_.contentChanged();
-    for (LayerPainter& band : bandPainters_) band.contentChanged();
-}
-
 void View::forgetLayerPictures() {
     painter_.forgetPictures();
     shownPainter_.forgetPictures();
@@ -154,20 +146,6 @@ void View::invalidateCache() {
 
 void View::layerDamaged(const Rect& r) {
     if (r.isNull()) return;
-    // Until the next paint one change of content is enough to know. An
-    // animation's frame changes no area: its layers' areas hold the whole way.
-    if (!contentPending_ && !advancing_) {
-        bool outline = false;
-        for (Outline& o : outlines_) {
-            const Rect now = rootRectOf(*o.layer);
-            outline = outline || r == now || r == o.last;
-            o.last = now;
-        }
-        if (!outline) {
-            contentPending_ = true;
-            contentChanged();
-        }
-    }
     // Already repainting everything: nothing more to note.
     if (!cacheValid_ && wholeUpdateRequested_) return;
     if (!finite(r) || ++damageCount_ > kMaxDamageRects) {
@@ -197,9 +175,6 @@ void View::layerDamaged(const Rect& r) {
 }
 
 void View::layerMoved(const Layer& moved, const AffineTransform& before) {
-    // The outlines moved with the tiling: their areas now are where a
-    // change of theirs will be reported.
-    for (Outline& o : outlines_) o.last = rootRectOf(*o.layer);
     if (!cacheValid_ && wholeUpdateRequested_) return;
     // A layer the picture does not show yet (one just added, such as a
     // dropped image) cannot be shifted with it: where it was and where it
@@ -346,10 +321,6 @@ void View::updateCache() {
     }
     damageCount_ = 0;
     wholeUpdateRequested_ = false;
-    if (contentPending_ || full) {
-        contentPending_ = false;
-        for (Outline& o : outlines_) o.last = rootRectOf(*o.layer);
-    }
     cacheDirty_ = QRegion();
     cacheValid_ = true;
     notePlacements();

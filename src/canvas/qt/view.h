@@ -123,7 +123,6 @@ private:
     class EventScope;
     void layerDamaged(const Rect& rootRect);
     void layerMoved(const Layer& moved, const AffineTransform& before);
-    void contentChanged();
     void updateCache();
     void paintInBands(const QRegion& dirty);
     void paintRows(LayerPainter& painter, uchar* picture, int y0, int y1, const QRegion& pixels);
@@ -155,14 +154,6 @@ private:
     std::vector<LayerPainter> bandPainters_;  // one per band of a whole repaint
     LayerPainter shownPainter_;               // what the picture does not hold during a move
     QImage frame_;                            // its pixels
-    // The hover and mark outlines, with where they were last seen: damage
-    // that is only theirs leaves the painter's grids of tiles as they are.
-    struct Outline {
-        std::shared_ptr<Layer> layer;
-        Rect last;
-    };
-    std::vector<Outline> outlines_;
-    bool contentPending_ = false;
     QImage cache_;        // the whole tree, device pixels
     QRegion cacheDirty_;  // widget coordinates still to repaint in the cache
     bool cacheValid_ = false;

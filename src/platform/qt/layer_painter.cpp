@@ -270,7 +270,7 @@ const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
     const uintptr_t checksum = checksumOf(container);
     if (shared_) {
         const auto it = shared_->indexes_.find(&container);
-        if (it != shared_->indexes_.end() && it->second.content == shared_->content_ && it->second.count == subs.size() &&
+        if (it != shared_->indexes_.end() && it->second.stamp == container.sublayersStamp() && it->second.count == subs.size() &&
             it->second.checksum == checksum)
             return it->second;
     }
@@ -281,10 +281,10 @@ const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
 
 void LayerPainter::makeIndex(const Layer& container, uintptr_t checksum, ChildIndex& index) const {
     const auto& subs = container.sublayers();
-    if (index.content == content_ && index.count == subs.size() && index.checksum == checksum) return;
+    if (index.stamp == container.sublayersStamp() && index.count == subs.size() && index.checksum == checksum) return;
 
     index = ChildIndex{};
-    index.content = content_;
+    index.stamp = container.sublayersStamp();
     index.count = subs.size();
     index.checksum = checksum;
     index.bounds.reserve(subs.size());

@@ -27,8 +27,8 @@ namespace tavrik::qt {
 // form until the layer's path changes. A container of many layers (the
 // tiles' containers) gets a grid of its children's areas, so painting a
 // small area looks at the few children there instead of all of them; the
-// grid is made again after every change of the tree's content (see
-// `contentChanged`) or of the container's children. Given the pixels the
+// grid is made again when the container's sublayers stamp says a child's
+// area, visibility or order may have changed. Given the pixels the
 // painter paints on, small shapes are blended from coverage masks instead of
 // being rasterised one by one. A layer with a shadow is painted into a
 // picture of its own first, whose alpha gives the shadow drawn under it.
@@ -48,8 +48,6 @@ public:
     // the caches are on).
     void paint(QPainter& painter, const Layer& root, const AffineTransform& rootToDevice, const QRectF& area,
                const Pixels& pixels = {});
-    // Something in the tree other than a hover or mark outline changed.
-    void contentChanged() { ++content_; }
     // Makes the grids of the large containers under `root` now (none while
     // the caches are off), on several threads: the layers are only read.
     void prepareIndexes(const Layer& root);
@@ -97,10 +95,10 @@ private:
     };
     // The children of one container by area.
     struct ChildIndex {
-        uint64_t content = 0;
+        uint64_t stamp = 0;  // the container's sublayers stamp it was made at
         size_t count = 0;
         uintptr_t checksum = 0;
-        bool sameZ = true;  // the children draw in their own order (a change of z is a change of content)
+        bool sameZ = true;  // the children draw in their own order (a change of z changes the stamp)
         std::vector<Rect> bounds;  // in the container's coordinates, by child position
         Rect extent = Rect::null();
         double cell = 1;
@@ -164,7 +162,6 @@ private:
     Pixels pixels_;  // of the paint under way
     QRect clip_;
     const LayerPainter* shared_ = nullptr;
-    uint64_t content_ = 1;
     uint64_t generation_ = 0;
     uint64_t pruneMark_ = 0;
     size_t prunedCount_ = 0;  // entries left by the last pruning

@@ -249,6 +249,18 @@ TEST(Render, AKeptShadowFollowsEveryChangeOfWhatItIsCastBy) {
         {"the ease over", [&] { frame(1); }, whole},
         {"painted again after it", [] {}, whole},
         {"one tile more see-through", [&] { at([&] { shapes[14]->setFillColor(Color{0.2f, 0.6f, 0.9f, 0.3f}); }); }, whole},
+        // The tiles' container is large enough for a grid of its children's
+        // areas, which these change; its children are in one order until the
+        // last of them.
+        {"a tile moved far, painted where it went", [&] { at([&] { shapes[30]->setPosition({10, 40}); }); }, QRect(190, 112, 30, 30)},
+        {"a tile's outline gone", [&] { at([&] { shapes[40]->setStrokeColor(std::nullopt); }); }, whole},
+        // Wider than the shadow's reach, so that the part painted, beside the tile, is the stroke's alone.
+        {"its width made wide meanwhile", [&] { at([&] { shapes[40]->setLineWidth(20); }); }, whole},
+        {"the outline back, painted beside the tile", [&] { at([&] { shapes[40]->setStrokeColor(Color{0, 0, 0, 1}); }); },
+         QRect(26, 268, 12, 8)},
+        {"and narrow again", [&] { at([&] { shapes[40]->setLineWidth(1); }); }, whole},
+        {"a wide outline", [&] { at([&] { shapes[21]->setLineWidth(2); }); }, whole},
+        {"its tile over its neighbours", [&] { at([&] { shapes[21]->setZPosition(1); }); }, whole},
         {"a line recoloured", [&] { at([&] { strokes[2]->setStrokeColor(Color{0.9f, 0.9f, 0.1f, 1}); }); }, whole},
         {"a line added", [&] { at([&] { auto l = ShapeLayer::make(); l->setPath(PathBuilder().moveTo({-18, 30}).lineTo({38, -10}).build());
                                         l->setFillColor(std::nullopt); l->setStrokeColor(Color{0, 0, 0, 1}); lines->addSublayer(l); }); }, whole},
@@ -261,7 +273,7 @@ TEST(Render, AKeptShadowFollowsEveryChangeOfWhatItIsCastBy) {
         {"a tile moved", [&] { at([&] { shapes[20]->setPosition({2.5, -1.25}); }); }, whole},
         {"a tile hidden", [&] { at([&] { shapes[7]->setHidden(true); }); }, whole},
         {"a tile gone", [&] { at([&] { shapes[8]->removeFromSuperlayer(); }); }, whole},
-        {"a thicker outline", [&] { at([&] { shapes[21]->setLineWidth(2); }); }, whole},
+        {"a thicker outline", [&] { at([&] { shapes[23]->setLineWidth(2); }); }, whole},
         {"the shadow moved", [&] { at([&] { tiles->setShadowOffset({-2, 1}); }); }, whole},
         {"the shadow wider", [&] { at([&] { tiles->setShadowRadius(2); }); }, whole},
         {"the shadow far wider", [&] { at([&] { tiles->setShadowRadius(6); }); }, whole},

@@ -45,6 +45,7 @@ public:
             x.running.clear();
             x.presenting = 0;
             l->invalidateCache();
+            l->noteDrawingChange();  // what is shown jumps to the values held
         }
     }
     Animator(const Animator&) = delete;
@@ -796,6 +797,7 @@ void Layer::endAnimations() {
     extras_->running.clear();
     extras_->presenting = 0;
     invalidateCache();
+    noteDrawingChange();  // what is shown jumps to the values held
     dropExtrasIfPlain();
 }
 

@@ -280,6 +280,12 @@ TEST(Render, AKeptShadowFollowsEveryChangeOfWhatItIsCastBy) {
         {"a part painted", [&] { at([&] { shapes[3]->setFillColor(Color{0.1f, 0.9f, 0.1f, 0.5f}); }); }, QRect(40, 60, 150, 90)},
         {"the rest after it", [] {}, whole},
         {"the lines' layer moved", [&] { at([&] { lines->setPosition({3, 2}); }); }, whole},
+        {"another ease a quarter in", [&] {
+             for (auto& t : shapes) t->setFillColor(Color{0.3f, 0.9f, 0.4f, 0.9f});
+             frame(0);
+             frame(0.0625);
+         }, whole},
+        {"and cut short by a new clock", [&] { root->setAnimationClock(std::make_shared<ManualClock>()); }, whole},
     };
     for (const auto& step : steps) {
         step.change();

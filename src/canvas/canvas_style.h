@@ -18,7 +18,7 @@ struct CanvasStyle {
     Color fillColor = kTileDefaults.fillColor;
     Color fillColor2 = kTileDefaults.fillColor2;
     Color shapeColor = kTileDefaults.shapeColor;
-    Color backgroundColor{0.1f, 0.3f, 0.8f, 0};
+    Color backgroundColor = kTileDefaults.backgroundColor;
     // New tiles come marked as the tile picked up last was.
     bool marked = false;
 

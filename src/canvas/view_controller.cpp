@@ -416,18 +416,13 @@ void ViewController::updatePatternLayers() {
     const bool star2 = i == 7 || i == 9;
     const bool angle1 = i >= 11;
     const bool angle2 = i == 13 || i == 14;
-    layers_.pattern()->setHidden(!pattern1);
-    layers_.pattern2()->setHidden(!pattern2);
-    layers_.star()->setHidden(!star1);
-    layers_.star2()->setHidden(!star2);
-    layers_.angle()->setHidden(!angle1);
-    layers_.angle2()->setHidden(!angle2);
-    layers_.movePattern()->setHidden(!pattern1);
-    layers_.movePattern2()->setHidden(!pattern2);
-    layers_.moveStar()->setHidden(!star1);
-    layers_.moveStar2()->setHidden(!star2);
-    layers_.moveAngle()->setHidden(!angle1);
-    layers_.moveAngle2()->setHidden(!angle2);
+    // The line containers, resting and dragged alike: the last six of the nine.
+    const bool shown[] = {pattern1, pattern2, star1, star2, angle1, angle2};
+    const auto resting = layers_.resting(), dragged = layers_.dragged();
+    for (size_t k = 0; k < std::size(shown); ++k) {
+        resting[k + 3]->setHidden(!shown[k]);
+        dragged[k + 3]->setHidden(!shown[k]);
+    }
     updateCrossingVisibility();
     updateShapeLayerVisibility();
     impl_->makeShownFamilies(*this);

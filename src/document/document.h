@@ -251,7 +251,7 @@ private:
     double borderWidth_ = kTileDefaults.borderWidth;
     Color shadowColor_ = kTileDefaults.shadowColor;
     Color shadowColor2_ = kTileDefaults.shadowColor;
-    Color backgroundColor_{0.1f, 0.3f, 0.8f, 0};
+    Color backgroundColor_ = kTileDefaults.backgroundColor;
     Color borderColor_ = kTileDefaults.borderColor;
     PatternMode patternMode_ = PatternMode::shape;
     double patternAngle_ = 90;

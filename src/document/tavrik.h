@@ -36,7 +36,7 @@ struct DocumentSettings {
     Color shapeColor = kTileDefaults.shapeColor;
     Color borderColor = kTileDefaults.borderColor;
     double borderWidth = kTileDefaults.borderWidth;
-    Color backgroundColor{0.1f, 0.3f, 0.8f, 0};
+    Color backgroundColor = kTileDefaults.backgroundColor;
     double scale = 20;
     double rotation = 0;  // degrees
     Rect pageBounds{{0, 0}, {0, 0}};

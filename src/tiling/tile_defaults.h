@@ -19,6 +19,8 @@ struct TileDefaults {
     double lineWidth = 2;
     double lineWidth2 = 0.5;
     double borderWidth = 2;
+    // The window behind the tiles: see-through until a document sets one.
+    Color backgroundColor{0.1f, 0.3f, 0.8f, 0};
 };
 
 inline constexpr TileDefaults kTileDefaults{};

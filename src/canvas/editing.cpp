@@ -7,6 +7,7 @@
 // chain of 100,000 tiles must not exhaust the call stack.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <unordered_set>
@@ -19,6 +20,7 @@
 #include "canvas/view_controller_impl.h"
 #include "platform/check.h"
 #include "platform/memory.h"
+#include "platform/operation_queue.h"
 #include "platform/undo_manager.h"
 #include "tiling/edge_linking.h"
 
@@ -383,6 +385,22 @@ void attachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles, const 
     for (size_t k = 0; k < into.size(); ++k) into[k]->addSublayers(std::move(lists[k]));
 }
 
+// The tiles' routed layers as forEachRoutedLayer gives them, read only: a
+// face or border not made yet is given as null.
+template <typename F>
+void forEachMadeRoutedLayer(const Shape& t, F&& f) {
+    using L = Shape::LayerName;
+    static constexpr struct {
+        L name;
+        int container;
+    } kRoutes[] = {{L::face, 0},  {L::border, 1}, {L::balls, 2},   {L::pattern3, 3}, {L::pattern, 3}, {L::pattern2, 4},
+                   {L::star3, 5}, {L::star, 5},   {L::star2, 6},   {L::angle3, 7},   {L::angle, 7},   {L::angle2, 8}};
+    for (const auto& r : kRoutes) {
+        const ShapeLayer* l = t.existingLayer(r.name);
+        if (l || r.container <= 1) f(l, r.container);
+    }
+}
+
 // When each of the containers `from` holds exactly the tiles' routed layers,
 // in the order attaching them would give, and the containers `into` are
 // empty, hands every container's whole list over, which takes the same few
@@ -391,25 +409,40 @@ void attachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles, const 
 bool handOverRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles, const std::array<Layer*, 9>& from,
                           const std::array<Layer*, 9>& into) {
     std::array<const std::vector<std::shared_ptr<Layer>>*, 9> lists;
-    std::array<size_t, 9> at{};
     for (size_t k = 0; k < from.size(); ++k) {
         if (!into[k]->sublayers().empty()) return false;
         lists[k] = &from[k]->sublayers();
     }
-    bool same = true;
-    for (const auto& t : tiles) {
-        forEachRoutedLayer(*t, [&](const std::shared_ptr<ShapeLayer>& l, int k) {
-            const auto& list = *lists[size_t(k)];
-            size_t& next = at[size_t(k)];
-            if (!same || next >= list.size() || list[next].get() != l.get())
-                same = false;
-            else
-                ++next;
-        });
-        if (!same) return false;
-    }
+    // Runs of tiles read on every thread, twice: how many layers each run
+    // routes to each container, which tells where its layers must lie; then
+    // whether they lie there. A tile without its face or border is not
+    // handed over (attaching it makes them).
+    using Counts = std::array<uint32_t, 9>;
+    constexpr size_t kRun = 256;
+    const size_t runs = (tiles.size() + kRun - 1) / kRun;
+    std::vector<Counts> at(runs, Counts{});
+    std::atomic<bool> same{true};
+    parallelFor(runs, [&](size_t r) {
+        for (size_t i = r * kRun, end = std::min(tiles.size(), i + kRun); i < end; ++i)
+            forEachMadeRoutedLayer(*tiles[i], [&](const ShapeLayer* l, int k) {
+                if (!l) same.store(false, std::memory_order_relaxed);
+                ++at[r][size_t(k)];
+            });
+    });
+    if (!same) return false;
+    Counts total{};
+    for (Counts& c : at)
+        for (size_t k = 0; k < c.size(); ++k) std::swap(c[k], total[k]), total[k] += c[k];
     for (size_t k = 0; k < from.size(); ++k)
-        if (at[k] != lists[k]->size()) return false;
+        if (total[k] != lists[k]->size()) return false;
+    parallelFor(runs, [&](size_t r) {
+        Counts next = at[r];
+        for (size_t i = r * kRun, end = std::min(tiles.size(), i + kRun); i < end; ++i)
+            forEachMadeRoutedLayer(*tiles[i], [&](const ShapeLayer* l, int k) {
+                if ((*lists[size_t(k)])[next[size_t(k)]++].get() != l) same.store(false, std::memory_order_relaxed);
+            });
+    });
+    if (!same) return false;
     for (size_t k = 0; k < from.size(); ++k) from[k]->moveSublayersTo(*into[k]);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/check.h"
+#include "platform/operation_queue.h"
 
 namespace tavrik {
 
@@ -84,20 +85,40 @@ public:
         const bool many = layers_.size() > kManyLayers;
         if (many) root_.damage();
         const std::vector<Layer*> list = layers_;
-        for (Layer* l : list) {
-            if (&l->root() != &root_) {  // left the tree: its animations end with it
-                l->endAnimations();
-                continue;
+        // One stamp for every layer drawn anew this frame: each walk up stops
+        // where an earlier one gave it, so siblings share the walk.
+        const uint64_t stamp = nextStamp();
+        // A superlayer found in this tree, which the next siblings share;
+        // and the progress of the last timing worked out, which most share.
+        const Layer* inTree = nullptr;
+        Layer::Progress progress;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Layer* l = list[i];
+            // The layers, their blocks and their animations lie apart in
+            // memory: each is asked for a few layers ahead.
+            if (i + 16 < list.size()) __builtin_prefetch(list[i + 16]);
+            if (i + 8 < list.size() && list[i + 8]->extras_) __builtin_prefetch(list[i + 8]->extras_.get());
+            if (i + 4 < list.size() && list[i + 4]->extras_) __builtin_prefetch(list[i + 4]->extras_->running.data());
+            const Layer* up = l->superlayer();
+            if (!up || up != inTree) {
+                if (&l->root() != &root_) {  // left the tree: its animations end with it
+                    l->endAnimations();
+                    continue;
+                }
+                inTree = up;
             }
             // A direct sublayer of a root that hears moves only moves: the
             // root hears that instead, as for a change of its placement.
-            const AffineTransform before = l->presentedToSuperlayer();
             const bool moves = l->superlayer() == &root_ && root_.extras_ && root_.extras_->moveHandler && l->animatesPlacementOnly();
+            const AffineTransform before = moves ? l->presentedToSuperlayer() : AffineTransform();
             // Otherwise the whole way of the animations, which holds this frame's values and the last one's.
             if (!many && !moves) l->damage();
-            const bool running = l->advance(now);
-            l->noteDrawingChange();
-            if (moves) root_.extras_->moveHandler(*l, before);
+            const bool running = l->advance(now, progress);
+            l->noteDrawingChange(stamp);
+            if (moves) {
+                root_.extras_->moveHandler(*l, before);
+                inTree = nullptr;  // what hears it may change the tree
+            }
             if (!running) {
                 remove(*l);
                 l->dropExtrasIfPlain();
@@ -381,6 +402,8 @@ const Layer& Layer::root() const {
 namespace {
 // A sublayer's painted area in its superlayer's coordinates.
 Rect paintedInSuperlayer(const Layer& layer) { return layer.areaInSuperlayer(layer.paintedBounds()); }
+// From how many sublayers a painted area is worked out on every thread.
+constexpr size_t kBoundsInParallel = 4096;
 }  // namespace
 
 Rect Layer::areaInSuperlayer(const Rect& local) const {
@@ -405,9 +428,23 @@ Rect Layer::paintedBounds() const {
         compact();
         Rect r = ownPaintedBounds();
         if (contents() && contents()->pixelsWide() > 0) r = r.united(bounds());
-        for (const auto& sub : sublayers()) {
-            if (sub->hidden_) continue;
-            r = r.united(paintedInSuperlayer(*sub));
+        const auto& subs = sublayers();
+        if (subs.size() < kBoundsInParallel) {
+            for (const auto& sub : subs) {
+                if (sub->hidden_) continue;
+                r = r.united(paintedInSuperlayer(*sub));
+            }
+        } else {
+            // The tiles' container after a drag began: the children's areas
+            // are worked out on every thread (each child's subtree is its
+            // own), then joined in order, as one by one.
+            std::vector<Rect> areas(subs.size(), Rect::null());
+            constexpr size_t kRun = 512;
+            parallelFor((subs.size() + kRun - 1) / kRun, [&](size_t run) {
+                for (size_t i = run * kRun, end = std::min(subs.size(), i + kRun); i < end; ++i)
+                    if (!subs[i]->hidden_) areas[i] = paintedInSuperlayer(*subs[i]);
+            });
+            for (const Rect& area : areas) r = r.united(area);
         }
         if (hasShadow() && !r.isNull()) r = r.united(shadowArea(r));
         paintedBounds_ = r;
@@ -473,12 +510,17 @@ bool Layer::shownToAListener() const {
     return !top->hidden_ && top->extras_ && top->extras_->damageHandler;
 }
 
-void Layer::noteDrawingChange() {
-    // A shadowed layer keeps its stamp in the block its shadow lives in; the
-    // walk is as long as the one that finds the root for the damage.
-    const uint64_t stamp = nextStamp();
-    for (Layer* l = this; l; l = l->superlayer())
-        if (l->extras_) l->extras_->stamp = stamp;
+void Layer::noteDrawingChange() { noteDrawingChange(nextStamp()); }
+
+void Layer::noteDrawingChange(uint64_t stamp) {
+    // A shadowed layer keeps its stamp in the block its shadow lives in. A
+    // layer above this one that has the stamp got it from a walk that went
+    // on up: every layer above it has it too, or a newer one.
+    for (Layer* l = this; l; l = l->superlayer()) {
+        if (!l->extras_) continue;
+        if (l != this && l->extras_->stamp == stamp) return;
+        l->extras_->stamp = stamp;
+    }
 }
 
 void Layer::damage() {
@@ -768,7 +810,14 @@ void Layer::startAnimation(AnimatedProperty property, double duration, Timing ti
     invalidateCache();
 }
 
-bool Layer::advance(double now) {
+double Layer::Progress::of(Timing timing, double fraction) {
+    if (!known || timing != timing_ || fraction != fraction_) {
+        timing_ = timing, fraction_ = fraction, value_ = timingProgress(timing, fraction), known = true;
+    }
+    return value_;
+}
+
+bool Layer::advance(double now, Progress& progress) {
     Extras& x = *extras_;
     bool ended = false;
     for (auto it = x.running.begin(); it != x.running.end();) {
@@ -784,7 +833,7 @@ bool Layer::advance(double now) {
             ended = true;
             continue;
         }
-        it->presented = interpolate(it->from, heldValue(it->property), timingProgress(it->timing, fraction));
+        it->presented = interpolate(it->from, heldValue(it->property), progress.of(it->timing, fraction));
         ++it;
     }
     if (ended) invalidateCache();

@@ -188,13 +188,23 @@ private:
     // The root's animator, when the layer is in a tree with a clock.
     Animator* animatorOfTree() const;
     void startAnimation(AnimatedProperty property, double duration, Timing timing, bool explicitly);
+    // The last progress worked out, for the many layers that ease alike.
+    struct Progress {
+        double of(Timing timing, double fraction);
+
+    private:
+        bool known = false;
+        Timing timing_ = Timing::linear;
+        double fraction_ = 0, value_ = 0;
+    };
     // Brings the layer's animations to `now`; false once none runs.
-    bool advance(double now);
+    bool advance(double now, Progress& progress);
     void endAnimations();
     bool animatesPlacementOnly() const;
     void invalidateCache();
     // Gives the stamp of this layer and of every shadowed layer above it a new value.
     void noteDrawingChange();
+    void noteDrawingChange(uint64_t stamp);
     void damageRect(const Rect& local);
     // Whether a damage here reaches a damage handler: no layer up to the root hidden.
     bool shownToAListener() const;

@@ -453,6 +453,58 @@ TEST(FastPaths, DraggedLayersMoveAsTileByTile) {
     }
 }
 
+// The drag of every tile of a large tiling, which is read in runs of tiles:
+// handed over whole when each container holds the layers in the tiles'
+// order, and moved tile by tile, to the same end, when one layer late in
+// the list (or the last) is out of that order.
+TEST(FastPaths, EveryTileOfALargeTilingDraggedAsTileByTile) {
+    const struct {
+        const char* name;
+        int misplaced;  // the tile whose face or border goes last in its container; -1 none
+        bool border;
+    } cases[] = {{"in order", -1, false}, {"a face late in the list", 700, false}, {"the last border", 899, true},
+                 {"the first face", 0, false}};
+    for (const auto& c : cases) {
+        Canvas k;
+        std::vector<std::shared_ptr<Shape>> tiles;
+        for (int x = 0; x < 30; ++x)
+            for (int y = 0; y < 30; ++y) {
+                auto t = squareOn(x, y);
+                t->updateLayer();
+                tiles.push_back(t);
+            }
+        k.c->setShapes(tiles);
+        k.c->renumberTiles();
+        k.c->updateBorder();
+        for (const auto& t : k.c->tiles()) t->marked = true;
+        if (c.misplaced >= 0) {
+            const auto& t = k.c->tiles()[size_t(c.misplaced)];
+            const auto& l = c.border ? t->borderLayer() : t->layer();
+            l->superlayer()->addSublayer(l);  // last, out of the tiles' order
+        }
+        const Vertex p = k.c->tiles()[450]->center();
+        k.c->mouseMoved(k.at(p));
+        k.c->mouseDown(k.at(p));
+        const auto moving = k.c->marks().moving();
+        ASSERT_EQ(moving.size(), tiles.size()) << c.name;
+        const std::array<Layer*, 9> move{k.c->layers().moveTiles().get(),   k.c->layers().moveBorders().get(),
+                                         k.c->layers().moveBalls().get(),   k.c->layers().movePattern().get(),
+                                         k.c->layers().movePattern2().get(), k.c->layers().moveStar().get(),
+                                         k.c->layers().moveStar2().get(),   k.c->layers().moveAngle().get(),
+                                         k.c->layers().moveAngle2().get()};
+        const auto rest = k.c->layers().resting();
+        auto restBefore = listsOf(rest);
+        const auto moveBefore = listsOf(move);
+        k.c->mouseDragged(k.at({p.x + 3, p.y}));
+        expectLayersIn(move, moving, moveBefore, 0);
+        for (const auto& t : moving)
+            for (const auto& [l, n] : routed(*t))
+                for (auto& list : restBefore) std::erase(list, l);
+        EXPECT_EQ(listsOf(rest), restBefore) << c.name;
+        for (const auto& list : restBefore) EXPECT_TRUE(list.empty()) << c.name;
+    }
+}
+
 // A tile's layers by name: whether each exists, and what it draws with.
 std::string describeLayers(const ViewController& c) {
     std::map<const Layer*, std::string> where;

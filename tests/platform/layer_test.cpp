@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <random>
 
 namespace tavrik {
 namespace {
@@ -90,6 +92,34 @@ TEST(Layer, PaintedBoundsFollowTransformsStrokesAndVisibility) {
     EXPECT_EQ(root->paintedBounds(), stroked);
     container->setHidden(true);
     EXPECT_TRUE(root->paintedBounds().isNull());
+}
+
+// A container of thousands of tiles works its area out on several threads:
+// it must be the area joined child by child, in order, to the last bit.
+TEST(Layer, PaintedBoundsOfManySublayersAreTheOneByOneUnion) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> at(-500, 500), side(0.1, 9);
+    const auto container = Layer::make();
+    container->setShadowOpacity(0.5f);
+    std::vector<std::shared_ptr<Layer>> subs;
+    for (int i = 0; i < 9000; ++i) {
+        auto tile = ShapeLayer::make();
+        tile->setPath(square(at(random) / 7, at(random) / 3, side(random)));
+        tile->setPosition({at(random) / 1.3, at(random) / 0.7});
+        if (i % 5 == 0) tile->setTransform(AffineTransform::rotation(at(random)));
+        if (i % 7 == 0) tile->setStrokeColor(Color::black()), tile->setLineWidth(side(random));
+        if (i % 11 == 0) tile->addSublayer(ShapeLayer::make());  // a subtree of its own
+        tile->setHidden(i % 13 == 0);
+        subs.push_back(tile);
+    }
+    container->addSublayers(subs);
+    const Rect got = container->paintedBounds();  // the children's own areas are not known yet either
+    Rect expected = Rect::null();
+    for (const auto& sub : subs)
+        if (!sub->hidden()) expected = expected.united(sub->areaInSuperlayer(sub->paintedBounds()));
+    expected = expected.united(container->shadowArea(expected));
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0);
 }
 
 TEST(Layer, ChangesReportTheirDamageInRootCoordinates) {

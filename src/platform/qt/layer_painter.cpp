@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 
@@ -257,12 +258,43 @@ void LayerPainter::prepareIndexes(const Layer& root) {
     std::vector<const Layer*> large;
     largeContainers(root, large);
     // Each container's grid is its own (those of a drag, of tiles and of
-    // their lines, all made again when the tiles move over): made at once.
-    // The entries are made first, so that the map does not change meanwhile.
-    std::vector<ChildIndex*> entries;
-    entries.reserve(large.size());
-    for (const Layer* container : large) entries.push_back(&indexes_[container]);
-    parallelFor(large.size(), [&](size_t i) { makeIndex(*large[i], checksumOf(*large[i]), *entries[i]); });
+    // their lines, all made again when the tiles move over). The entries are
+    // made first, so that the map does not change meanwhile.
+    struct Job {
+        const Layer* container;
+        ChildIndex* index;
+        std::atomic<bool> sameZ{true};
+    };
+    std::vector<Job> jobs(large.size());
+    size_t made = 0;
+    for (const Layer* container : large) {
+        ChildIndex& index = indexes_[container];
+        if (!startIndex(*container, checksumOf(*container), index)) continue;
+        jobs[made].container = container;
+        jobs[made].index = &index;
+        ++made;
+    }
+    if (made == 0) return;
+    // The children's areas first, in runs of children taken by every thread:
+    // a drag puts all the tiles in one container, which one thread would
+    // walk alone.
+    struct Run {
+        Job* job;
+        size_t first, last;
+    };
+    constexpr size_t kRun = 512;
+    std::vector<Run> runs;
+    for (size_t j = 0; j < made; ++j)
+        for (size_t first = 0, n = jobs[j].container->sublayers().size(); first < n; first += kRun)
+            runs.push_back({&jobs[j], first, std::min(n, first + kRun)});
+    parallelFor(runs.size(), [&](size_t r) {
+        const Run& run = runs[r];
+        if (!childAreas(*run.job->container, run.first, run.last, *run.job->index)) run.job->sameZ = false;
+    });
+    parallelFor(made, [&](size_t j) {
+        jobs[j].index->sameZ = jobs[j].sameZ;
+        makeGrid(*jobs[j].index);
+    });
 }
 
 const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
@@ -280,26 +312,43 @@ const LayerPainter::ChildIndex& LayerPainter::indexOf(const Layer& container) {
 }
 
 void LayerPainter::makeIndex(const Layer& container, uintptr_t checksum, ChildIndex& index) const {
-    const auto& subs = container.sublayers();
-    if (index.stamp == container.sublayersStamp() && index.count == subs.size() && index.checksum == checksum) return;
+    if (!startIndex(container, checksum, index)) return;
+    index.sameZ = childAreas(container, 0, index.count, index);
+    makeGrid(index);
+}
 
+bool LayerPainter::startIndex(const Layer& container, uintptr_t checksum, ChildIndex& index) {
+    const auto& subs = container.sublayers();
+    if (index.stamp == container.sublayersStamp() && index.count == subs.size() && index.checksum == checksum) return false;
     index = ChildIndex{};
     index.stamp = container.sublayersStamp();
     index.count = subs.size();
     index.checksum = checksum;
-    index.bounds.reserve(subs.size());
-    for (const auto& sub : subs) {
-        index.sameZ = index.sameZ && sub->zPosition() == subs.front()->zPosition();
+    index.bounds.resize(subs.size());
+    return true;
+}
+
+bool LayerPainter::childAreas(const Layer& container, size_t first, size_t last, ChildIndex& index) {
+    if (first >= last) return true;
+    const auto& subs = container.sublayers();
+    const double z = subs.front()->zPosition();
+    bool sameZ = true;
+    for (size_t i = first; i < last; ++i) {
+        const Layer& sub = *subs[i];
+        sameZ = sameZ && sub.zPosition() == z;
         // A hidden child has no area until it shows, which is a change that
         // makes the grid again; its area is not even computed, so that bands
         // painted at once only read areas computed before.
-        const Rect b = sub->hidden() ? Rect::null() : sub->areaInSuperlayer(sub->paintedBounds());
-        index.bounds.push_back(b);
-        index.extent = index.extent.united(b);
+        index.bounds[i] = sub.hidden() ? Rect::null() : sub.areaInSuperlayer(sub.paintedBounds());
     }
+    return sameZ;
+}
+
+void LayerPainter::makeGrid(ChildIndex& index) {
+    for (const Rect& b : index.bounds) index.extent = index.extent.united(b);
     if (index.extent.isNull() || !finite(index.extent)) return;  // no grid: every child is visited
     const double w = std::max(index.extent.size.width, 1e-9), h = std::max(index.extent.size.height, 1e-9);
-    index.cell = std::max(std::sqrt(w * h / double(subs.size())) * 2, 1e-9);
+    index.cell = std::max(std::sqrt(w * h / double(index.count)) * 2, 1e-9);
     index.columns = std::clamp(int(std::ceil(w / index.cell)), 1, 256);
     index.rows = std::clamp(int(std::ceil(h / index.cell)), 1, 256);
     const size_t cellCount = size_t(index.columns) * size_t(index.rows);

@@ -130,6 +130,12 @@ private:
     const ChildIndex& indexOf(const Layer& container);
     // Makes `index` the grid of the container's children unless it is already.
     void makeIndex(const Layer& container, uintptr_t checksum, ChildIndex& index) const;
+    // The steps of making one: false from the first when the grid is made
+    // already; the areas of children first to before last (false when their
+    // z positions differ), which threads can share; the cells from the areas.
+    static bool startIndex(const Layer& container, uintptr_t checksum, ChildIndex& index);
+    static bool childAreas(const Layer& container, size_t first, size_t last, ChildIndex& index);
+    static void makeGrid(ChildIndex& index);
     CachedPath& cachedOf(const ShapeLayer& layer);
 
     // A shadowed layer's last picture and shadow. The picture is drawn again

@@ -238,7 +238,7 @@ void appendTileLine(std::string& out, const Shape& tile, const std::vector<std::
 // for the memory it will need: a large tiling lies scattered over memory, and
 // following its links one by one waits on each in turn.
 struct Found {
-    std::shared_ptr<Edge> childEdge;  // the edge glued onto the parent's
+    std::shared_ptr<Edge> childEdge;  // the edge glued onto the parent's, until its tile is looked up
     std::shared_ptr<Shape> child;     // its tile, once looked up
     bool lookedUp = false;
     const Edge* via = nullptr;        // the parent's edge
@@ -281,6 +281,7 @@ private:
 void lookUp(Found& f) {
     if (f.lookedUp) return;
     f.child = f.childEdge->shape.lock();
+    f.childEdge.reset();  // let go while its count is in the cache
     f.lookedUp = true;
 }
 
@@ -295,10 +296,14 @@ void prefetch(const T* object) {
 
 // Each stage works on the entry its distance ahead of the front and needs
 // what the stage before brought in: the glued edge, its tile's count, the
-// tile, its edges' list and face layer, its edges, their links' counts.
-// Reading a count (expired) is a plain load that the walk need not wait for;
-// locking a weak pointer whose count is not in the cache stalls it.
+// tile, its edges' list and its layers' places, its edges and face layer,
+// their links' counts. Reading a count (expired) is a plain load that the
+// walk need not wait for; locking a weak pointer whose count is not in the
+// cache stalls it, and so does reading a place that was not asked for first.
 constexpr size_t kStage = 3;
+// How far ahead of the text's end its memory is asked for: each lock waits
+// until the bytes written before it are stored.
+constexpr size_t kTextAhead = 256;
 
 void lookAhead(FoundQueue& queue) {
     const size_t n = queue.size();
@@ -312,12 +317,18 @@ void lookAhead(FoundQueue& queue) {
     if (3 * kStage < n)
         if (const Shape* t = queue[3 * kStage].child.get()) {
             __builtin_prefetch(t->edges().data());
-            __builtin_prefetch(t->existingLayer(Shape::LayerName::face));
+            t->prefetchLayers();
             (void)t->parent.expired();
         }
     if (2 * kStage < n)
-        if (const Shape* t = queue[2 * kStage].child.get())
+        if (const Shape* t = queue[2 * kStage].child.get()) {
             for (const auto& e : t->edges()) prefetch(e.get());
+            if (const ShapeLayer* face = t->existingLayer(Shape::LayerName::face)) {
+                // superlayer() reads a pointer among the layer's first 32 bytes.
+                __builtin_prefetch(face);
+                __builtin_prefetch(reinterpret_cast<const char*>(face) + 31);
+            }
+        }
     if (kStage < n)
         if (const Shape* t = queue[kStage].child.get())
             for (const auto& e : t->edges()) (void)e->edge.expired();
@@ -334,6 +345,7 @@ void appendTilesText(std::string& out, Shape& root, TileSource container) {
     ColorWords colors;
     long long line = 0;
     auto take = [&](Shape& tile, const std::vector<std::shared_ptr<Edge>>& edges, long long parentLine, long long parentEdge) {
+        if (out.capacity() - out.size() > kTextAhead) __builtin_prefetch(out.data() + out.size() + kTextAhead, 1);
         appendTileLine(out, tile, edges, parentLine, parentEdge, colors);
         for (size_t n = 0; n < edges.size(); ++n)
             if (auto childEdge = edges[n]->edge.lock())

@@ -69,6 +69,9 @@ public:
     // A layer if it has been made, without making it.
     enum class LayerName : uint8_t { face, border, balls, pattern, pattern2, pattern3, star, star2, star3, angle, angle2, angle3 };
     ShapeLayer* existingLayer(LayerName name) const;
+    // Asks for the memory existingLayer() reads, for a walk over many tiles
+    // that reads it a few steps later: the layers' places lie apart from the tile.
+    void prefetchLayers() const { __builtin_prefetch(layers_.get()); }
     // A layer by name, made if it was not.
     const std::shared_ptr<ShapeLayer>& layerOf(LayerName name) { return layerNamed(name); }
 

@@ -402,17 +402,19 @@ std::string tileLinesOneByOne(Shape& root, const Layer* container) {
 // Wide random tilings, so that many tiles wait in the writer's queue at
 // once, with the damage a walk must survive: tiles taken off the canvas,
 // links to an edge whose tile is gone, to the tile itself, to a tile that
-// hangs elsewhere, and back up the tree.
+// hangs elsewhere, and back up the tree, and tiles glued on that the tile
+// list does not hold, drawn on the canvas or never drawn at all.
 TEST(DocumentTextProperty, WriterGivesTheLinesOfALinkByLinkWalk) {
     std::mt19937 random(28);
     std::vector<std::shared_ptr<Edge>> orphans;  // edges kept after their tile is gone
+    std::vector<std::shared_ptr<Shape>> strays;  // tiles alive outside the tile list
     for (int round = 0; round < 12; ++round) {
         Canvas c = randomTiling(random, 200 + int(random() % 1800));
         for (int k = 0; k < int(c.tiles.size()) / 40; ++k) {
             auto& tile = c.tiles[1 + random() % (c.tiles.size() - 1)];
             auto& edge = tile->edges()[random() % tile->edges().size()];
             const auto& other = c.tiles[random() % c.tiles.size()];
-            switch (random() % 4) {
+            switch (random() % 5) {
             case 0: tile->layer()->removeFromSuperlayer(); break;
             case 1: {
                 auto gone = shapes::makeShape(Shapes::square);
@@ -422,6 +424,12 @@ TEST(DocumentTextProperty, WriterGivesTheLinesOfALinkByLinkWalk) {
             }
             case 2: edge->edge = tile->edges()[(edge->index() + 1) % tile->edges().size()]; break;
             case 3: edge->edge = other->edges()[random() % other->edges().size()]; break;
+            case 4: {
+                strays.push_back(shapes::makeShape(Shapes::triangle));
+                edge->joinChild(strays.back()->edges()[random() % 3]);
+                if (random() % 2) c.container->addSublayer(strays.back()->layer());
+                break;
+            }
             }
         }
         Shape& root = *c.tiles[0];

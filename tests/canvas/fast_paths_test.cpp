@@ -416,6 +416,13 @@ std::vector<std::vector<const Layer*>> listsOf(const std::array<Layer*, 9>& cont
     return out;
 }
 
+// The containers of a drag, named one by one, in the order of the resting ones.
+std::array<Layer*, 9> moveContainers(const ViewController& c) {
+    const auto& l = c.layers();
+    return {l.moveTiles().get(),    l.moveBorders().get(), l.moveBalls().get(), l.movePattern().get(), l.movePattern2().get(),
+            l.moveStar().get(),     l.moveStar2().get(),   l.moveAngle().get(), l.moveAngle2().get()};
+}
+
 // Dragging the tiles (all of them, whose layers change hands container by
 // container, or some) and letting them go: the containers hold what moving
 // each tile's layers in turn would leave.
@@ -433,11 +440,7 @@ TEST(FastPaths, DraggedLayersMoveAsTileByTile) {
         k.c->mouseMoved(k.at(p));
         k.c->mouseDown(k.at(p));
         const auto moving = k.c->marks().moving();
-        const std::array<Layer*, 9> move{k.c->layers().moveTiles().get(),       k.c->layers().moveBorders().get(),
-                                         k.c->layers().moveBalls().get(),        k.c->layers().movePattern().get(),
-                                         k.c->layers().movePattern2().get(),     k.c->layers().moveStar().get(),
-                                         k.c->layers().moveStar2().get(), k.c->layers().moveAngle().get(),
-                                         k.c->layers().moveAngle2().get()};
+        const auto move = moveContainers(*k.c);
         const auto rest = k.c->layers().resting();
         auto restBefore = listsOf(rest);
         const auto moveBefore = listsOf(move);
@@ -487,11 +490,7 @@ TEST(FastPaths, EveryTileOfALargeTilingDraggedAsTileByTile) {
         k.c->mouseDown(k.at(p));
         const auto moving = k.c->marks().moving();
         ASSERT_EQ(moving.size(), tiles.size()) << c.name;
-        const std::array<Layer*, 9> move{k.c->layers().moveTiles().get(),   k.c->layers().moveBorders().get(),
-                                         k.c->layers().moveBalls().get(),   k.c->layers().movePattern().get(),
-                                         k.c->layers().movePattern2().get(), k.c->layers().moveStar().get(),
-                                         k.c->layers().moveStar2().get(),   k.c->layers().moveAngle().get(),
-                                         k.c->layers().moveAngle2().get()};
+        const auto move = moveContainers(*k.c);
         const auto rest = k.c->layers().resting();
         auto restBefore = listsOf(rest);
         const auto moveBefore = listsOf(move);

@@ -387,7 +387,8 @@ std::pair<QImage, QImage> drawnBothWays(const std::string& svg, QSize size) {
 // Texts of the vocabulary written by hand, each on a point the random
 // documents may never reach: fill rules on a path whose parts run the same
 // way, a definition's own fill overriding its use's, caps and joins, groups of
-// circles, a turned group, lengths in percent, a stroke of width 0.
+// circles, a turned group, lengths in percent, a stroke of width 0, a shape
+// after a turned group.
 TEST(WrittenSvg, DrawsWhatTheGeneralRendererDrawsOfEachAttribute) {
     const std::string head = R"(<svg viewBox="0,0,100,60">)";
     const char* const nested = R"x(d="M10,10 L90,10 L90,50 L10,50 Z M30,20 L70,20 L70,40 L30,40 Z")x";
@@ -401,6 +402,7 @@ TEST(WrittenSvg, DrawsWhatTheGeneralRendererDrawsOfEachAttribute) {
         R"x(<path stroke="#102030" stroke-width="6.0" stroke-linejoin="bevel" stroke-linecap="square" d="M10,10 L50,50 L90,10"/>)x",
         R"x(<defs><g id="b" stroke="#000000" stroke-opacity="1" stroke-width="2.0"><polygon points="10,10 90,10 50,50"/><circle cx="10" cy="10" r="8"/><circle cx="90" cy="10" r="8"/></g></defs><g transform="translate(0,60),scale(1,-1),rotate(12.5)"><use xlink:href="#b" transform="matrix(0.5,0.0,0.0,0.5,20.0,5.0)" fill="#FFCC00" fill-opacity="0.75"/></g>)x",
         R"x(<rect x="0" y="0" width="100%" height="50%" fill="#F0E0C0" fill-opacity="1"/><polygon stroke="#000000" stroke-width="0" points="5,5 95,5 50,55"/>)x",
+        R"x(<g transform="rotate(12)"><polygon fill="#10A010" points="10,5 90,8 85,55"/></g><rect x="5" y="5" width="20" height="30" fill="#2040A0"/>)x",
     };
     for (const std::string& body : cases) {
         SCOPED_TRACE(body);

@@ -499,10 +499,12 @@ void WrittenSvg::render(QPainter& painter, const QRectF& bounds) const {
     painter.translate(-viewBox_.x(), -viewBox_.y());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    Painting painting{painter, painter.worldTransform(), QBrush(), State::rootPen(),
-                      std::vector<std::optional<PenMemo>>(nodes_.size())};
+    const QTransform world = painter.worldTransform();
+    Painting painting{painter, world, QBrush(), State::rootPen(), std::vector<std::optional<PenMemo>>(nodes_.size())};
     const State root(painting.rootPen);
-    for (int node : drawn_) draw(painting, node, root, painting.applied);
+    // Each of the root's contents in the root's transform, not in the one
+    // last given to the painter: that is a turned group's after one.
+    for (int node : drawn_) draw(painting, node, root, world);
     painter.restore();
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPicture>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string_view>
 #include <algorithm>
@@ -387,7 +389,8 @@ std::pair<QImage, QImage> drawnBothWays(const std::string& svg, QSize size) {
 // Texts of the vocabulary written by hand, each on a point the random
 // documents may never reach: fill rules on a path whose parts run the same
 // way, a definition's own fill overriding its use's, caps and joins, groups of
-// circles, a turned group, lengths in percent, a stroke of width 0.
+// circles, a turned group, lengths in percent, a stroke of width 0, a shape
+// after a turned group.
 TEST(WrittenSvg, DrawsWhatTheGeneralRendererDrawsOfEachAttribute) {
     const std::string head = R"(<svg viewBox="0,0,100,60">)";
     const char* const nested = R"x(d="M10,10 L90,10 L90,50 L10,50 Z M30,20 L70,20 L70,40 L30,40 Z")x";
@@ -401,6 +404,7 @@ TEST(WrittenSvg, DrawsWhatTheGeneralRendererDrawsOfEachAttribute) {
         R"x(<path stroke="#102030" stroke-width="6.0" stroke-linejoin="bevel" stroke-linecap="square" d="M10,10 L50,50 L90,10"/>)x",
         R"x(<defs><g id="b" stroke="#000000" stroke-opacity="1" stroke-width="2.0"><polygon points="10,10 90,10 50,50"/><circle cx="10" cy="10" r="8"/><circle cx="90" cy="10" r="8"/></g></defs><g transform="translate(0,60),scale(1,-1),rotate(12.5)"><use xlink:href="#b" transform="matrix(0.5,0.0,0.0,0.5,20.0,5.0)" fill="#FFCC00" fill-opacity="0.75"/></g>)x",
         R"x(<rect x="0" y="0" width="100%" height="50%" fill="#F0E0C0" fill-opacity="1"/><polygon stroke="#000000" stroke-width="0" points="5,5 95,5 50,55"/>)x",
+        R"x(<g transform="rotate(12)"><polygon fill="#10A010" points="10,5 90,8 85,55"/></g><rect x="5" y="5" width="20" height="30" fill="#2040A0"/>)x",
     };
     for (const std::string& body : cases) {
         SCOPED_TRACE(body);
@@ -509,6 +513,188 @@ TEST(WrittenSvg, ReadsOnlyItsOwnVocabulary) {
     EXPECT_FALSE(WrittenSvg::read("")) << "no root";
     EXPECT_TRUE(WrittenSvg::read("<?xml version=\"1.0\"?>\n<!DOCTYPE svg>\n" + head + "</svg>\n"));
     EXPECT_FALSE(WrittenSvg::read("<!DOCTYPE svg [<!ENTITY a \"b\">]>" + head + "</svg>"));
+}
+
+// A long text of the vocabulary, read in several runs: a triangle placed
+// 12,000 times in a grid, half of them in a group opened and closed halfway
+// through, `between` after every use and `fault` after use number `at`.
+std::string longSvg(const std::string& between = "", int at = -1, const std::string& fault = "") {
+    std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                       "viewBox=\"0,0,120,80\">\n<defs><polygon id=\"t\" stroke=\"#102030\" stroke-width=\"0.3\" "
+                       "points=\"0,0 1,0 0.5,0.8\"/></defs>\n"
+                       "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#F0E0C0\" fill-opacity=\"1\"/>\n"
+                       "<g transform=\"translate(1,1)\">\n";
+    constexpr int kUses = 12000;
+    for (int i = 0; i < kUses; ++i) {
+        if (i == kUses / 4) text += "<g fill=\"#0000FF\" fill-opacity=\"0.6\">\n";
+        char use[160];
+        std::snprintf(use, sizeof use, "<use xlink:href=\"#t\" transform=\"translate(%.2f,%.2f)\" fill=\"#AA0000\"/>\n",
+                      (i % 100) * 1.18, (i / 100) * 0.62);
+        text += use + between;
+        if (i == 3 * kUses / 4) text += "</g>\n";
+        if (i == at) text += fault;
+    }
+    return text + "</g>\n</svg>\n";
+}
+
+// A long text is read in runs at once, and is read as it would be whole:
+// drawn as the general renderer draws it, and refused for a fault anywhere
+// in it, in any run or only in how the runs fit together. Processing
+// instructions holding "<" in every stretch make runs begin inside them.
+TEST(WrittenSvg, LongTextsAreReadInRunsAsWhole) {
+    const std::string note = "<?note <<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<< ?>\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"plain", longSvg(), true},
+        {"notes holding <", longSvg(note), true},
+        {"an element of another vocabulary", longSvg("", 9000, "<ellipse cx=\"1\" cy=\"1\" rx=\"1\" ry=\"1\"/>\n"), false},
+        {"an attribute of another vocabulary", longSvg("", 11999, "<use xlink:href=\"#t\" x=\"1\"/>\n"), false},
+        {"a use of no definition", longSvg("", 6000, "<use xlink:href=\"#nowhere\"/>\n"), false},
+        {"a name given twice", longSvg("", 8000, "<polygon id=\"t\" points=\"0,0 1,1 1,0\"/>\n"), false},
+        {"the outer group closed early", longSvg("", 2000, "</g>\n"), false},
+        {"a group never closed", longSvg("", 10000, "<g>\n"), false},
+        {"a second root", longSvg("", 4000, "<svg viewBox=\"0 0 1 1\"></svg>\n"), false},
+        {"words between tags", longSvg("", 7000, "words\n"), false},
+        {"a fault after notes", longSvg(note, 7000, "<text/>\n"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.text.size(), size_t(512) << 10) << "long enough for several runs";
+        const std::optional<WrittenSvg> written = WrittenSvg::read(c.text);
+        EXPECT_EQ(bool(written), c.read);
+        if (!written || !c.read) continue;
+        const auto [a, b] = drawnBothWays(c.text, QSize(90, 60));
+        EXPECT_EQ(worstDifference(a, b), 0);
+    }
+}
+
+// The drawing of `svg` into an image of `size` pixels filled with `under`:
+// by one painter, or in `bands` bands when `bands` is above 0. A context's
+// painter shows it flipped, in points stretched over the pixels; or it is
+// drawn straight into pixels.
+QImage drawnAt(const WrittenSvg& svg, QSize size, QColor under, bool asContext, int bands = 0) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(under);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QSizeF points = size;
+    if (asContext) {
+        points -= QSizeF(0.4, 0.7);
+        painter.scale(size.width() / points.width(), size.height() / points.height());
+        painter.translate(0, points.height());
+        painter.scale(1, -1);
+    }
+    const QRectF bounds(QPointF(0, 0), points);
+    if (bands > 0)
+        EXPECT_TRUE(svg.renderInBands(painter, bounds, bands)) << bands << " bands";
+    else
+        svg.render(painter, bounds);
+    return image;
+}
+
+// Drawn in bands, a drawing has exactly the pixels one painter gives it: in
+// few bands and in bands of a row, in small and odd-sized images, over what
+// the image held. The texts written by hand put shapes across the bands'
+// edges: large ones cut by several, and by the image's edges too, thin and
+// wide strokes with sharp miters, see-through shapes over each other, tiny
+// shapes by the thousand, thin outlines whose pen reaches a row past them;
+// the random documents are the program's own.
+TEST(WrittenSvg, BandsDrawWhatOnePainterDraws) {
+    const std::string head = R"x(<svg viewBox="0,0,100,60">)x";
+    // Tiny shapes by the thousand, stroked with a pen of some width and
+    // with one so thin that its line reaches a pixel past the outline.
+    const auto tiny = [](const char* width) {
+        std::string text = std::string(R"x(<defs><polygon id="d" stroke="#000000" stroke-opacity="0.8" stroke-width=")x") +
+                           width + R"x(" stroke-linejoin="round" points="0,0 1.3,0 0.6,1.1"/></defs><g transform="rotate(3)">)x";
+        for (int i = 0; i < 1200; ++i)
+            text += "<use xlink:href=\"#d\" transform=\"matrix(1,0,0,1," + std::to_string((i % 40) * 2.53) + "," +
+                    std::to_string((i / 40) * 1.97) + ")\" fill=\"#" + (i % 2 ? "AA3300" : "00AA33") + "\" fill-opacity=\"0.75\"/>";
+        return text + "</g>";
+    };
+    const std::string texts[] = {
+        head + R"x(<rect x="0" y="0" width="100%" height="100%" fill="#F0E0C0" fill-opacity="0.5"/>)x"
+               R"x(<rect x="60" y="-10" width="70" height="45" fill="#2040A0" fill-opacity="0.7"/>)x"
+               R"x(<g transform="translate(50,30),rotate(17),translate(-50,-30)"><polygon stroke="#000000" stroke-width="0.2" fill="#10A010" )x"
+               R"x(fill-opacity="0.6" points="10,5 90,8 85,55 12,50"/></g>)x"
+               R"x(<polygon stroke="#802020" stroke-opacity="0.7" stroke-width="4" stroke-linejoin="miter" fill-opacity="0" )x"
+               R"x(points="5,55 50,2 95,55 50,40"/>)x"
+               R"x(<path stroke="#000000" stroke-width="1.5" fill="#00AAAA" fill-opacity="0.5" fill-rule="evenodd" )x"
+               R"x(d="M10,10 L90,10 L90,50 L10,50 Z M30,20 L70,20 L70,40 L30,40 Z"/>)x"
+               R"x(<circle cx="95" cy="58" r="9" fill="#FFCC00" fill-opacity="0.8" stroke="#000000" stroke-width="0.5"/></svg>)x",
+        head + tiny("0.4") + "</svg>",
+        head + tiny("0.01") + "</svg>",
+        // Outlines a little turned, their tops a fraction into a row: a thin
+        // pen draws the row above too.
+        R"x(<svg viewBox="0,0,40,20"><g transform="rotate(0.5)" stroke="#000000" stroke-width="0.05" fill-opacity="0">)x"
+        R"x(<polygon points="1,2.1 9,2.1 9,7 1,7"/><polygon points="11,5.3 19,5.3 19,9 11,9"/>)x"
+        R"x(<polygon points="21,8.5 29,8.5 29,12 21,12"/><polygon points="31,11.7 39,11.7 39,16 31,16"/></g></svg>)x",
+    };
+    std::vector<std::string> svgs(std::begin(texts), std::end(texts));
+    std::mt19937 random(8128);
+    for (int round = 0; round < 6; ++round) {
+        Tavrik model;
+        readDocument(model, randomDocument(random, round % kPatternModeCount, round % 2 == 1), RequestKind::thumbnail);
+        svgs.push_back(model.svg());
+    }
+    for (const std::string& svg : svgs) {
+        SCOPED_TRACE(svg.substr(0, 600));
+        const std::optional<WrittenSvg> written = WrittenSvg::read(svg);
+        ASSERT_TRUE(written);
+        for (const QSize size : {QSize(5, 3), QSize(37, 23), QSize(64, 64), QSize(200, 121)}) {
+            for (const bool asContext : {true, false}) {
+                const QColor under = asContext ? QColor(40, 90, 200, 128) : QColor(Qt::transparent);
+                const QImage whole = drawnAt(*written, size, under, asContext);
+                for (const int bands : {2, 3, 7, 16, size.height()}) {
+                    EXPECT_EQ(worstDifference(drawnAt(*written, size, under, asContext, bands), whole), 0)
+                        << size.width() << " by " << size.height() << (asContext ? " as a context" : "") << " in " << bands
+                        << " bands";
+                }
+            }
+        }
+    }
+}
+
+// Bands are drawn only into pixels of a premultiplied image, of more than
+// one band, by a painter that neither clips nor composes otherwise; any
+// other painter is left as it was, for one painter to draw with.
+TEST(WrittenSvg, BandsOnlyWhereTheyDrawTheSame) {
+    const std::optional<WrittenSvg> written =
+        WrittenSvg::read(R"(<svg viewBox="0,0,10,10"><rect x="1" y="1" width="8" height="8" fill="#102030"/></svg>)");
+    ASSERT_TRUE(written);
+    const QRectF bounds(0, 0, 32, 32);
+    struct Case {
+        const char* name;
+        QImage::Format format;
+        int bands;
+        std::function<void(QPainter&)> setUp;
+        bool banded;
+    };
+    const Case cases[] = {
+        {"as a thumbnail", QImage::Format_ARGB32_Premultiplied, 4, [](QPainter&) {}, true},
+        {"one band", QImage::Format_ARGB32_Premultiplied, 1, [](QPainter&) {}, false},
+        {"not premultiplied", QImage::Format_ARGB32, 4, [](QPainter&) {}, false},
+        {"clipped", QImage::Format_ARGB32_Premultiplied, 4, [](QPainter& p) { p.setClipRect(0, 0, 16, 16); }, false},
+        {"another composition", QImage::Format_ARGB32_Premultiplied, 4,
+         [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(32, 32, c.format);
+        image.fill(Qt::white);
+        const QImage before = image.copy();
+        QPainter painter(&image);
+        c.setUp(painter);
+        EXPECT_EQ(written->renderInBands(painter, bounds, c.bands), c.banded);
+        painter.end();
+        EXPECT_EQ(image != before, c.banded);
+    }
+    QPicture picture;
+    QPainter recording(&picture);
+    EXPECT_FALSE(written->renderInBands(recording, bounds, 4)) << "a picture";
 }
 
 TEST(Generator, OuterLineTakesTheExportsWidth) {

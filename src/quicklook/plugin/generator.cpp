@@ -8,6 +8,8 @@
 #include <new>
 #include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "document/document.h"
 #include "document/document_file.h"
@@ -143,7 +145,15 @@ int32_t draw(RequestKind kind, Request& request, const char* url, Size maxSize) 
     const std::string svg = model->svg();
     const Rect drawing = model->bounds;
     const bool asPicture = thumbnail || model->shapes.size() > kThumbnailTileLimit;
-    model.reset();  // everything drawn is in the SVG now
+    // Everything drawn is in the SVG now. The model is let go on a thread of
+    // its own while the SVG is read and drawn (it takes as long as a good
+    // part of the reading), and is gone before the request ends.
+    std::jthread release;
+    try {
+        release = std::jthread([doomed = std::move(model)]() mutable { doomed.reset(); });
+    } catch (const std::system_error&) {
+        model.reset();
+    }
     if (request.isCancelled()) return 0;
 
     const Size size = thumbnail ? maxSize : previewSize(drawing.size.width, drawing.size.height);

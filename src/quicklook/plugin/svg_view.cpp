@@ -4,9 +4,11 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "quicklook/plugin/written_svg.h"
 
@@ -19,13 +21,32 @@ struct SvgView::Load {
     std::unique_ptr<QSvgRenderer> renderer;
 
     bool loaded() const { return !loading && (written || renderer); }
-    void render(QPainter& painter, const QRectF& bounds) const {
-        if (written)
-            written->render(painter, bounds);
-        else
-            renderer->render(&painter, bounds);
-    }
+    void render(QPainter& painter, const QRectF& bounds) const;
 };
+
+namespace {
+
+// Bands of at least this many rows: a thinner band draws the shapes that
+// cross its edges again for few pixels of its own.
+constexpr int kRowsPerBand = 16;
+
+// One band per core, up to 16, for the pixels of `painter`'s device.
+int bandsFor(const QPainter& painter) {
+    const int rows = painter.device() ? painter.device()->height() : 0;
+    return std::clamp(std::min(int(std::thread::hardware_concurrency()), rows / kRowsPerBand), 1, 16);
+}
+
+}  // namespace
+
+// Pixels of the program's own SVG are drawn in bands at once; anything
+// else, and a picture, by one painter.
+void SvgView::Load::render(QPainter& painter, const QRectF& bounds) const {
+    if (written) {
+        if (!written->renderInBands(painter, bounds, bandsFor(painter))) written->render(painter, bounds);
+    } else {
+        renderer->render(&painter, bounds);
+    }
+}
 
 namespace {
 

@@ -24,6 +24,14 @@ namespace tavrik::ql {
 
 class WrittenSvg {
 public:
+    WrittenSvg() = default;
+    ~WrittenSvg();
+    // Moved only: the nodes are held where they were read.
+    WrittenSvg(WrittenSvg&&) = default;
+    WrittenSvg& operator=(WrittenSvg&&) = default;
+    WrittenSvg(const WrittenSvg&) = delete;
+    WrittenSvg& operator=(const WrittenSvg&) = delete;
+
     // The drawing, or nothing when the text holds anything this reader does
     // not know: another element, an attribute, an entity, a use of an
     // undefined name.
@@ -32,6 +40,15 @@ public:
     // Draws the view box scaled to fit `bounds`, its aspect ratio kept and
     // centred, as the general renderer does with Qt::KeepAspectRatio.
     void render(QPainter& painter, const QRectF& bounds) const;
+
+    // The same pixels drawn in up to `bands` horizontal bands of the image
+    // the painter paints, each band by its own painter on its own thread,
+    // each drawing only the shapes that reach its rows. False, with nothing
+    // drawn, when that would be one band, or for a painter that is not one
+    // to band: one that paints anything but a premultiplied image of one
+    // pixel per point, through a clip, a view transform or another
+    // composition mode.
+    bool renderInBands(QPainter& painter, const QRectF& bounds, int bands) const;
 
     // The number that is the whole of `text` (spaces around it allowed), as
     // attributes are read: nothing for anything else or for a value that is
@@ -56,23 +73,40 @@ private:
         QPen inherited, own;
         bool paints;  // own has a brush and a width
     };
+    struct Paths {
+        QPainterPath winding, oddEven;
+    };
     struct Node {
         Kind kind;
         Style style;
         std::optional<QTransform> transform;
         QPolygonF polygon;    // polygon
-        QPainterPath path, oddEvenPath;  // path, polygon: with each fill rule
+        std::optional<Paths> paths;      // path: with each fill rule
         QRectF rect;          // rect; circle: its bounds
+        QRectF extent;        // rect, polygon, path, circle: what its outline covers
         std::vector<int> children;  // group
         int link = -1;              // use: the node it places
+        int penSlot = -1;           // a node that sets a part of the pen: its memo
+        int pathSlot = -1;          // path: its copies in a band
     };
+    struct Reader;
     struct State;
     struct Painting;
+    struct Reach;
+    struct Band;
     void draw(Painting& painting, int node, const State& inherited, const QTransform& world) const;
+    // Measuring, a group of at least this many children measures them on
+    // several threads at once.
+    static constexpr size_t kMeasuredAtOnce = 4096;
+    void measureChildren(Painting& painting, const Node& group, const State& state, const QTransform& world) const;
+    // `world` showing the view box scaled to fit `bounds`, centred.
+    QTransform fitted(QTransform world, const QRectF& bounds) const;
 
     QRectF viewBox_;
-    std::vector<Node> nodes_;
+    std::vector<std::vector<Node>> runs_;  // the nodes, as they were read in runs
+    std::vector<Node*> nodes_;             // each of them
     std::vector<int> drawn_;  // the root's contents, in order
+    int penSlots_ = 0, pathSlots_ = 0;
 };
 
 }  // namespace tavrik::ql

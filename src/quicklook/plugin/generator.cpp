@@ -145,15 +145,19 @@ int32_t draw(RequestKind kind, Request& request, const char* url, Size maxSize) 
     const std::string svg = model->svg();
     const Rect drawing = model->bounds;
     const bool asPicture = thumbnail || model->shapes.size() > kThumbnailTileLimit;
-    // Everything drawn is in the SVG now. The model is let go on a thread of
-    // its own while the SVG is read and drawn (it takes as long as a good
-    // part of the reading), and is gone before the request ends.
+    // Everything drawn is in the SVG now. A thumbnail's model (a few
+    // thousand tiles at most) is let go on a thread of its own while the SVG
+    // is read and drawn, and is gone before the request ends; a preview's,
+    // which can be a large document, goes first, so that the two are never
+    // held together.
     std::jthread release;
-    try {
-        release = std::jthread([doomed = std::move(model)]() mutable { doomed.reset(); });
-    } catch (const std::system_error&) {
-        model.reset();
+    if (thumbnail) {
+        try {
+            release = std::jthread([doomed = std::move(model)]() mutable { doomed.reset(); });
+        } catch (const std::system_error&) {
+        }
     }
+    model.reset();
     if (request.isCancelled()) return 0;
 
     const Size size = thumbnail ? maxSize : previewSize(drawing.size.width, drawing.size.height);

@@ -338,14 +338,23 @@ struct WrittenSvg::State {
 // read at once, each into its nodes and what the structure needs of each of
 // its tags; the structure is then put together in order.
 struct WrittenSvg::Reader {
+    // A stretch of the text, by place: a read of every tag of a large
+    // drawing is held until the structure is made, so it is kept small.
+    struct Piece {
+        uint32_t at = 0, size = 0;
+        static Piece of(std::string_view text, std::string_view part) {
+            return part.empty() ? Piece{} : Piece{uint32_t(part.data() - text.data()), uint32_t(part.size())};
+        }
+        std::string_view in(std::string_view text) const { return text.substr(at, size); }
+    };
     struct Read {
         enum class What : uint8_t { closing, root, defs, element } what;
-        bool empty;             // a tag without contents
-        bool attributes;        // defs: has attributes
-        std::string_view name;  // closing: what it closes
-        std::string_view id, href;
-        Kind kind;     // element
-        bool setsPen;  // element: sets a part of the pen
+        bool empty;       // a tag without contents
+        bool attributes;  // defs: has attributes
+        bool setsPen;     // element: sets a part of the pen
+        Kind kind;        // element
+        Piece name;       // closing: what it closes
+        Piece id, href;   // element
     };
     struct Run {
         size_t from, to;  // the tags that begin in this stretch of the text
@@ -361,7 +370,8 @@ struct WrittenSvg::Reader {
     // The structure of the runs' tags, after the root's: nothing for a text
     // this reader does not take, and also nothing, with `misread` set, when
     // a run turns out to have begun inside a tag of the one before.
-    static std::optional<WrittenSvg> assemble(WrittenSvg svg, std::vector<Run>& runs, bool rootOpen, bool& misread);
+    static std::optional<WrittenSvg> assemble(std::string_view text, WrittenSvg svg, std::vector<Run>& runs, bool rootOpen,
+                                              bool& misread);
 };
 
 bool WrittenSvg::Reader::element(const Tag& tag, const QRectF& viewBox, Node& node, std::string_view& id,
@@ -447,11 +457,16 @@ bool WrittenSvg::Reader::element(const Tag& tag, const QRectF& viewBox, Node& no
 
 void WrittenSvg::Reader::read(std::string_view text, const QRectF& viewBox, Run& run) {
     std::string_view s = text.substr(run.from);
-    // At most one node per tag: growing the list would copy every node.
-    size_t tags = 0;
-    for (size_t at = find(text, '<', run.from); at != std::string_view::npos && at < run.to; at = find(text, '<', at + 1)) ++tags;
+    // At most one node per tag that is not a closing one: growing the list
+    // would copy every node, and a node for each closing tag too would hold
+    // memory no node uses.
+    size_t tags = 0, closing = 0;
+    for (size_t at = find(text, '<', run.from); at != std::string_view::npos && at < run.to; at = find(text, '<', at + 1)) {
+        ++tags;
+        closing += at + 1 < text.size() && text[at + 1] == '/';
+    }
     run.reads.reserve(tags);
-    run.nodes.reserve(tags);
+    run.nodes.reserve(tags - closing);
     Tag tag;
     while (nextTag(s, tag, run.failed)) {
         const size_t begin = size_t(tag.begin - text.data());
@@ -460,11 +475,11 @@ void WrittenSvg::Reader::read(std::string_view text, const QRectF& viewBox, Run&
             return;
         }
         if (tag.closing) {
-            run.reads.push_back({Read::What::closing, false, false, tag.name, {}, {}, Kind::group, false});
+            run.reads.push_back({Read::What::closing, false, false, false, Kind::group, Piece::of(text, tag.name), {}, {}});
         } else if (tag.name == "svg") {
-            run.reads.push_back({Read::What::root, tag.empty, false, {}, {}, {}, Kind::group, false});
+            run.reads.push_back({Read::What::root, tag.empty, false, false, Kind::group, {}, {}, {}});
         } else if (tag.name == "defs") {
-            run.reads.push_back({Read::What::defs, tag.empty, !tag.attributes.empty(), {}, {}, {}, Kind::group, false});
+            run.reads.push_back({Read::What::defs, tag.empty, !tag.attributes.empty(), false, Kind::group, {}, {}, {}});
         } else {
             Node& node = run.nodes.emplace_back();
             std::string_view id, href;
@@ -472,7 +487,8 @@ void WrittenSvg::Reader::read(std::string_view text, const QRectF& viewBox, Run&
                 run.failed = true;
                 return;
             }
-            run.reads.push_back({Read::What::element, tag.empty, false, {}, id, href, node.kind, State::setsPen(node.style)});
+            run.reads.push_back({Read::What::element, tag.empty, false, State::setsPen(node.style), node.kind, {},
+                                 Piece::of(text, id), Piece::of(text, href)});
         }
     }
     run.end = text.size();
@@ -480,6 +496,7 @@ void WrittenSvg::Reader::read(std::string_view text, const QRectF& viewBox, Run&
 
 std::optional<WrittenSvg> WrittenSvg::read(std::string_view text) {
     const auto fail = [] { return std::optional<WrittenSvg>(); };
+    if (text.size() >= std::numeric_limits<uint32_t>::max()) return fail();  // places are kept in 32 bits
     // The prologue and the root, read first: lengths in percent are taken
     // of the root's view box.
     std::string_view rest = text;
@@ -527,7 +544,7 @@ std::optional<WrittenSvg> WrittenSvg::read(std::string_view text) {
         WrittenSvg svg;
         svg.viewBox_ = viewBox;
         bool misread = false;
-        std::optional<WrittenSvg> read = Reader::assemble(std::move(svg), parts, rootOpen, misread);
+        std::optional<WrittenSvg> read = Reader::assemble(text, std::move(svg), parts, rootOpen, misread);
         // After a run begun inside another tag (at a "<" within a processing
         // instruction) the rest is read again whole.
         if (!misread || runs == 1) return read;
@@ -545,7 +562,8 @@ WrittenSvg::~WrittenSvg() {
     }
 }
 
-std::optional<WrittenSvg> WrittenSvg::Reader::assemble(WrittenSvg svg, std::vector<Run>& runs, bool rootOpen, bool& misread) {
+std::optional<WrittenSvg> WrittenSvg::Reader::assemble(std::string_view text, WrittenSvg svg, std::vector<Run>& runs,
+                                                      bool rootOpen, bool& misread) {
     const auto fail = [] { return std::optional<WrittenSvg>(); };
     size_t nodes = 0;
     for (const Run& run : runs) nodes += run.nodes.size();
@@ -569,7 +587,7 @@ std::optional<WrittenSvg> WrittenSvg::Reader::assemble(WrittenSvg svg, std::vect
                 if (open.empty()) return fail();
                 const int top = open.back();
                 const std::string_view expected = top == kRoot ? "svg" : top == kDefs ? "defs" : "g";
-                if (read.name != expected) return fail();
+                if (read.name.in(text) != expected) return fail();
                 open.pop_back();
                 continue;
             }
@@ -586,11 +604,12 @@ std::optional<WrittenSvg> WrittenSvg::Reader::assemble(WrittenSvg svg, std::vect
             Node* const node = svg.nodes_.emplace_back(&stored[next++]);
             if (read.setsPen) node->penSlot = svg.penSlots_++;
             if (read.kind == Kind::path) node->pathSlot = svg.pathSlots_++;
-            if (read.kind == Kind::use) links.emplace_back(index, read.href.substr(1));
-            if (!read.id.empty() && !ids.emplace(read.id, index).second) return fail();
+            const std::string_view id = read.id.in(text);
+            if (read.kind == Kind::use) links.emplace_back(index, read.href.in(text).substr(1));
+            if (!id.empty() && !ids.emplace(id, index).second) return fail();
             if (parent == kRoot) svg.drawn_.push_back(index);
             else if (parent >= 0) svg.nodes_[size_t(parent)]->children.push_back(index);
-            else if (read.id.empty()) return fail();  // a definition no use could name
+            else if (id.empty()) return fail();  // a definition no use could name
             if (read.kind == Kind::group && !read.empty) open.push_back(index);
         }
         if (k + 1 < runs.size() && run.end != runs[k + 1].from) {

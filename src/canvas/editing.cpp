@@ -315,27 +315,29 @@ void ViewController::markMovingTiles() {
 
 namespace {
 
-struct Routing {
-    std::shared_ptr<Layer> (*layer)(Shape&);
-    int container;  // index into the nine containers
-};
-
 // The layers a tile has of its twelve, in the order they are moved, with
-// their container: its face and border, and the families made for every tile.
+// their container (an index into the nine): its face and border, and the
+// families made for every tile.
+using RoutedLayerGetter = const std::shared_ptr<ShapeLayer>& (Shape::*)();
+constexpr struct {
+    Shape::LayerName name;
+    RoutedLayerGetter get;
+    int container;
+} kRoutes[] = {{Shape::LayerName::face, &Shape::layer, 0},
+               {Shape::LayerName::border, &Shape::borderLayer, 1},
+               {Shape::LayerName::balls, &Shape::ballsLayer, 2},
+               {Shape::LayerName::pattern3, &Shape::patternLayer3, 3},
+               {Shape::LayerName::pattern, &Shape::patternLayer, 3},
+               {Shape::LayerName::pattern2, &Shape::patternLayer2, 4},
+               {Shape::LayerName::star3, &Shape::starPatternLayer3, 5},
+               {Shape::LayerName::star, &Shape::starPatternLayer, 5},
+               {Shape::LayerName::star2, &Shape::starPatternLayer2, 6},
+               {Shape::LayerName::angle3, &Shape::angleLayer3, 7},
+               {Shape::LayerName::angle, &Shape::angleLayer, 7},
+               {Shape::LayerName::angle2, &Shape::angleLayer2, 8}};
+
 template <typename F>
 void forEachRoutedLayer(Shape& t, F&& f) {
-    using L = Shape::LayerName;
-    using Getter = const std::shared_ptr<ShapeLayer>& (Shape::*)();
-    static constexpr struct {
-        L name;
-        Getter get;
-        int container;
-    } kRoutes[] = {{L::face, &Shape::layer, 0},          {L::border, &Shape::borderLayer, 1},
-                   {L::balls, &Shape::ballsLayer, 2},    {L::pattern3, &Shape::patternLayer3, 3},
-                   {L::pattern, &Shape::patternLayer, 3}, {L::pattern2, &Shape::patternLayer2, 4},
-                   {L::star3, &Shape::starPatternLayer3, 5}, {L::star, &Shape::starPatternLayer, 5},
-                   {L::star2, &Shape::starPatternLayer2, 6}, {L::angle3, &Shape::angleLayer3, 7},
-                   {L::angle, &Shape::angleLayer, 7},    {L::angle2, &Shape::angleLayer2, 8}};
     for (const auto& r : kRoutes) {
         // The face and border always; the others as they were made.
         if (r.container > 1 && !t.existingLayer(r.name)) continue;
@@ -389,12 +391,6 @@ void attachRoutedLayers(const std::vector<std::shared_ptr<Shape>>& tiles, const 
 // face or border not made yet is given as null.
 template <typename F>
 void forEachMadeRoutedLayer(const Shape& t, F&& f) {
-    using L = Shape::LayerName;
-    static constexpr struct {
-        L name;
-        int container;
-    } kRoutes[] = {{L::face, 0},  {L::border, 1}, {L::balls, 2},   {L::pattern3, 3}, {L::pattern, 3}, {L::pattern2, 4},
-                   {L::star3, 5}, {L::star, 5},   {L::star2, 6},   {L::angle3, 7},   {L::angle, 7},   {L::angle2, 8}};
     for (const auto& r : kRoutes) {
         const ShapeLayer* l = t.existingLayer(r.name);
         if (l || r.container <= 1) f(l, r.container);

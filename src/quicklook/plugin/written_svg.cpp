@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,22 @@
 namespace tavrik::ql {
 
 namespace {
+
+// A loop on every thread whose bodies may throw (memory running out): the
+// first exception is thrown here, once every body has ended.
+void parallelForThrowing(size_t count, const std::function<void(size_t)>& body) {
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    parallelFor(count, [&](size_t i) {
+        try {
+            body(i);
+        } catch (...) {
+            std::lock_guard lock(failureMutex);
+            if (!failure) failure = std::current_exception();
+        }
+    });
+    if (failure) std::rethrow_exception(failure);
+}
 
 bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
@@ -530,17 +547,7 @@ std::optional<WrittenSvg> WrittenSvg::read(std::string_view text) {
             if (k > 0) parts[k - 1].to = parts[k].from;
         }
         parts.back().to = text.size();
-        std::mutex failureMutex;
-        std::exception_ptr failure;
-        parallelFor(runs, [&](size_t k) {
-            try {
-                Reader::read(text, viewBox, parts[k]);
-            } catch (...) {
-                std::lock_guard lock(failureMutex);
-                if (!failure) failure = std::current_exception();
-            }
-        });
-        if (failure) std::rethrow_exception(failure);
+        parallelForThrowing(runs, [&](size_t k) { Reader::read(text, viewBox, parts[k]); });
         WrittenSvg svg;
         svg.viewBox_ = viewBox;
         bool misread = false;
@@ -803,37 +810,29 @@ bool WrittenSvg::renderInBands(QPainter& painter, const QRectF& bounds, int band
     const double opacity = painter.opacity();
     uchar* const bits = image.bits();
     // What a band throws (memory running out) is thrown here, once every band has ended.
-    std::mutex failureMutex;
-    std::exception_ptr failure;
-    parallelFor(size_t(bands), [&](size_t i) {
-        try {
-            const int top = int(qint64(height) * qint64(i) / bands), bottom = int(qint64(height) * qint64(i + 1) / bands);
-            if (bottom <= top) return;
-            // Zeroed lazily: rows no shape of the band reaches cost nothing.
-            const std::unique_ptr<uchar, decltype(&std::free)> memory(static_cast<uchar*>(std::calloc(bytes, 1)), &std::free);
-            if (!memory) throw std::bad_alloc();
-            const size_t offset = size_t(stride) * size_t(top), rows = size_t(stride) * size_t(bottom - top);
-            std::memcpy(memory.get() + offset, bits + offset, rows);
-            {
-                QImage whole(memory.get(), width, height, stride, image.format());
-                QPainter band(&whole);
-                band.setRenderHints(band.renderHints(), false);
-                band.setRenderHints(hints);
-                band.setOpacity(opacity);
-                band.setWorldTransform(world);
-                Band drawn{top, bottom, reach, std::vector<std::optional<QPainterPath>>(size_t(2 * pathSlots_))};
-                Painting painting{band, world, QBrush(), State::rootPen(), std::vector<std::optional<PenMemo>>(size_t(penSlots_)),
-                                  &drawn};
-                const State root(painting.rootPen);
-                for (int node : drawn_) draw(painting, node, root, world);
-            }
-            std::memcpy(bits + offset, memory.get() + offset, rows);
-        } catch (...) {
-            std::lock_guard lock(failureMutex);
-            if (!failure) failure = std::current_exception();
+    parallelForThrowing(size_t(bands), [&](size_t i) {
+        const int top = int(qint64(height) * qint64(i) / bands), bottom = int(qint64(height) * qint64(i + 1) / bands);
+        if (bottom <= top) return;
+        // Zeroed lazily: rows no shape of the band reaches cost nothing.
+        const std::unique_ptr<uchar, decltype(&std::free)> memory(static_cast<uchar*>(std::calloc(bytes, 1)), &std::free);
+        if (!memory) throw std::bad_alloc();
+        const size_t offset = size_t(stride) * size_t(top), rows = size_t(stride) * size_t(bottom - top);
+        std::memcpy(memory.get() + offset, bits + offset, rows);
+        {
+            QImage whole(memory.get(), width, height, stride, image.format());
+            QPainter band(&whole);
+            band.setRenderHints(band.renderHints(), false);
+            band.setRenderHints(hints);
+            band.setOpacity(opacity);
+            band.setWorldTransform(world);
+            Band drawn{top, bottom, reach, std::vector<std::optional<QPainterPath>>(size_t(2 * pathSlots_))};
+            Painting painting{band, world, QBrush(), State::rootPen(), std::vector<std::optional<PenMemo>>(size_t(penSlots_)),
+                              &drawn};
+            const State root(painting.rootPen);
+            for (int node : drawn_) draw(painting, node, root, world);
         }
+        std::memcpy(bits + offset, memory.get() + offset, rows);
     });
-    if (failure) std::rethrow_exception(failure);
     return true;
 }
 
@@ -951,23 +950,14 @@ void WrittenSvg::measureChildren(Painting& painting, const Node& group, const St
     constexpr size_t kRun = 2048;
     const size_t count = group.children.size(), runs = (count + kRun - 1) / kRun;
     std::vector<Rows> gathered(runs);
-    std::mutex failureMutex;
-    std::exception_ptr failure;
-    parallelFor(runs, [&](size_t run) {
-        try {
-            Painting walker{painting.painter, painting.applied, QBrush(), State::rootPen(),
-                            std::vector<std::optional<PenMemo>>(size_t(penSlots_))};
-            walker.measuring = painting.measuring;
-            walker.insideUse = painting.insideUse;
-            for (size_t i = run * kRun; i < std::min(count, (run + 1) * kRun); ++i)
-                draw(walker, group.children[i], state, world);
-            gathered[run] = walker.gathered;
-        } catch (...) {
-            std::lock_guard lock(failureMutex);
-            if (!failure) failure = std::current_exception();
-        }
+    parallelForThrowing(runs, [&](size_t run) {
+        Painting walker{painting.painter, painting.applied, QBrush(), State::rootPen(),
+                        std::vector<std::optional<PenMemo>>(size_t(penSlots_))};
+        walker.measuring = painting.measuring;
+        walker.insideUse = painting.insideUse;
+        for (size_t i = run * kRun; i < std::min(count, (run + 1) * kRun); ++i) draw(walker, group.children[i], state, world);
+        gathered[run] = walker.gathered;
     });
-    if (failure) std::rethrow_exception(failure);
     for (const Rows& rows : gathered) painting.gathered.add(rows);
 }
 
